@@ -1,0 +1,67 @@
+#include "engine/ecm.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T>
+void erase_marked(std::vector<std::shared_ptr<T>>& items) {
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const std::shared_ptr<T>& p) { return p->is_for_deletion(); }),
+                items.end());
+}
+
+}  // namespace
+
+void Entity::set_for_delete() {
+    for_deletion = true;
+    alive = false;
+    visible = false;
+}
+
+void Entity::update(const float& dt) {
+    if (!alive) return;
+    // Index loop on purpose: a component may add components while it updates, and those run
+    // in the same pass.
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto keep = components[i];
+        keep->update(dt);
+    }
+    erase_marked(components);
+}
+
+void Entity::render() {
+    if (!visible) return;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        auto keep = components[i];
+        keep->render();
+    }
+}
+
+void EntityManager::update(const float& dt) {
+    // Entities made during the pass are updated in the same pass, so the length is re-read.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto keep = list[i];
+        keep->update(dt);
+    }
+    erase_marked(list);
+}
+
+void EntityManager::render() {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto keep = list[i];
+        keep->render();
+    }
+}
+
+void Scene::update(const float& dt) { ents.update(dt); }
+
+void Scene::render() { ents.render(); }
+
+void Scene::unload() { ents.list.clear(); }
+
+std::shared_ptr<Entity> Scene::make_entity() {
+    auto e = std::make_shared<Entity>();
+    ents.list.push_back(e);
+    return e;
+}

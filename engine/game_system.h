@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class Scene;
+
+struct DisplaySettings {
+    enum Mode : std::int32_t { Windowed = 0, Borderless = 1, Fullscreen = 2 };
+
+    std::uint32_t width = 1600;
+    std::uint32_t height = 900;
+    Mode mode = Windowed;
+    bool vsync = true;
+};
+
+bool operator==(const DisplaySettings& a, const DisplaySettings& b);
+inline bool operator!=(const DisplaySettings& a, const DisplaySettings& b) { return !(a == b); }
+
+const char* window_mode_name(DisplaySettings::Mode mode);
+
+// Viewport (fractions of the window) that shows a view of `view` size undistorted in a window of
+// `window` size, with bars on the long sides.
+struct Viewport {
+    float left, top, width, height;
+};
+Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view);
+
+// Owns the window and the one frame loop of the process.
+class GameSystem {
+public:
+    static void start(const DisplaySettings& settings, const std::string& title,
+                      sf::Vector2f view_size, bool physics);
+    static void start(unsigned width, unsigned height, const std::string& title,
+                      sf::Vector2f view_size, bool physics, bool vsync);
+
+    static void set_active_scene(const std::shared_ptr<Scene>& scene);
+    static void change_scene(const std::shared_ptr<Scene>& scene);
+    static std::shared_ptr<Scene> get_active_scene();
+    static void reset();
+    static void clean();
+    static void quit();
+
+    static void set_display(const DisplaySettings& settings);
+    static const DisplaySettings& get_display();
+    static sf::Vector2f get_view_size();
+    static float get_fps();
+    static bool is_running();
+
+    static void request_screenshot(const std::string& path);
+    static void add_scheduled_screenshot(float at, const std::string& path);
+    static void schedule(float shot_at, const std::string& path, float quit_at);
+    static void schedule_call(float at, std::function<void()> fn);
+
+    // Replays: every frame advances by exactly `dt` seconds (still clamped) and frame pacing is
+    // off, so a scripted run repeats exactly and faster than real time. 0 restores real time.
+    static void set_fixed_step(float dt);
+    static float fixed_step();
+
+    // Seconds since the loop started (scheduled shots, quit time, calls and injected keys).
+    static float run_time();
+
+private:
+    friend class FrameLoop;
+
+    static std::shared_ptr<Scene> _active_scene;
+    static sf::Vector2f _view_size;
+    static bool _physics_enabled;
+    static float _fps;
+};

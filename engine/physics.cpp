@@ -1,0 +1,4 @@
+#include "engine/physics.h"
+
+bool Physics::is_initialised() { return false; }
+void Physics::update(const double&) {}

@@ -1,0 +1,123 @@
+#include "engine/platform.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kFirstPathBuffer = 260;
+constexpr std::size_t kMaxPathBuffer = 1 << 16;
+
+// Dialog tools tried in order; each gets the title and text as separate arguments, never
+// through a shell, so nothing in a message can run as a command.
+struct DialogTool {
+    const char* program;
+    std::vector<std::string> (*arguments)(const std::string& title, const std::string& text);
+};
+
+std::vector<std::string> zenity_args(const std::string& title, const std::string& text) {
+    return {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text};
+}
+
+std::vector<std::string> kdialog_args(const std::string& title, const std::string& text) {
+    return {"kdialog", "--title", title, "--error", text};
+}
+
+std::vector<std::string> xmessage_args(const std::string& title, const std::string& text) {
+    return {"xmessage", "-center", "-title", title, text};
+}
+
+const DialogTool kDialogTools[] = {
+    {"zenity", zenity_args}, {"kdialog", kdialog_args}, {"xmessage", xmessage_args}};
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::string dirs = path;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool run_and_wait(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path executable_path() {
+    std::vector<char> buffer(kFirstPathBuffer);
+    while (buffer.size() <= kMaxPathBuffer) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            return std::filesystem::path(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        }
+        buffer.resize(buffer.size() * 2);  // the name filled the buffer: it may be cut short
+    }
+    return {};
+}
+
+bool library_loadable(const std::string& name) {
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    dlclose(handle);
+    return true;
+}
+
+const char* audio_library_name() { return "libopenal.so.1"; }
+
+void show_error_box(const std::string& title, const std::string& text) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return;
+    for (const auto& tool : kDialogTools) {
+        if (on_path(tool.program) && run_and_wait(tool.arguments(title, text))) return;
+    }
+}
+
+bool display_available() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+std::filesystem::path user_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "share";
+    return {};
+}
+
+std::string error_text(int code) { return std::generic_category().message(code); }
+
+}  // namespace platform

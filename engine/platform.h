@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The few operating-system services the game needs, kept in one place so the rest of the code
+// never calls the system directly.
+namespace platform {
+
+// Full path of the running executable; empty when the system cannot tell.
+std::filesystem::path executable_path();
+
+// True when the shared library can be loaded now; it is released again straight away.
+bool library_loadable(const std::string& name);
+
+// File name of the OpenAL runtime that the audio module loads.
+const char* audio_library_name();
+
+// A modal error dialog when a dialog tool is installed and a display is there; otherwise nothing
+// (the caller has already written the text to standard error through the log).
+void show_error_box(const std::string& title, const std::string& text);
+
+// True when a window can be opened (an X display answers).
+bool display_available();
+
+// The per-user application-data folder ($XDG_DATA_HOME, else ~/.local/share); empty when
+// neither is known.
+std::filesystem::path user_data_dir();
+
+// The system's message for errno-style error code `code`.
+std::string error_text(int code);
+
+}  // namespace platform
