@@ -55,8 +55,8 @@ int mode_index(DisplaySettings::Mode mode) {
 
 void apply_letterbox(sf::RenderWindow& window, sf::Vector2f view_size) {
     const sf::Vector2u size = window.getSize();
-    const Viewport vp = letterbox_viewport(
-        {static_cast<float>(size.x), static_cast<float>(size.y)}, view_size);
+    const Viewport vp =
+        letterbox_viewport({static_cast<float>(size.x), static_cast<float>(size.y)}, view_size);
     sf::View view(sf::FloatRect(0.f, 0.f, view_size.x, view_size.y));
     view.setViewport(sf::FloatRect(vp.left, vp.top, vp.width, vp.height));
     window.setView(view);
@@ -158,13 +158,13 @@ Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view) {
 
 // Runs the frames of one `start`; a friend of GameSystem for its static members.
 class FrameLoop {
-public:
+  public:
     FrameLoop(sf::RenderWindow& window, const std::string& title)
         : window_(window), title_(title) {}
 
     void run();
 
-private:
+  private:
     bool frame();
     void update(float dt);
     float next_frame_time();

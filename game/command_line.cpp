@@ -32,7 +32,8 @@ void read_keys(const std::string& script, CommandLine& cl,
         if (key < 0) {
             warn("--keys: cannot read '" + entry + "'");
         } else {
-            const float hold = tilde == std::string::npos ? 0.f : read_float(entry.substr(tilde + 1));
+            const float hold =
+                tilde == std::string::npos ? 0.f : read_float(entry.substr(tilde + 1));
             cl.keys.push_back({read_float(entry.substr(0, colon)), key, shift, hold});
         }
         if (comma == std::string::npos) break;

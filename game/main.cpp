@@ -48,18 +48,20 @@ bool required_files_present(const fs::path& exe_dir) {
     std::error_code ec;
     Log::info("Resources: " + fs::absolute(kResDir, ec).u8string());
     if (!fs::is_directory(kResDir, ec)) {
-        Log::fatal(kTitle, "The res folder is missing.\n\nIt must sit next to the game executable:\n" +
-                               (exe_dir / kResDir).u8string() +
-                               "\n\nReinstall the game, or rebuild (the copy_resources target "
-                               "copies it).");
+        Log::fatal(kTitle,
+                   "The res folder is missing.\n\nIt must sit next to the game executable:\n" +
+                       (exe_dir / kResDir).u8string() +
+                       "\n\nReinstall the game, or rebuild (the copy_resources target "
+                       "copies it).");
         return false;
     }
     const std::string openal = platform::audio_library_name();
     if (!Log::dll_loadable(openal)) {
-        Log::fatal(kTitle, openal + " is missing.\n\nIt must be installed for the game executable in:\n" +
-                               exe_dir.u8string() +
-                               "\n\nReinstall the game, or install it (sudo apt-get install "
-                               "libopenal1).");
+        Log::fatal(kTitle,
+                   openal + " is missing.\n\nIt must be installed for the game executable in:\n" +
+                       exe_dir.u8string() +
+                       "\n\nReinstall the game, or install it (sudo apt-get install "
+                       "libopenal1).");
         return false;
     }
     return true;

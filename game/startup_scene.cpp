@@ -30,7 +30,8 @@ void centre(sf::Text& text, float x, float y) {
 }  // namespace
 
 void StartupScene::load() {
-    if (!font_.loadFromFile(kFontPath)) throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    if (!font_.loadFromFile(kFontPath))
+        throw std::runtime_error(std::string("Missing font ") + kFontPath);
     title_ = sf::Text("Tavolune", font_, kTitleSize);
     title_.setFillColor(kTitleColour);
     centre(title_, kViewWidth / 2.f, kViewHeight * 0.42f);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit and end-to-end tests, the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+export ALSOFT_DRIVERS=null
+
+echo "== build"
+scripts/build.sh build
+echo "== tests"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir build --output-on-failure -j2
+
+echo "== sanitizer build"
+scripts/build.sh build-asan -DTAVOLUNE_SANITIZE=ON -DTAVOLUNE_BENCH=OFF
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir build-asan --output-on-failure -j2 -L unit
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing"
+  scripts/fuzz.sh 5
+fi
+echo "All tests passed"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// One end-to-end run of the game, read from a scenario file:
+//
+//   # comment
+//   run: --quit-after 1 --shot 0.5 {dir}/shot.png     arguments; {dir} is the run's own folder
+//   layout: no-res                                     leave "res" out of the run's folder
+//   env: DISPLAY=                                      set (or, with no value, unset) a variable
+//   mkdir: save                                        make a folder inside {dir}
+//   write: save/options.json <<END                     write a file inside {dir}
+//   ...lines...
+//   END
+//   repeat: 2                                          run twice; the logs must match bar time
+//   stamps exit: 0 log-first: Tavolune starting                       the first log line's message
+//   log-last: Tavolune closed normally                 the last log line's message
+//   log-has: Screenshot saved:                         some log line contains the text
+//   log-lacks: error                                   no log line contains the text
+//   log-count: 4 Unknown rule set                      so many log lines contain the text
+//   file-exists: save/options.json.bad
+//   file-missing: save/rules.json
+//   file-is: save/options.json <<END                   exact file contents
+//   ...
+//   END
+//   file-has: save/options.json "vsync": true          the file contains the text
+//   png: shot.png 1600 900                             a PNG of that size
+//   pixel: shot.png 10 10 0 0 0 8                      colour at a pixel, with a tolerance
+struct Scenario {
+    struct Check {
+        std::string kind;
+        std::string arg;   // first word (a path or a number), may be empty
+        std::string text;  // the rest of the line, or the here-document
+    };
+
+    std::string name;
+    std::vector<std::string> args;
+    bool with_res = true;
+    int repeat = 1;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> dirs;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<Check> checks;
+};
+
+Scenario read_scenario(const std::filesystem::path& file);
+
+struct RunOutput {
+    int exit_code = -1;
+    std::vector<std::string> log;  // messages, time stamps removed
+    std::vector<std::string> raw_log;
+    std::string stdout_text;
+    std::string stderr_text;
+};
+
+// Prepares `dir` (a copy of the executable, "res" linked in, seeded files) and runs the game there.
+RunOutput run_scenario(const Scenario& s, const std::filesystem::path& exe,
+                       const std::filesystem::path& res, const std::filesystem::path& dir);
+
+// Failures of the checks, one text each; empty when the run met them all.
+std::vector<std::string> check_scenario(const Scenario& s, const RunOutput& out,
+                                        const std::filesystem::path& dir);
+
+std::string strip_time_stamp(const std::string& line);

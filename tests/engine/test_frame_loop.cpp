@@ -1,0 +1,111 @@
+#include "engine/ecm.h"
+#include "engine/game_system.h"
+#include "engine/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the real loop in a small window; needs a display (the test command runs under xvfb-run).
+class FrameLoop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display";
+        GameSystem::set_fixed_step(kStep);
+    }
+    void TearDown() override { GameSystem::set_fixed_step(0.f); }
+
+    void run(const std::shared_ptr<Scene>& first, float quit_at) {
+        GameSystem::schedule(-1.f, "", quit_at);
+        first->load();
+        GameSystem::set_active_scene(first);
+        GameSystem::start(320, 180, "test", {1920.f, 1080.f}, false, false);
+    }
+
+    static constexpr float kStep = 0.02f;
+};
+
+class TraceScene : public Scene {
+  public:
+    TraceScene(std::vector<std::string>* trace, std::string name,
+               std::function<void(int)> on_update = {})
+        : trace_(trace), name_(std::move(name)), on_update_(std::move(on_update)) {}
+
+    void load() override { trace_->push_back("load " + name_); }
+    void unload() override { trace_->push_back("unload " + name_); }
+    void update(const float& dt) override {
+        trace_->push_back("update " + name_);
+        EXPECT_LE(dt, 0.05f);
+        if (on_update_) on_update_(updates_++);
+    }
+    void render() override { trace_->push_back("render " + name_); }
+
+  private:
+    std::vector<std::string>* trace_;
+    std::string name_;
+    std::function<void(int)> on_update_;
+    int updates_ = 0;
+};
+
+TEST_F(FrameLoop, QuitTimeLetsTheLastFrameUpdateButNotDraw) {
+    std::vector<std::string> trace;
+    // Frames run at 0.02, 0.04, ...: the fifth reaches the quit time of 0.09.
+    run(std::make_shared<TraceScene>(&trace, "a"), 0.09f);
+    int updates = 0, renders = 0;
+    for (const auto& t : trace) {
+        updates += t == "update a";
+        renders += t == "render a";
+    }
+    EXPECT_EQ(updates, 5);
+    EXPECT_EQ(renders, 4);
+    EXPECT_EQ(trace.back(), "unload a");
+    EXPECT_EQ(GameSystem::get_active_scene(), nullptr);
+}
+
+TEST_F(FrameLoop, SceneChangeAskedInUpdateHappensAtTheNextFrame) {
+    std::vector<std::string> trace;
+    auto b = std::make_shared<TraceScene>(&trace, "b");
+    auto a = std::make_shared<TraceScene>(&trace, "a", [&](int n) {
+        if (n == 0) GameSystem::change_scene(b);
+    });
+    run(a, 0.05f);
+    const std::vector<std::string> expected = {"load a",   "update a", "render a",
+                                               "unload a", "load b",   "update b",
+                                               "render b", "update b", "unload b"};
+    EXPECT_EQ(trace, expected);
+}
+
+TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
+    std::vector<std::string> trace;
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string first = (dir / "tavolune_frame_loop_1.png").string();
+    const std::string second = (dir / "tavolune_frame_loop_2.png").string();
+    GameSystem::add_scheduled_screenshot(0.03f, second);
+    GameSystem::add_scheduled_screenshot(0.01f, first);
+    GameSystem::schedule_call(0.05f, [&] { trace.push_back("late call"); });
+    GameSystem::schedule_call(0.01f, [&] {
+        trace.push_back("early call");
+        GameSystem::schedule_call(0.f, [&] { trace.push_back("nested call"); });
+    });
+    run(std::make_shared<TraceScene>(&trace, "a"), 0.07f);
+    std::vector<std::string> calls;
+    for (const auto& t : trace) {
+        if (t.find("call") != std::string::npos) calls.push_back(t);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"early call", "nested call", "late call"}));
+    for (const auto& path : {first, second}) {
+        sf::Image image;
+        ASSERT_TRUE(image.loadFromFile(path)) << path;
+        EXPECT_EQ(image.getSize(), sf::Vector2u(320, 180));
+        std::filesystem::remove(path);
+    }
+}
+
+}  // namespace
