@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf {
+class RenderWindow;
+}
+
+// The floor as a rectangular grid of tiles read from a text file, one character a cell and one
+// line a row. There is one level at a time, so this is a set of static operations.
+class LevelSystem {
+  public:
+    // Unscoped so callers may write either LevelSystem::Wall or LevelSystem::Tile::Wall.
+    enum Tile : std::uint32_t {
+        Floor = 0,
+        Wall = 1,
+        Door = 2,
+        Pass = 3,
+        Bar = 4,
+        Station = 5,
+        Reset = 6,
+        TableCell = 7,
+    };
+
+    // Throws a std::string on failure and then keeps the previous grid.
+    static void load_level(const std::string& path, float tile_size);
+
+    static int get_width() { return _width; }
+    static int get_height() { return _height; }
+    static float get_tile_size() { return _tile_size; }
+    static sf::Vector2<float> get_offset() { return _offset; }
+    // Goes up by one on every successful load, so caches built over a grid can tell it changed.
+    static std::uint32_t get_revision() { return _revision; }
+
+    static void set_offset(const sf::Vector2<float>& offset);
+    static void set_color(Tile tile, sf::Color color);
+    static sf::Color get_color(Tile tile);
+
+    static Tile get_tile(sf::Vector2<int> cell);
+    static Tile get_tile_at(sf::Vector2<float> position);
+    static char get_char(sf::Vector2<int> cell);
+    static bool is_walkable(sf::Vector2<int> cell);
+    static bool is_inside(sf::Vector2<int> cell);
+    static bool is_inside(sf::Vector2<float> position);
+
+    static sf::Vector2<float> get_tile_position(sf::Vector2<int> cell);
+    static sf::Vector2<float> get_tile_centre(sf::Vector2<int> cell);
+    static sf::Vector2<int> get_grid_position(sf::Vector2<float> position);
+
+    static std::vector<sf::Vector2<int>> find_tiles(Tile tile);
+    static std::vector<sf::Vector2<int>> find_chars(char c);
+
+    static void build_sprites();
+    static void render(sf::RenderWindow& window);
+    static std::size_t sprite_count() { return _sprites.size(); }
+
+  private:
+    static std::unique_ptr<Tile[]> _tiles;
+    static std::vector<char> _chars;
+    static int _width;
+    static int _height;
+    static float _tile_size;
+    static sf::Vector2<float> _offset;
+    static std::map<Tile, sf::Color> _colors;
+    static std::vector<std::unique_ptr<sf::RectangleShape>> _sprites;
+    static std::uint32_t _revision;
+};
