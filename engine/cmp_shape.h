@@ -9,7 +9,7 @@
 #include <utility>
 
 class ShapeComponent : public Component {
-  public:
+public:
     explicit ShapeComponent(Entity* p);
 
     void update(const float& dt) override;
@@ -22,7 +22,7 @@ class ShapeComponent : public Component {
         shape = std::make_shared<T>(std::forward<Args>(args)...);
     }
 
-  private:
+private:
     static constexpr std::size_t kCirclePoints = 30;
     std::shared_ptr<sf::Shape> shape;
 };

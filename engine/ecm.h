@@ -10,7 +10,7 @@ class Entity;
 
 // Behaviour and drawing live in components; an entity is only a position with an ordered list.
 class Component {
-  public:
+public:
     explicit Component(Entity* p) : parent(p) {}
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -22,13 +22,13 @@ class Component {
     bool is_for_deletion() const { return for_deletion; }
     void set_for_delete() { for_deletion = true; }
 
-  protected:
+protected:
     Entity* parent;
     bool for_deletion = false;
 };
 
 class Entity {
-  public:
+public:
     Entity() = default;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -58,7 +58,7 @@ class Entity {
 
     const std::vector<std::shared_ptr<Component>>& get_components() const { return components; }
 
-  protected:
+protected:
     std::vector<std::shared_ptr<Component>> components;
     sf::Vector2f position{0.f, 0.f};
     float rotation = 0.f;
@@ -75,7 +75,7 @@ struct EntityManager {
 };
 
 class Scene {
-  public:
+public:
     Scene() = default;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

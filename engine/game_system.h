@@ -32,7 +32,7 @@ Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view);
 
 // Owns the window and the one frame loop of the process.
 class GameSystem {
-  public:
+public:
     static void start(const DisplaySettings& settings, const std::string& title,
                       sf::Vector2f view_size, bool physics);
     static void start(unsigned width, unsigned height, const std::string& title,
@@ -64,7 +64,7 @@ class GameSystem {
     // Seconds since the loop started (scheduled shots, quit time, calls and injected keys).
     static float run_time();
 
-  private:
+private:
     friend class FrameLoop;
 
     static std::shared_ptr<Scene> _active_scene;

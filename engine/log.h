@@ -6,7 +6,7 @@
 // The game's one diagnostic channel: console plus "tavolune.log", with the media library's error
 // stream copied into the file.
 class Log {
-  public:
+public:
     static std::filesystem::path exe_dir(const char* argv0);
     static void init(const std::filesystem::path& file);
     static void info(const std::string& message);

@@ -10,7 +10,7 @@ class RenderWindow;
 // The draw queue: drawables queued during a frame are drawn, in order, after the scene has
 // drawn directly, and none carry over to the next frame.
 class Renderer {
-  public:
+public:
     static void initialise(sf::RenderWindow& window);
     static sf::RenderWindow& get_window();
     static bool has_window();

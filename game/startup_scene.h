@@ -7,12 +7,12 @@
 
 // A plain title screen the game opens on; Esc closes the game.
 class StartupScene : public Scene {
-  public:
+public:
     void load() override;
     void update(const float& dt) override;
     void render() override;
 
-  private:
+private:
     sf::Font font_;
     sf::Text title_;
     sf::Text hint_;
