@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/rules/conditions.h"
+
+// One predicate per condition: does a rule with this condition apply to the task in `c`?
+// `value` is the rule's number; conditions without a number ignore it.
+namespace condition_tests {
+
+bool door_wait(const ConditionContext& c, float value);
+bool seat_fit(const ConditionContext& c, float value);
+bool no_order(const ConditionContext& c, float value);
+bool drink_order(const ConditionContext& c, float value);
+bool drinks_at_bar(const ConditionContext& c, float value);
+bool dish_at_pass(const ConditionContext& c, float value);
+bool food_checked(const ConditionContext& c, float value);
+bool complainer(const ConditionContext& c, float value);
+bool finished(const ConditionContext& c, float value);
+bool dirty(const ConditionContext& c, float value);
+bool low_patience(const ConditionContext& c, float value);
+bool any_task(const ConditionContext& c, float value);
+bool task_waiting(const ConditionContext& c, float value);
+bool near_me(const ConditionContext& c, float value);
+bool door_queue(const ConditionContext& c, float value);
+bool big_group(const ConditionContext& c, float value);
+bool impatient(const ConditionContext& c, float value);
+bool eating_no_drinks(const ConditionContext& c, float value);
+bool drinks_backlog(const ConditionContext& c, float value);
+bool tables_dirty(const ConditionContext& c, float value);
+bool table_needed(const ConditionContext& c, float value);
+// Shared by the four idle conditions.
+bool idle(const ConditionContext& c, float value);
+
+// A worker is idle when none of its non-idle rules finds an eligible task. The Manager (no rule
+// set) and no worker at all are never idle.
+bool is_idle(const Worker* worker, const ServiceScene* scene);
+
+}  // namespace condition_tests

@@ -1,0 +1,191 @@
+#include "game/rules/conditions.h"
+
+#include "game/rules/condition_tests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+using T = TaskType;
+namespace ct = condition_tests;
+
+// A value this close to a whole number reads as that number.
+constexpr float kWholeTolerance = 0.001f;
+constexpr float kLongSafe = 1e9f;
+
+const std::vector<TaskType> kAllNine(all_actions().begin(), all_actions().end());
+
+Condition plain(const char* id, ConditionGroup g, const char* text, std::vector<TaskType> acts,
+                ConditionTest test, std::vector<Role> roles = {}) {
+    return {id, g, fixed(text), std::move(acts), false, 0.f, "", std::move(roles), test};
+}
+
+Condition valued(const char* id, ConditionGroup g, ConditionText text, const char* unit, float def,
+                 std::vector<TaskType> acts, ConditionTest test) {
+    return {id, g, std::move(text), std::move(acts), true, def, unit, {}, test};
+}
+
+std::vector<Condition> build_catalogue() {
+    const auto M = ConditionGroup::MainJob;
+    const auto G = ConditionGroup::General;
+    const auto I = ConditionGroup::IdleHelp;
+    const std::vector<TaskType> serve_seven = {T::GREET,        T::SEAT,       T::ORDER, T::CHECK,
+                                               T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL};
+    return {
+        valued("door_wait", M,
+               if_positive("Group waiting at door >= ", " s", "Group waiting at door"), "s", 0,
+               {T::GREET}, ct::door_wait),
+        plain("seat_fit", M, "Greeted group and a free table that fits", {T::SEAT}, ct::seat_fit),
+        valued("no_order", M,
+               if_positive("Seated table has no order >= ", " s", "Seated table has no order"), "s",
+               0, {T::ORDER}, ct::no_order),
+        plain("drink_order", M, "Drink order waiting", {T::DRINKS}, ct::drink_order),
+        valued("drinks_at_bar", M,
+               if_positive("Drinks waiting at bar >= ", " s", "Drinks waiting at the bar"), "s", 0,
+               {T::SERVE_DRINKS}, ct::drinks_at_bar),
+        valued("dish_at_pass", M,
+               if_positive("Dish waiting at the pass >= ", " s", "Dish waiting at the pass"), "s",
+               0, {T::SERVE_FOOD}, ct::dish_at_pass),
+        valued("food_checked", M, around("Food served at least ", " s ago, not checked"), "s", 15,
+               {T::CHECK}, ct::food_checked),
+        plain("complainer", M, "Group is a Complainer",
+              {T::CHECK, T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL},
+              ct::complainer),
+        plain("finished", M, "Table finished eating", {T::BILL}, ct::finished),
+        plain("dirty", M, "Table empty and dirty", {T::RESET}, ct::dirty),
+        valued("low_patience", M, around("Group patience below ", ""), "", 30,
+               {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL, T::CHECK},
+               ct::low_patience),
+        plain("any_task", G, "Any task of this kind", kAllNine, ct::any_task),
+        valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, kAllNine,
+               ct::task_waiting),
+        valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, kAllNine,
+               ct::near_me),
+        valued("door_queue", G, around("", " or more groups waiting at the door"), "groups", 2,
+               {T::GREET, T::SEAT}, ct::door_queue),
+        valued("big_group", G, around("Group of ", " or more"), "guests", 4, serve_seven,
+               ct::big_group),
+        plain("impatient", G, "Group is an Impatient solo", serve_seven, ct::impatient),
+        plain("eating_no_drinks", G, "Group already eating, drinks not served", {T::SERVE_DRINKS},
+              ct::eating_no_drinks),
+        valued("drinks_backlog", G, around("", " or more drink orders waiting"), "orders", 2,
+               {T::DRINKS}, ct::drinks_backlog),
+        valued("tables_dirty", G, around("", " or more tables dirty"), "tables", 2, {T::RESET},
+               ct::tables_dirty),
+        plain("table_needed", G, "A waiting group has no free table that fits", {T::RESET},
+              ct::table_needed),
+        plain("host_idle", I, "Host idle: nobody to greet or seat",
+              {T::RESET, T::CHECK, T::BILL, T::ORDER}, ct::idle, {Role::Host}),
+        plain("waiter_idle", I, "Waiter idle: no orders, check-backs or bills",
+              {T::SERVE_FOOD, T::SERVE_DRINKS, T::RESET, T::GREET, T::SEAT}, ct::idle,
+              {Role::Waiter}),
+        plain("runner_idle", I, "Runner idle: no food, drinks or tables to clear",
+              {T::BILL, T::ORDER, T::CHECK, T::GREET, T::SEAT}, ct::idle, {Role::Runner}),
+        plain("bartender_idle", I, "Bartender idle: no drinks to make",
+              {T::SERVE_DRINKS, T::RESET, T::BILL}, ct::idle, {Role::Bartender}),
+    };
+}
+
+bool role_listed(const Condition& c, Role role) {
+    return c.roles.empty() || std::find(c.roles.begin(), c.roles.end(), role) != c.roles.end();
+}
+
+}  // namespace
+
+bool Condition::pairs_with(TaskType type) const {
+    return std::find(actions.begin(), actions.end(), type) != actions.end();
+}
+
+const std::vector<Condition>& conditions() {
+    static const std::vector<Condition> kCatalogue = build_catalogue();
+    return kCatalogue;
+}
+
+const Condition* find_condition(const std::string& id) {
+    for (const Condition& c : conditions()) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
+bool condition_allowed(const Condition& c, Role role) {
+    if (!role_listed(c, role)) return false;
+    return std::any_of(c.actions.begin(), c.actions.end(),
+                       [role](TaskType t) { return action_usable_by(t, role); });
+}
+
+std::vector<TaskType> allowed_actions(const Condition& c, Role role) {
+    std::vector<TaskType> out;
+    for (TaskType t : c.actions) {
+        if (action_usable_by(t, role)) out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<const Condition*> allowed_conditions(Role role) {
+    static constexpr ConditionGroup kEditorOrder[] = {
+        ConditionGroup::MainJob, ConditionGroup::IdleHelp, ConditionGroup::General};
+    std::vector<const Condition*> out;
+    for (ConditionGroup g : kEditorOrder) {
+        for (const Condition& c : conditions()) {
+            if (c.group == g && condition_allowed(c, role)) out.push_back(&c);
+        }
+    }
+    return out;
+}
+
+ValueRange value_range(const Condition& c) {
+    const std::string unit = c.unit ? c.unit : "";
+    if (unit == "s") return {0.f, 120.f, 5.f};
+    if (unit == "tiles") return {1.f, 30.f, 1.f};
+    if (unit == "guests" || unit == "tables") return {1.f, 8.f, 1.f};
+    if (unit == "groups" || unit == "orders") return {1.f, 10.f, 1.f};
+    return {0.f, 100.f, 5.f};
+}
+
+float clamp_value(const Condition& c, float v) {
+    const ValueRange r = value_range(c);
+    if (v < r.min) return r.min;
+    if (v > r.max) return r.max;
+    return v;
+}
+
+std::string condition_group_label(ConditionGroup group, Role role) {
+    switch (group) {
+        case ConditionGroup::MainJob:
+            return "Main job (GDD)";
+        case ConditionGroup::General:
+            return "General filters";
+        case ConditionGroup::IdleHelp:
+            return std::string(role_name(role)) + " idle: help out";
+    }
+    return "";
+}
+
+ConditionText fixed(const std::string& s) {
+    return [s](float) { return s; };
+}
+
+ConditionText around(const std::string& prefix, const std::string& suffix) {
+    return [prefix, suffix](float v) { return prefix + num(v) + suffix; };
+}
+
+ConditionText if_positive(const std::string& prefix, const std::string& suffix,
+                          const std::string& plain) {
+    return [prefix, suffix, plain](float v) { return v > 0 ? prefix + num(v) + suffix : plain; };
+}
+
+std::string num(float v) {
+    const float whole = std::round(v);
+    char buf[64];
+    if (std::fabs(v - whole) < kWholeTolerance) {
+        // lroundf has no defined result past the range of long; such values print whole anyway.
+        if (std::fabs(whole) < kLongSafe) return std::to_string(std::lroundf(v));
+        std::snprintf(buf, sizeof buf, "%.0f", whole);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
