@@ -1,0 +1,150 @@
+// "highscores.json": the ten best runs and whether the player has ever lost one.
+
+#include "engine/log.h"
+#include "game/save/json.h"
+#include "game/save/save_system.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kPrefix = "High scores: ";
+constexpr std::size_t kTableSize = 10;
+constexpr std::size_t kMaxDateBytes = 32;
+constexpr int kMinRush = 1;
+constexpr int kMaxRush = 99;
+
+using HighScore = SaveSystem::HighScore;
+
+struct ScoreFile {
+    std::vector<HighScore> entries;
+    bool lost_before = false;
+    // False when the file on disk holds something we could not read and could not set aside:
+    // writing over it would lose it.
+    bool writable = true;
+};
+
+// Whole numbers from a file may be anything a double holds; clamp before converting so a huge
+// value cannot overflow the int.
+int to_int(double x) {
+    return static_cast<int>(
+        std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+float to_time(double x) {
+    return static_cast<float>(std::clamp(x, 0.0, static_cast<double>(FLT_MAX)));
+}
+
+bool read_entry(const Json& e, HighScore& out) {
+    const Json* score = e.member("score");
+    if (score == nullptr || !score->is(Json::Number)) return false;
+    out.score = to_int(std::round(score->number));  // halves away from zero
+    if (const Json* v = e.member("date"); v != nullptr && v->is(Json::String))
+        out.date = v->text.substr(0, kMaxDateBytes);
+    if (const Json* v = e.member("rush"); v != nullptr && v->is(Json::Number))
+        out.rush = std::clamp(to_int(std::trunc(v->number)), kMinRush, kMaxRush);
+    if (const Json* v = e.member("served"); v != nullptr && v->is(Json::Number))
+        out.served = std::max(0, to_int(std::trunc(v->number)));
+    if (const Json* v = e.member("won"); v != nullptr && v->is(Json::Boolean)) out.won = v->boolean;
+    if (const Json* v = e.member("time"); v != nullptr && v->is(Json::Number))
+        out.time = to_time(v->number);
+    return true;
+}
+
+ScoreFile read_scores(const std::string& text) {
+    const Json doc = parse_document(text);
+    const Json* scores = doc.member("scores");
+    if (scores == nullptr || !scores->is(Json::Array)) throw ParseError("no \"scores\" list");
+    ScoreFile file;
+    if (const Json* v = doc.member("lostBefore"); v != nullptr && v->is(Json::Boolean))
+        file.lost_before = v->boolean;
+    for (const Json& e : scores->items) {
+        HighScore entry;
+        if (read_entry(e, entry)) {
+            file.entries.push_back(entry);
+        } else {
+            Log::warn(std::string(kPrefix) + "skipped an entry without a score");
+        }
+    }
+    // Stable: of equal scores the older entry, earlier in the file, keeps the higher rank.
+    std::stable_sort(file.entries.begin(), file.entries.end(),
+                     [](const HighScore& a, const HighScore& b) { return a.score > b.score; });
+    if (file.entries.size() > kTableSize) file.entries.resize(kTableSize);
+    return file;
+}
+
+ScoreFile load_score_file() {
+    const std::filesystem::path file = SaveSystem::scores_path();
+    const std::string path = file.u8string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) return {};
+    std::string text;
+    if (!SaveSystem::read_file(file, text)) {
+        Log::warn(kPrefix + std::string("cannot read ") + path);
+        ScoreFile unreadable;
+        unreadable.writable = false;
+        return unreadable;
+    }
+    try {
+        return read_scores(text);
+    } catch (const ParseError& e) {
+        Log::warn(kPrefix + path + " is not valid JSON (" + e.message + "), starting a new list");
+        ScoreFile fresh;
+        fresh.writable = SaveSystem::keep_bad_copy(file);
+        return fresh;
+    }
+}
+
+std::string entry_text(const HighScore& h) {
+    return "{\"score\": " + std::to_string(h.score) + ", \"date\": " + quote(h.date) +
+           ", \"rush\": " + std::to_string(h.rush) + ", \"served\": " + std::to_string(h.served) +
+           ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + num(h.time) + "}";
+}
+
+std::string scores_text(const ScoreFile& file) {
+    std::string out = "{\n  \"version\": 1,\n  \"lostBefore\": ";
+    out += file.lost_before ? "true" : "false";
+    out += ",\n  \"scores\": [";
+    for (std::size_t i = 0; i < file.entries.size(); ++i) {
+        if (i > 0) out += ",";
+        out += "\n    " + entry_text(file.entries[i]);
+    }
+    return out + "\n  ]\n}\n";
+}
+
+void log_saved(const HighScore& run, std::size_t position) {
+    const std::string where = position < kTableSize ? "rank " + std::to_string(position + 1)
+                                                    : std::string("not in the top 10");
+    Log::info(kPrefix + std::string("saved ") + SaveSystem::scores_path().u8string() + " (score " +
+              std::to_string(run.score) + ", " + where + ")");
+}
+
+}  // namespace
+
+std::vector<HighScore> SaveSystem::load_high_scores() { return load_score_file().entries; }
+
+bool SaveSystem::has_lost_before() { return load_score_file().lost_before; }
+
+int SaveSystem::record_high_score(const HighScore& run, int* previous_best) {
+    ScoreFile file = load_score_file();
+    if (previous_best != nullptr)
+        *previous_best = file.entries.empty() ? -1 : file.entries.front().score;
+    // A tie ranks below the older entry: the first score that was reached keeps its place.
+    const auto at = std::find_if(file.entries.begin(), file.entries.end(),
+                                 [&](const HighScore& h) { return h.score < run.score; });
+    const auto position = static_cast<std::size_t>(at - file.entries.begin());
+    file.entries.insert(at, run);
+    if (file.entries.size() > kTableSize) file.entries.resize(kTableSize);
+    if (!run.won) file.lost_before = true;
+    if (!file.writable) {
+        Log::warn(kPrefix + scores_path().u8string() +
+                  " is kept as it is, so this run is not saved");
+    } else if (write_atomic(scores_path(), scores_text(file))) {
+        log_saved(run, position);
+    }
+    return position < kTableSize ? static_cast<int>(position) : -1;
+}

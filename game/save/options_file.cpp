@@ -1,0 +1,217 @@
+// "options.json": the player's display, sound and key settings between runs.
+
+#include "engine/log.h"
+#include "game/save/json.h"
+#include "game/save/load_report.h"
+#include "game/save/save_system.h"
+#include "game/ui/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kPrefix = "Options: ";
+constexpr int kMinVolume = 0;
+constexpr int kMaxVolume = 100;
+constexpr DisplaySettings::Mode kModes[] = {DisplaySettings::Windowed, DisplaySettings::Borderless,
+                                            DisplaySettings::Fullscreen};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string resolution_text(const Options::Resolution& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+std::string mode_text(DisplaySettings::Mode mode) { return lower(window_mode_name(mode)); }
+
+std::string volume_text(const Options& o) {
+    return "{\"master\": " + std::to_string(o.master) +
+           ", \"effects\": " + std::to_string(o.effects) +
+           ", \"music\": " + std::to_string(o.music) + "}";
+}
+
+std::string keys_text(const Options& o) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < Options::kRemappable; ++i) {
+        if (i > 0) out += ", ";
+        out += quote(Options::remappable()[i].id) + ": " + quote(Input::key_name(o.keys[i]));
+    }
+    return out + "}";
+}
+
+std::string options_text(const Options& o) {
+    // Clamped like the window itself, so a stray index can never read past the list.
+    const int last = static_cast<int>(Options::kResolutions) - 1;
+    const auto& res =
+        Options::resolutions()[static_cast<std::size_t>(std::clamp(o.resolution, 0, last))];
+    return "{\n"
+           "  \"version\": 1,\n"
+           "  \"resolution\": " +
+           quote(resolution_text(res)) +
+           ",\n"
+           "  \"window\": " +
+           quote(mode_text(o.window)) +
+           ",\n"
+           "  \"vsync\": " +
+           (o.vsync ? "true" : "false") +
+           ",\n"
+           "  \"volume\": " +
+           volume_text(o) +
+           ",\n"
+           "  \"keys\": " +
+           keys_text(o) +
+           "\n"
+           "}\n";
+}
+
+void read_resolution(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("resolution");
+    if (v == nullptr) return;
+    for (std::size_t i = 0; i < Options::kResolutions; ++i) {
+        if (v->is(Json::String) && v->text == resolution_text(Options::resolutions()[i])) {
+            o.resolution = static_cast<int>(i);
+            return;
+        }
+    }
+    report.warn("unknown resolution, using 1600x900");
+}
+
+void read_window(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("window");
+    if (v == nullptr) return;
+    for (const DisplaySettings::Mode mode : kModes) {
+        if (v->is(Json::String) && v->text == mode_text(mode)) {
+            o.window = mode;
+            return;
+        }
+    }
+    o.window = DisplaySettings::Windowed;
+    report.warn("unknown window mode, using windowed");
+}
+
+void read_vsync(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("vsync");
+    if (v == nullptr) return;
+    if (v->is(Json::Boolean)) {
+        o.vsync = v->boolean;
+    } else {
+        o.vsync = true;
+        report.warn("vsync is not true/false, using on");
+    }
+}
+
+void read_volume(const Json& volume, const char* name, int& out, LoadReport& report) {
+    const Json* v = volume.member(name);
+    if (v == nullptr) return;
+    if (v->is(Json::Number) && v->number >= kMinVolume && v->number <= kMaxVolume) {
+        out = static_cast<int>(std::trunc(v->number));
+    } else {
+        report.warn(std::string("volume '") + name + "' is not 0-100, using the default");
+    }
+}
+
+void read_volumes(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("volume");
+    if (v == nullptr || !v->is(Json::Object)) return;
+    read_volume(*v, "master", o.master, report);
+    read_volume(*v, "effects", o.effects, report);
+    read_volume(*v, "music", o.music, report);
+}
+
+// A named key without the shift prefix, or -1.
+Input::Key key_of(const Json& v) {
+    if (!v.is(Json::String)) return sf::Keyboard::Unknown;
+    bool shift = false;
+    const Input::Key key = Input::key_from_name(v.text, shift);
+    return shift ? sf::Keyboard::Unknown : key;
+}
+
+// The keys are taken as a whole or not at all: a set with a clash or a reserved key would leave
+// an action unreachable, and fixing one key could create a new clash.
+void read_keys(const Json& doc, Options& o, LoadReport& report) {
+    const Json* keys = doc.member("keys");
+    if (keys == nullptr || !keys->is(Json::Object)) return;
+    Options copy = o;
+    for (std::size_t i = 0; i < Options::kRemappable; ++i) {
+        const Options::RemapEntry& entry = Options::remappable()[i];
+        const Json* v = keys->member(entry.id);
+        if (v == nullptr) continue;
+        const Input::Key key = key_of(*v);
+        if (key == sf::Keyboard::Unknown) {
+            report.warn(std::string("unknown key for '") + entry.id + "', using the default");
+        } else {
+            copy.keys[i] = key;
+        }
+    }
+    const std::string problem = copy.problem();
+    if (problem.empty()) {
+        o.keys = copy.keys;
+    } else {
+        report.warn(problem + ", using the default keys");
+        o.keys = Options::defaults().keys;
+    }
+}
+
+Options read_options(const std::string& text, LoadReport& report) {
+    const Json doc = parse_document(text);
+    if (!doc.is(Json::Object)) throw ParseError("not an object");
+    Options o = Options::defaults();
+    read_resolution(doc, o, report);
+    read_window(doc, o, report);
+    read_vsync(doc, o, report);
+    read_volumes(doc, o, report);
+    read_keys(doc, o, report);
+    return o;
+}
+
+Options replace_unreadable(const std::string& path, const std::string& message) {
+    Log::warn(kPrefix + path + " is not valid JSON (" + message + "), using the defaults");
+    const Options defaults = Options::defaults();
+    if (SaveSystem::keep_bad_copy(SaveSystem::options_path()) &&
+        SaveSystem::save_options(defaults)) {
+        Log::info(std::string(kPrefix) + "wrote the defaults back to " + path);
+    }
+    return defaults;
+}
+
+}  // namespace
+
+bool SaveSystem::save_options(const Options& options) {
+    if (!write_atomic(options_path(), options_text(options))) return false;
+    Log::info(std::string(kPrefix) + "saved " + options_path().u8string());
+    return true;
+}
+
+Options SaveSystem::load_options() {
+    const std::filesystem::path file = options_path();
+    const std::string path = file.u8string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec) {
+        Log::info(kPrefix + std::string("no ") + path + " yet, using the defaults");
+        return Options::defaults();
+    }
+    std::string text;
+    if (!read_file(file, text)) {
+        Log::warn(kPrefix + std::string("cannot read ") + path + ", using the defaults");
+        return Options::defaults();
+    }
+    LoadReport report(kPrefix);
+    Options loaded;
+    try {
+        loaded = read_options(text, report);
+    } catch (const ParseError& e) {
+        return replace_unreadable(path, e.message);
+    }
+    Log::info(kPrefix + std::string("loaded ") + path +
+              (report.repaired() ? " (with repairs, see warnings)" : ""));
+    if (report.repaired() && keep_bad_copy(file) && save_options(loaded)) {
+        Log::info(std::string(kPrefix) + "wrote the repaired options back");
+    }
+    return loaded;
+}

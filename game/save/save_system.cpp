@@ -1,0 +1,145 @@
+#include "game/save/save_system.h"
+
+#include "engine/log.h"
+#include "engine/platform.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "Tavolune";
+constexpr const char* kFallbackFolder = "save";
+constexpr const char* kOptionsFile = "options.json";
+constexpr const char* kRulesFile = "rules.json";
+constexpr const char* kScoresFile = "highscores.json";
+constexpr const char* kTmpSuffix = ".tmp";
+constexpr const char* kBadSuffix = ".bad";
+constexpr const char* kDateFormat = "%d/%m/%Y";
+constexpr std::size_t kDateSize = 32;
+
+fs::path with_suffix(const fs::path& file, const char* suffix) {
+    fs::path out = file;
+    out += suffix;
+    return out;
+}
+
+bool make_directory(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+fs::path candidate_dir(const fs::path& override_dir) {
+    if (!override_dir.empty()) return override_dir;
+    const fs::path data = platform::user_data_dir();
+    return data.empty() ? fs::path() : data / kAppFolder;
+}
+
+}  // namespace
+
+fs::path SaveSystem::_dir;
+
+void SaveSystem::init(const fs::path& override_dir, const fs::path& exe_dir) {
+    const fs::path candidate = candidate_dir(override_dir);
+    if (!candidate.empty() && make_directory(candidate)) {
+        _dir = candidate;
+    } else {
+        // An override that cannot be used falls back next to the executable, not to the
+        // per-user folder: the player asked for a place of their own.
+        _dir = exe_dir.empty() ? fs::path(kFallbackFolder) : exe_dir / kFallbackFolder;
+        if (!candidate.empty()) {
+            Log::warn("Save: cannot create " + candidate.u8string() + ", using " + _dir.u8string());
+        }
+        if (!make_directory(_dir)) {
+            Log::error("Save: cannot create " + _dir.u8string() + " either; saving will fail");
+        }
+    }
+    std::error_code ec;
+    const fs::path shown = fs::absolute(_dir, ec);
+    Log::info("Save directory: " + (ec ? _dir : shown).u8string());
+}
+
+const fs::path& SaveSystem::dir() { return _dir; }
+fs::path SaveSystem::options_path() { return _dir / kOptionsFile; }
+fs::path SaveSystem::rules_path() { return _dir / kRulesFile; }
+fs::path SaveSystem::scores_path() { return _dir / kScoresFile; }
+
+bool SaveSystem::has_saved_rules() {
+    std::error_code ec;
+    return fs::exists(rules_path(), ec) && !ec;
+}
+
+std::string SaveSystem::today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[kDateSize] = "";
+    if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, kDateFormat, &local);
+    return text;
+}
+
+bool SaveSystem::read_file(const fs::path& file, std::string& out) {
+    // A folder opens for reading here but holds no content; it is no readable file.
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    out = std::move(content);
+    return true;
+}
+
+bool SaveSystem::write_atomic(const fs::path& target, const std::string& text) {
+    const fs::path tmp = with_suffix(target, kTmpSuffix);
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        Log::error("Save: cannot write " + tmp.u8string());
+        return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+        Log::error("Save: write failed for " + tmp.u8string());
+        out.close();
+        return false;
+    }
+    // A failed close can mean the data never reached the disk: never rename such a file over a
+    // good one.
+    out.close();
+    if (!out) {
+        Log::error("Save: write failed for " + tmp.u8string());
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        // Some systems refuse to rename onto an existing file; only then is there a moment
+        // without the target.
+        std::error_code ignored;
+        fs::remove(target, ignored);
+        ec.clear();
+        fs::rename(tmp, target, ec);
+    }
+    if (ec) {
+        Log::error("Save: cannot replace " + target.u8string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveSystem::keep_bad_copy(const fs::path& file) {
+    const fs::path copy = with_suffix(file, kBadSuffix);
+    std::error_code ec;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        Log::warn("Save: could not keep a copy as " + copy.u8string() + ": " + ec.message());
+        return false;
+    }
+    Log::warn("Save: kept the bad file as " + copy.u8string());
+    return true;
+}

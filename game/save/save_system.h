@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Options;
+struct RuleSet;
+
+// Everything that outlives a run: options, the staff rule sets and the high-score table, kept as
+// three small JSON files in one save folder. Nothing here throws or shows anything on screen;
+// every problem is a log line and every loader returns usable values, whatever the file holds.
+class SaveSystem {
+public:
+    // One row of the high-score table.
+    struct HighScore {
+        int score = 0;
+        std::string date;
+        int rush = 1;
+        int served = 0;
+        bool won = false;
+        float time = 0.f;
+    };
+
+    // Chooses and creates the save folder: `override_dir` (--save-dir), else "Tavolune" in the
+    // per-user data folder, else "save" next to the executable.
+    static void init(const std::filesystem::path& override_dir,
+                     const std::filesystem::path& exe_dir);
+    static const std::filesystem::path& dir();
+    static std::filesystem::path options_path();
+    static std::filesystem::path rules_path();
+    static std::filesystem::path scores_path();
+    static bool has_saved_rules();
+    // The local date as "%d/%m/%Y" (05/03/2025).
+    static std::string today();
+
+    // Safe file handling shared by the three files.
+    static bool read_file(const std::filesystem::path& file, std::string& out);
+    // Writes through file + ".tmp" and a rename, so the target is never half written.
+    static bool write_atomic(const std::filesystem::path& target, const std::string& text);
+    // Copies a file to file + ".bad" before it is repaired or replaced.
+    static bool keep_bad_copy(const std::filesystem::path& file);
+
+    static bool save_options(const Options& options);
+    static Options load_options();
+
+    static bool save_rules(const std::array<RuleSet, 4>& sets);
+    static std::array<RuleSet, 4> load_rules();
+
+    static std::vector<HighScore> load_high_scores();
+    static bool has_lost_before();
+    // The run's 0-based place in the table, or -1 outside the top ten; `previous_best` (when
+    // given) receives the best score before the run, or -1 for an empty table.
+    static int record_high_score(const HighScore& run, int* previous_best);
+
+private:
+    static std::filesystem::path _dir;
+};

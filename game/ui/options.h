@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+// The player's settings as one small value: window, three volumes and the primary key of each
+// remappable action. `Options::current()` is what the game runs with; the options file loads
+// into it at start and the options panel edits copies of it.
+struct Options {
+    struct Resolution {
+        unsigned width;
+        unsigned height;
+    };
+    // An action the player may give another key: `id` names it in the options file, `label` on
+    // screen.
+    struct RemapEntry {
+        Input::Action action;
+        const char* id;
+        const char* label;
+    };
+    static constexpr std::size_t kResolutions = 3;
+    static constexpr std::size_t kRemappable = 9;
+    static constexpr int kDefaultResolution = 1;  // 1600 x 900
+    static constexpr int kDefaultMaster = 80;
+    static constexpr int kDefaultEffects = 100;
+    static constexpr int kDefaultMusic = 70;
+
+    int resolution = kDefaultResolution;
+    DisplaySettings::Mode window = DisplaySettings::Windowed;
+    bool vsync = true;
+    int master = kDefaultMaster;
+    int effects = kDefaultEffects;
+    int music = kDefaultMusic;
+    std::array<Input::Key, kRemappable> keys{};
+
+    static Options defaults();
+    static Options& current();
+    static const std::array<Resolution, kResolutions>& resolutions();
+    static const std::array<RemapEntry, kRemappable>& remappable();
+
+    // The window these options ask for; an index outside the list takes the nearest end.
+    DisplaySettings display() const;
+    // Volumes and keys always; the window only when `display_too` (it is recreated next frame).
+    void apply(bool display_too) const;
+    // Why `key` may not be remapped, or "" when it may.
+    static std::string reserved(Input::Key key);
+    // The first problem of the key set in list order, or "".
+    std::string problem() const;
+};
+
+bool operator==(const Options& a, const Options& b);
+inline bool operator!=(const Options& a, const Options& b) { return !(a == b); }

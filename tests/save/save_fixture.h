@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/log.h"
+#include "game/save/save_system.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// A fresh save folder and log per test, so log lines and files can be checked exactly.
+class SaveFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        root_ = fs::temp_directory_path() / ("tavolune_save_" + std::to_string(::getpid())) / name;
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        Log::init(root_ / "test.log");
+        SaveSystem::init(root_ / "save", root_);
+        dir_ = SaveSystem::dir();
+    }
+
+    void TearDown() override {
+        Log::shutdown();
+        std::error_code ec;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        if (!HasFailure()) std::filesystem::remove_all(root_, ec);
+    }
+
+    static std::string read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    // Log lines since SetUp, as "[level] message" without the time stamp.
+    std::vector<std::string> log() const {
+        std::vector<std::string> lines;
+        std::ifstream in(root_ / "test.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto at = line.find(" [");
+            lines.push_back(at == std::string::npos ? line : line.substr(at + 1));
+        }
+        return lines;
+    }
+
+    // Only the lines from `level` ("info", "warn", "error").
+    std::vector<std::string> log(const std::string& level) const {
+        std::vector<std::string> out;
+        const std::string tag = "[" + level + "] ";
+        for (const auto& line : log()) {
+            if (line.rfind(tag, 0) == 0) out.push_back(line.substr(tag.size()));
+        }
+        return out;
+    }
+
+    std::vector<std::string> warnings() const { return log("warn"); }
+
+    std::filesystem::path root_;
+    std::filesystem::path dir_;
+};
