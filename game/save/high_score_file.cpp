@@ -12,6 +12,9 @@
 
 namespace {
 
+using json::Json;
+using json::ParseError;
+
 constexpr const char* kPrefix = "High scores: ";
 constexpr std::size_t kTableSize = 10;
 constexpr std::size_t kMaxDateBytes = 32;
@@ -56,7 +59,7 @@ bool read_entry(const Json& e, HighScore& out) {
 }
 
 ScoreFile read_scores(const std::string& text) {
-    const Json doc = parse_document(text);
+    const Json doc = json::parse_document(text);
     const Json* scores = doc.member("scores");
     if (scores == nullptr || !scores->is(Json::Array)) throw ParseError("no \"scores\" list");
     ScoreFile file;
@@ -100,9 +103,9 @@ ScoreFile load_score_file() {
 }
 
 std::string entry_text(const HighScore& h) {
-    return "{\"score\": " + std::to_string(h.score) + ", \"date\": " + quote(h.date) +
+    return "{\"score\": " + std::to_string(h.score) + ", \"date\": " + json::quote(h.date) +
            ", \"rush\": " + std::to_string(h.rush) + ", \"served\": " + std::to_string(h.served) +
-           ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + num(h.time) + "}";
+           ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) + "}";
 }
 
 std::string scores_text(const ScoreFile& file) {

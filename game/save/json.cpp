@@ -22,6 +22,8 @@ bool is_number_byte(char c) { return c != '\0' && std::strchr(kNumberBytes, c) !
 
 }  // namespace
 
+namespace json {
+
 const Json* Json::member(const std::string& key) const {
     if (kind != Object) return nullptr;
     const auto it = members.find(key);
@@ -228,3 +230,5 @@ std::string num(double x) {
     std::snprintf(&out[0], out.size() + 1, format, x);
     return out;
 }
+
+}  // namespace json

@@ -10,6 +10,8 @@
 // is strict where a mistake would lose data and loose where a player's typing is harmless
 // (numbers such as +5, .5 or 007). It works on bytes: UTF-8 passes through untouched.
 
+namespace json {
+
 // One value of a parsed tree; only the slot that matches `kind` is meaningful.
 struct Json {
     enum Kind : std::int32_t {
@@ -76,3 +78,5 @@ std::string quote(const std::string& s);
 
 // A number as the save files store it: no decimals when within 1e-6 of a whole number, else two.
 std::string num(double x);
+
+}  // namespace json

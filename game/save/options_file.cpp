@@ -13,6 +13,9 @@
 
 namespace {
 
+using json::Json;
+using json::ParseError;
+
 constexpr const char* kPrefix = "Options: ";
 constexpr int kMinVolume = 0;
 constexpr int kMaxVolume = 100;
@@ -40,7 +43,8 @@ std::string keys_text(const Options& o) {
     std::string out = "{";
     for (std::size_t i = 0; i < Options::kRemappable; ++i) {
         if (i > 0) out += ", ";
-        out += quote(Options::remappable()[i].id) + ": " + quote(Input::key_name(o.keys[i]));
+        out += json::quote(Options::remappable()[i].id) + ": " +
+               json::quote(Input::key_name(o.keys[i]));
     }
     return out + "}";
 }
@@ -53,10 +57,10 @@ std::string options_text(const Options& o) {
     return "{\n"
            "  \"version\": 1,\n"
            "  \"resolution\": " +
-           quote(resolution_text(res)) +
+           json::quote(resolution_text(res)) +
            ",\n"
            "  \"window\": " +
-           quote(mode_text(o.window)) +
+           json::quote(mode_text(o.window)) +
            ",\n"
            "  \"vsync\": " +
            (o.vsync ? "true" : "false") +
@@ -159,7 +163,7 @@ void read_keys(const Json& doc, Options& o, LoadReport& report) {
 }
 
 Options read_options(const std::string& text, LoadReport& report) {
-    const Json doc = parse_document(text);
+    const Json doc = json::parse_document(text);
     if (!doc.is(Json::Object)) throw ParseError("not an object");
     Options o = Options::defaults();
     read_resolution(doc, o, report);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace json;
+
 // The outcome of reading `text` as a whole document: "" when it reads, else the error message.
 std::string read_error(const std::string& text) {
     try {
