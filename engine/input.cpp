@@ -1,0 +1,473 @@
+#include "engine/input.h"
+
+#include "engine/log.h"
+#include "engine/renderer.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Joystick.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Key = Input::Key;
+using K = sf::Keyboard;
+using Action = Input::Action;
+using Pad = Input::Pad;
+constexpr Key kNoKey = sf::Keyboard::Unknown;
+
+struct ScheduledKey {
+    float at;
+    Key key;
+    bool shift;
+    float hold;
+};
+
+struct HeldKey {
+    Key key;
+    float until;
+};
+
+using KeyLists = std::array<std::vector<Key>, Input::kActions>;
+using PadLists = std::array<std::vector<Pad>, Input::kActions>;
+
+struct DefaultBinding {
+    Action action;
+    std::vector<Key> keys;  // the first one is the primary key
+    std::vector<Pad> pads;
+};
+
+// Several actions share keys on purpose (Escape is both Pause and Cancel): the scene that asks
+// decides which one it cares about.
+const std::vector<DefaultBinding>& default_table() {
+    using I = Input;
+    static const std::vector<DefaultBinding> table = {
+        {I::Up, {K::W, K::Up}, {I::PovYPlus, I::StickUp}},
+        {I::Down, {K::S, K::Down}, {I::PovYMinus, I::StickDown}},
+        {I::Left, {K::A, K::Left}, {I::PovXMinus, I::StickLeft}},
+        {I::Right, {K::D, K::Right}, {I::PovXPlus, I::StickRight}},
+        {I::Interact, {K::E, K::Enter}, {I::Button0}},
+        {I::Calm, {K::Q}, {I::Button2}},
+        {I::Pause, {K::Escape}, {I::Button7}},
+        {I::Debug, {K::F1}, {}},
+        {I::Screenshot, {K::F12}, {}},
+        {I::Confirm, {K::Enter, K::Space}, {I::Button0}},
+        {I::Back, {K::Backspace}, {I::Button1}},
+        {I::EditRules, {K::R}, {}},
+        {I::Cancel, {K::Escape}, {I::Button1}},
+        {I::PrevRole, {K::Q}, {I::Button4}},
+        {I::NextRole, {K::E, K::Tab}, {I::Button5}},
+        {I::Decrease, {K::Left, K::Hyphen, K::Subtract}, {I::PovXMinus, I::StickLeft, I::ZPlus}},
+        {I::Increase, {K::Right, K::Equal, K::Add}, {I::PovXPlus, I::StickRight, I::ZMinus}},
+        {I::MoveRuleUp, {K::PageUp}, {I::RightStickMinus}},
+        {I::MoveRuleDown, {K::PageDown}, {I::RightStickPlus}},
+        {I::AddRule, {K::Insert, K::A}, {I::Button3}},
+        {I::RemoveRule, {K::Delete, K::Backspace}, {I::Button6}},
+        {I::ToggleRule, {K::T}, {I::Button2}},
+        {I::ResetRole, {K::D}, {}},
+    };
+    return table;
+}
+
+KeyLists default_keys() {
+    KeyLists keys;
+    for (const DefaultBinding& d : default_table()) keys[d.action] = d.keys;
+    return keys;
+}
+
+PadLists default_pads() {
+    PadLists pads;
+    for (const DefaultBinding& d : default_table()) pads[d.action] = d.pads;
+    return pads;
+}
+
+struct State {
+    KeyLists bindings = default_keys();
+    const KeyLists default_bindings = bindings;
+    PadLists pad_bindings = default_pads();
+    std::array<bool, Input::kActions> pressed{};
+    std::array<bool, Input::kActions> pressed_shift{};
+    Key last_key = kNoKey;
+    Input::PadInputs pad_now{};
+    Input::PadInputs pad_prev{};
+    bool pad_used = false;
+    std::array<bool, Input::kMouseButtons> m_pressed{};
+    std::array<bool, Input::kMouseButtons> m_released{};
+    sf::Vector2i m_pixel{-1, -1};
+    bool m_inside = false;
+    bool m_moved = false;
+    float m_wheel = 0.f;
+    std::vector<ScheduledKey> scheduled;  // sorted by `at`, equal times in arrival order
+    std::vector<HeldKey> held;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool is_action(Action action) {
+    return action >= 0 && static_cast<std::size_t>(action) < Input::kActions;
+}
+
+bool is_mouse_button(sf::Mouse::Button button) {
+    return button >= 0 && static_cast<std::size_t>(button) < Input::kMouseButtons;
+}
+
+// Shared by real key events and injected keys, so a scripted press is indistinguishable from a
+// typed one.
+void press_key(Key key, bool shift) {
+    State& s = state();
+    s.last_key = key;
+    for (std::size_t a = 0; a < Input::kActions; ++a) {
+        for (Key bound : s.bindings[a]) {
+            if (bound == kNoKey || bound != key) continue;
+            s.pressed[a] = true;
+            if (shift) s.pressed_shift[a] = true;
+        }
+    }
+    s.pad_used = false;
+}
+
+void touch_mouse(int x, int y) {
+    State& s = state();
+    s.m_inside = true;
+    s.m_pixel = {x, y};
+}
+
+void mouse_button(const sf::Event::MouseButtonEvent& e, bool down) {
+    State& s = state();
+    touch_mouse(e.x, e.y);
+    s.pad_used = false;
+    if (!is_mouse_button(e.button)) return;
+    (down ? s.m_pressed : s.m_released)[e.button] = true;
+}
+
+std::string time_prefix(float t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(t));
+    return std::string(text).substr(0, 5);
+}
+
+void inject_due_keys(float t) {
+    State& s = state();
+    while (!s.scheduled.empty() && s.scheduled.front().at <= t) {
+        const ScheduledKey entry = s.scheduled.front();
+        s.scheduled.erase(s.scheduled.begin());
+        Log::info("[keys] t=" + time_prefix(t) + " inject key " + std::to_string(entry.key) +
+                  (entry.shift ? " +shift" : ""));
+        press_key(entry.key, entry.shift);
+        if (entry.hold > 0.f) s.held.push_back({entry.key, t + entry.hold});
+    }
+}
+
+void expire_held_keys(float t) {
+    auto& held = state().held;
+    held.erase(
+        std::remove_if(held.begin(), held.end(), [t](const HeldKey& h) { return t >= h.until; }),
+        held.end());
+}
+
+int first_connected_pad() {
+    for (unsigned int id = 0; id < sf::Joystick::Count; ++id) {
+        if (sf::Joystick::isConnected(id)) return static_cast<int>(id);
+    }
+    return -1;
+}
+
+float axis(unsigned int id, sf::Joystick::Axis a) {
+    return sf::Joystick::hasAxis(id, a) ? sf::Joystick::getAxisPosition(id, a) : 0.f;
+}
+
+Input::PadReading read_pad(unsigned int id) {
+    Input::PadReading r;
+    for (unsigned int b = 0; b < Input::kPadButtons; ++b) {
+        r.buttons[b] = sf::Joystick::isButtonPressed(id, b);
+    }
+    r.x = axis(id, sf::Joystick::X);
+    r.y = axis(id, sf::Joystick::Y);
+    r.z = axis(id, sf::Joystick::Z);
+    const float rr = axis(id, sf::Joystick::R);
+    const float v = axis(id, sf::Joystick::V);
+    // Pads put the right stick's vertical on R or on V depending on the driver; the livelier
+    // of the two is the one the player is pushing.
+    r.w = std::fabs(v) > std::fabs(rr) ? v : rr;
+    r.pov_x = axis(id, sf::Joystick::PovX);
+    r.pov_y = axis(id, sf::Joystick::PovY);
+    return r;
+}
+
+void read_gamepad() {
+    State& s = state();
+    s.pad_prev = s.pad_now;
+    const int id = first_connected_pad();
+    s.pad_now = id < 0 ? Input::PadInputs{}
+                       : Input::pad_inputs(read_pad(static_cast<unsigned int>(id)), s.pad_prev);
+}
+
+void press_pad_actions() {
+    State& s = state();
+    bool any_new = false;
+    for (std::size_t i = 0; i < Input::kPadInputs; ++i) {
+        if (!s.pad_now[i] || s.pad_prev[i]) continue;
+        any_new = true;
+        for (std::size_t a = 0; a < Input::kActions; ++a) {
+            const auto& pads = s.pad_bindings[a];
+            if (std::find(pads.begin(), pads.end(), static_cast<Pad>(i)) != pads.end()) {
+                s.pressed[a] = true;
+            }
+        }
+    }
+    if (any_new) s.pad_used = true;
+}
+
+bool held_injected(const std::vector<Key>& keys) {
+    for (const HeldKey& h : state().held) {
+        if (std::find(keys.begin(), keys.end(), h.key) != keys.end()) return true;
+    }
+    return false;
+}
+
+bool physically_down(const std::vector<Key>& keys) {
+    for (Key k : keys) {
+        // A key code from a hand-edited options file may be out of range; it is simply never
+        // down rather than handed to the system.
+        if (k >= 0 && k < sf::Keyboard::KeyCount && sf::Keyboard::isKeyPressed(k)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- per-frame driving ---------------------------------------------------------------------
+
+void Input::begin_frame() {
+    State& s = state();
+    s.pressed.fill(false);
+    s.pressed_shift.fill(false);
+    s.m_pressed.fill(false);
+    s.m_released.fill(false);
+    s.m_moved = false;
+    s.m_wheel = 0.f;
+    s.last_key = kNoKey;
+}
+
+void Input::handle_event(const sf::Event& event) {
+    State& s = state();
+    switch (event.type) {
+        case sf::Event::KeyPressed:
+            press_key(event.key.code, event.key.shift);
+            break;
+        case sf::Event::MouseWheelScrolled:
+            if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel) break;
+            touch_mouse(event.mouseWheelScroll.x, event.mouseWheelScroll.y);
+            s.m_wheel += event.mouseWheelScroll.delta;
+            break;
+        case sf::Event::MouseButtonPressed:
+            mouse_button(event.mouseButton, true);
+            break;
+        case sf::Event::MouseButtonReleased:
+            mouse_button(event.mouseButton, false);
+            break;
+        case sf::Event::MouseMoved:
+            touch_mouse(event.mouseMove.x, event.mouseMove.y);
+            s.m_moved = true;
+            s.pad_used = false;
+            break;
+        case sf::Event::MouseEntered:
+            s.m_inside = true;
+            break;
+        case sf::Event::MouseLeft:
+            s.m_inside = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void Input::update_devices(float run_time) {
+    inject_due_keys(run_time);
+    expire_held_keys(run_time);
+    read_gamepad();
+    press_pad_actions();
+}
+
+// --- queries -------------------------------------------------------------------------------
+
+bool Input::was_pressed(Action action) { return is_action(action) && state().pressed[action]; }
+
+bool Input::was_pressed_shift(Action action) {
+    return is_action(action) && state().pressed_shift[action];
+}
+
+bool Input::is_down(Action action) {
+    if (!is_action(action)) return false;
+    const State& s = state();
+    // Injected holds come first and need no focus, so a scripted run behaves the same when
+    // its window is in the background.
+    if (held_injected(s.bindings[action])) return true;
+    if (!Renderer::get_window().hasFocus()) return false;
+    if (physically_down(s.bindings[action])) return true;
+    for (Pad p : s.pad_bindings[action]) {
+        if (s.pad_now[p]) return true;
+    }
+    return false;
+}
+
+Input::Key Input::last_key_pressed() { return state().last_key; }
+
+bool Input::pad_connected() { return first_connected_pad() >= 0; }
+
+bool Input::pad_active() { return state().pad_used; }
+
+bool Input::mouse_pressed(sf::Mouse::Button button) {
+    return is_mouse_button(button) && state().m_pressed[button];
+}
+
+bool Input::mouse_released(sf::Mouse::Button button) {
+    return is_mouse_button(button) && state().m_released[button];
+}
+
+bool Input::mouse_down(sf::Mouse::Button button) {
+    return Renderer::get_window().hasFocus() && is_mouse_button(button) &&
+           sf::Mouse::isButtonPressed(button);
+}
+
+sf::Vector2f Input::mouse_position() {
+    return Renderer::get_window().mapPixelToCoords(state().m_pixel);
+}
+
+bool Input::mouse_moved() { return state().m_moved; }
+
+float Input::mouse_wheel() { return state().m_wheel; }
+
+bool Input::mouse_in_view() {
+    const State& s = state();
+    const sf::RenderWindow& window = Renderer::get_window();
+    if (!s.m_inside || s.m_pixel.x < 0 || s.m_pixel.y < 0) return false;
+    // Over a letterbox bar the mapped position lies outside the view, which is what tells the
+    // bars apart from the picture.
+    const sf::Vector2f p = window.mapPixelToCoords(s.m_pixel);
+    const sf::Vector2f size = window.getView().getSize();
+    return p.x >= 0.f && p.y >= 0.f && p.x < size.x && p.y < size.y;
+}
+
+// --- bindings ------------------------------------------------------------------------------
+
+void Input::bind(Action action, Key key, Key second) {
+    if (!is_action(action)) return;
+    auto& keys = state().bindings[action];
+    keys = {key};
+    if (second != kNoKey) keys.push_back(second);
+}
+
+void Input::bind_pad(Action action, Pad pad) {
+    if (!is_action(action) || pad < 0 || static_cast<std::size_t>(pad) >= kPadInputs) return;
+    state().pad_bindings[action].push_back(pad);
+}
+
+void Input::set_primary_key(Action action, Key key) {
+    if (!is_action(action)) return;
+    auto& keys = state().bindings[action];
+    if (keys.empty()) {
+        keys.push_back(key);
+    } else {
+        keys.front() = key;
+    }
+}
+
+Input::Key Input::primary_key(Action action) {
+    if (!is_action(action) || state().bindings[action].empty()) return kNoKey;
+    return state().bindings[action].front();
+}
+
+Input::Key Input::default_primary_key(Action action) {
+    if (!is_action(action) || state().default_bindings[action].empty()) return kNoKey;
+    return state().default_bindings[action].front();
+}
+
+void Input::reset_keys() {
+    State& s = state();
+    s.bindings = s.default_bindings;
+}
+
+// --- scripting -----------------------------------------------------------------------------
+
+void Input::schedule_key(float at, Key key, bool shift, float hold) {
+    // A time that is not a number can never come due; left as NaN it would break the ordering
+    // and could block every later entry, so it is kept at the far end where it never fires.
+    if (std::isnan(at)) at = std::numeric_limits<float>::infinity();
+    auto& scheduled = state().scheduled;
+    // Inserting after every entry with the same or an earlier time keeps equal times in the
+    // order they were given, as a stable sort would.
+    const auto pos = std::upper_bound(scheduled.begin(), scheduled.end(), at,
+                                      [](float t, const ScheduledKey& e) { return t < e.at; });
+    scheduled.insert(pos, {at, key, shift, hold});
+}
+
+void Input::reset_for_tests() {
+    State& s = state();
+    s.bindings = s.default_bindings;
+    s.pad_bindings = default_pads();
+    s.pad_now = {};
+    s.pad_prev = {};
+    s.pad_used = false;
+    s.m_pixel = {-1, -1};
+    s.m_inside = false;
+    s.scheduled.clear();
+    s.held.clear();
+    begin_frame();
+}
+
+// --- gamepad -------------------------------------------------------------------------------
+
+namespace {
+
+// Each axis input turns on past `on` and, once on, stays on until the axis comes back to `off`
+// or below, so a stick resting near the threshold does not flicker between on and off.
+struct AxisRule {
+    Pad pad;
+    float Input::PadReading::*axis;
+    float sign;  // -1 for inputs on the negative side of their axis
+    float on;
+    float off;
+};
+
+constexpr float kPovOn = 50.f;
+constexpr float kStickOn = 55.f;
+constexpr float kStickOff = 33.f;
+constexpr float kTriggerOn = 50.f;
+constexpr float kTriggerOff = 30.000002f;  // the float just above 30
+
+using R = Input::PadReading;
+constexpr AxisRule kAxisRules[] = {
+    {Input::PovYPlus, &R::pov_y, 1.f, kPovOn, kPovOn},
+    {Input::PovYMinus, &R::pov_y, -1.f, kPovOn, kPovOn},
+    {Input::PovXMinus, &R::pov_x, -1.f, kPovOn, kPovOn},
+    {Input::PovXPlus, &R::pov_x, 1.f, kPovOn, kPovOn},
+    {Input::StickUp, &R::y, -1.f, kStickOn, kStickOff},
+    {Input::StickDown, &R::y, 1.f, kStickOn, kStickOff},
+    {Input::StickLeft, &R::x, -1.f, kStickOn, kStickOff},
+    {Input::StickRight, &R::x, 1.f, kStickOn, kStickOff},
+    {Input::RightStickMinus, &R::w, -1.f, kStickOn, kStickOff},
+    {Input::RightStickPlus, &R::w, 1.f, kStickOn, kStickOff},
+    {Input::ZPlus, &R::z, 1.f, kTriggerOn, kTriggerOff},
+    {Input::ZMinus, &R::z, -1.f, kTriggerOn, kTriggerOff},
+};
+
+}  // namespace
+
+Input::PadInputs Input::pad_inputs(const PadReading& reading, const PadInputs& previous) {
+    PadInputs now{};
+    for (std::size_t b = 0; b < kPadButtons; ++b) now[b] = reading.buttons[b];
+    for (const AxisRule& rule : kAxisRules) {
+        const float value = reading.*rule.axis * rule.sign;
+        now[rule.pad] = value > (previous[rule.pad] ? rule.off : rule.on);
+    }
+    return now;
+}

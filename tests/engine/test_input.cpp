@@ -1,0 +1,312 @@
+#include "engine/input.h"
+#include "engine/renderer.h"
+
+#include <gtest/gtest.h>
+#include <SFML/Window/Event.hpp>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using K = sf::Keyboard;
+using Key = Input::Key;
+
+// --- key names -----------------------------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    Key key;
+    bool shift;
+};
+
+const NameCase kNameCases[] = {
+    {"shift+e", K::E, true},      {"SHIFT+E", K::E, true},
+    {"e", K::E, false},           {"F15", K::F15, false},
+    {"F16", K::Unknown, false},   {"F0", K::Unknown, false},
+    {"f1x", K::F1, false},        {"f99999999999999999999", K::Unknown, false},
+    {"num5", K::Numpad5, false},  {"NUM5", K::Numpad5, false},
+    {"numx", K::Unknown, false},  {"5", K::Num5, false},
+    {"Return", K::Enter, false},  {"esc", K::Escape, false},
+    {"PGDN", K::PageDown, false}, {"Plus", K::Equal, false},
+    {"shift+Tab", K::Tab, true},  {"shift+", K::Unknown, true},
+    {"", K::Unknown, false},      {"-", K::Unknown, false},
+    {"Nope", K::Unknown, false},
+};
+
+TEST(InputKeyNames, ParsesNamesCaseInsensitivelyWithOptionalShift) {
+    for (const NameCase& c : kNameCases) {
+        bool shift = !c.shift;
+        EXPECT_EQ(Input::key_from_name(c.name, shift), c.key) << c.name;
+        EXPECT_EQ(shift, c.shift) << c.name;
+    }
+}
+
+TEST(InputKeyNames, PrintsTheFirstNameOfAKeyOrNothing) {
+    const std::pair<Key, const char*> cases[] = {
+        {K::Enter, "Enter"},
+        {K::Escape, "Esc"},
+        {K::Delete, "Delete"},
+        {K::PageDown, "PageDown"},
+        {K::LSystem, ""},
+        {K::Unknown, ""},
+        {K::A, "A"},
+        {K::Z, "Z"},
+        {K::Num7, "7"},
+        {K::Numpad3, "Num3"},
+        {K::F12, "F12"},
+        {K::Hyphen, "Minus"},
+        {K::Multiply, "NumMul"},
+    };
+    for (const auto& [key, name] : cases) EXPECT_EQ(Input::key_name(key), name) << key;
+}
+
+TEST(InputKeyNames, EveryNamedKeyRoundTripsInAnyCase) {
+    int named = 0;
+    for (int code = 0; code < K::KeyCount; ++code) {
+        const Key key = static_cast<Key>(code);
+        const std::string name = Input::key_name(key);
+        if (name.empty()) continue;
+        ++named;
+        std::string lowered = name;
+        for (char& ch : lowered) ch = static_cast<char>(std::tolower(ch));
+        bool shift = true;
+        EXPECT_EQ(Input::key_from_name(name, shift), key) << name;
+        EXPECT_FALSE(shift);
+        EXPECT_EQ(Input::key_from_name(lowered, shift), key) << lowered;
+    }
+    // 26 letters, 10 digits, 10 keypad digits, 15 function keys and 36 distinct named keys.
+    EXPECT_EQ(named, 97);
+}
+
+// --- events and per-frame flags ------------------------------------------------------------
+
+class InputFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::reset_for_tests();
+        // No window: anything that reaches for it throws, which shows when it was touched.
+        Renderer::shutdown();
+    }
+    void TearDown() override { Input::reset_for_tests(); }
+
+    static sf::Event key_event(Key key, bool shift = false) {
+        sf::Event e{};
+        e.type = sf::Event::KeyPressed;
+        e.key.code = key;
+        e.key.shift = shift;
+        return e;
+    }
+
+    static std::set<Input::Action> pressed() {
+        std::set<Input::Action> out;
+        for (std::size_t a = 0; a < Input::kActions; ++a) {
+            if (Input::was_pressed(static_cast<Input::Action>(a))) {
+                out.insert(static_cast<Input::Action>(a));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(InputFrame, AKeyPressesEveryActionBoundToIt) {
+    const std::pair<Key, std::set<Input::Action>> cases[] = {
+        {K::Escape, {Input::Pause, Input::Cancel}},
+        {K::A, {Input::Left, Input::AddRule}},
+        {K::Enter, {Input::Interact, Input::Confirm}},
+        {K::Backspace, {Input::Back, Input::RemoveRule}},
+        {K::Subtract, {Input::Decrease}},
+        {K::LSystem, {}},
+    };
+    for (const auto& [key, actions] : cases) {
+        Input::begin_frame();
+        Input::handle_event(key_event(key));
+        EXPECT_EQ(pressed(), actions) << Input::key_name(key);
+        EXPECT_EQ(Input::last_key_pressed(), key);
+    }
+}
+
+TEST_F(InputFrame, ShiftIsRecordedPerPressAndFlagsLastOneFrame) {
+    Input::begin_frame();
+    Input::handle_event(key_event(K::Tab, true));
+    EXPECT_TRUE(Input::was_pressed(Input::NextRole));
+    EXPECT_TRUE(Input::was_pressed_shift(Input::NextRole));
+
+    Input::begin_frame();
+    EXPECT_FALSE(Input::was_pressed(Input::NextRole));
+    EXPECT_FALSE(Input::was_pressed_shift(Input::NextRole));
+    EXPECT_EQ(Input::last_key_pressed(), K::Unknown);
+
+    Input::handle_event(key_event(K::Tab));
+    EXPECT_TRUE(Input::was_pressed(Input::NextRole));
+    EXPECT_FALSE(Input::was_pressed_shift(Input::NextRole));
+}
+
+TEST_F(InputFrame, MouseButtonsAndOnlyTheVerticalWheelAreCounted) {
+    sf::Event press{};
+    press.type = sf::Event::MouseButtonPressed;
+    press.mouseButton = {sf::Mouse::Right, 10, 20};
+    sf::Event wheel{};
+    wheel.type = sf::Event::MouseWheelScrolled;
+    wheel.mouseWheelScroll = {sf::Mouse::VerticalWheel, 1.5f, 0, 0};
+    sf::Event sideways = wheel;
+    sideways.mouseWheelScroll.wheel = sf::Mouse::HorizontalWheel;
+
+    Input::begin_frame();
+    for (const sf::Event& e : {press, wheel, wheel, sideways}) Input::handle_event(e);
+    EXPECT_TRUE(Input::mouse_pressed(sf::Mouse::Right));
+    EXPECT_FALSE(Input::mouse_released(sf::Mouse::Right));
+    EXPECT_FALSE(Input::mouse_pressed(sf::Mouse::Left));
+    EXPECT_FALSE(Input::mouse_pressed(static_cast<sf::Mouse::Button>(7)));
+    EXPECT_FLOAT_EQ(Input::mouse_wheel(), 3.f);
+
+    Input::begin_frame();
+    EXPECT_FALSE(Input::mouse_pressed(sf::Mouse::Right));
+    EXPECT_FLOAT_EQ(Input::mouse_wheel(), 0.f);
+}
+
+// --- bindings ------------------------------------------------------------------------------
+
+TEST_F(InputFrame, PrimaryKeyCanBeRemappedAndReset) {
+    Input::set_primary_key(Input::Up, K::I);
+    EXPECT_EQ(Input::primary_key(Input::Up), K::I);
+    EXPECT_EQ(Input::default_primary_key(Input::Up), K::W);
+    for (const auto& [key, presses_up] : {std::pair{K::I, true}, {K::Up, true}, {K::W, false}}) {
+        Input::begin_frame();
+        Input::handle_event(key_event(key));
+        EXPECT_EQ(Input::was_pressed(Input::Up), presses_up) << Input::key_name(key);
+    }
+
+    Input::reset_keys();
+    EXPECT_EQ(Input::primary_key(Input::Up), K::W);
+    Input::begin_frame();
+    Input::handle_event(key_event(K::W));
+    EXPECT_TRUE(Input::was_pressed(Input::Up));
+}
+
+TEST_F(InputFrame, BindWithoutASecondKeyLeavesOneKey) {
+    Input::bind(Input::Calm, K::C, K::Unknown);
+    for (const auto& [key, presses] : {std::pair{K::C, true}, {K::Q, false}, {K::Unknown, false}}) {
+        Input::begin_frame();
+        Input::handle_event(key_event(key));
+        EXPECT_EQ(Input::was_pressed(Input::Calm), presses) << key;
+    }
+    // An unbound action never matches the "no key" code of an unknown key press.
+    Input::bind(Input::Debug, K::Unknown, K::Unknown);
+    EXPECT_EQ(Input::primary_key(Input::Debug), K::Unknown);
+    Input::begin_frame();
+    Input::handle_event(key_event(K::Unknown));
+    EXPECT_FALSE(Input::was_pressed(Input::Debug));
+}
+
+// --- scripted keys -------------------------------------------------------------------------
+
+class InputScript : public InputFrame {
+protected:
+    // Runs one frame at run time `t` and returns what the frame logged.
+    static std::string frame(float t) {
+        ::testing::internal::CaptureStdout();
+        Input::begin_frame();
+        Input::update_devices(t);
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(InputScript, InjectedPressIsLoggedAndCountsOnlyInItsFrame) {
+    Input::schedule_key(0.1f, K::E, false, 0.f);
+    Input::schedule_key(0.1f, K::Tab, true, 0.f);
+    EXPECT_EQ(frame(0.05f), "");
+    EXPECT_FALSE(Input::was_pressed(Input::Interact));
+
+    EXPECT_EQ(frame(0.12f), "[keys] t=0.120 inject key 4\n[keys] t=0.120 inject key 60 +shift\n");
+    EXPECT_TRUE(Input::was_pressed(Input::Interact));
+    EXPECT_TRUE(Input::was_pressed_shift(Input::NextRole));
+    EXPECT_EQ(Input::last_key_pressed(), K::Tab);
+    EXPECT_FALSE(Input::pad_active());
+
+    EXPECT_EQ(frame(0.14f), "");
+    EXPECT_FALSE(Input::was_pressed(Input::Interact));
+}
+
+TEST_F(InputScript, DueKeysComeOutInTimeOrderWithTiesInGivenOrder) {
+    Input::schedule_key(0.2f, K::B, false, 0.f);
+    Input::schedule_key(0.1f, K::A, false, 0.f);
+    Input::schedule_key(0.2f, K::C, false, 0.f);
+    Input::schedule_key(std::nanf(""), K::D, false, 0.f);  // can never come due
+    Input::schedule_key(0.3f, K::E, false, 0.f);
+    EXPECT_EQ(frame(0.25f),
+              "[keys] t=0.250 inject key 0\n[keys] t=0.250 inject key 1\n"
+              "[keys] t=0.250 inject key 2\n");
+    EXPECT_EQ(frame(1000.f), "[keys] t=1000. inject key 4\n");
+    EXPECT_EQ(frame(1e30f), "");
+}
+
+TEST_F(InputScript, HeldKeyStaysDownWithoutAWindowUntilItsTimeIsUp) {
+    Input::schedule_key(0.1f, K::D, false, 0.5f);
+    frame(0.1f);
+    EXPECT_TRUE(Input::was_pressed(Input::Right));
+    EXPECT_TRUE(Input::was_pressed(Input::ResetRole));
+    // Held from the frame's time: down for every frame before 0.6.
+    for (float t : {0.1f, 0.3f, 0.59f}) {
+        frame(t);
+        EXPECT_FALSE(Input::was_pressed(Input::Right)) << t;
+        EXPECT_TRUE(Input::is_down(Input::Right)) << t;
+        EXPECT_TRUE(Input::is_down(Input::ResetRole)) << t;
+    }
+    EXPECT_THROW(Input::is_down(Input::Left), std::runtime_error);
+    frame(0.6f);
+    // The hold is over, so the query falls through to the real keyboard, which needs the window.
+    EXPECT_THROW(Input::is_down(Input::Right), std::runtime_error);
+}
+
+// --- gamepad -------------------------------------------------------------------------------
+
+struct AxisStep {
+    float value;
+    bool on;
+};
+
+struct AxisCase {
+    Input::Pad pad;
+    float Input::PadReading::*axis;
+    std::vector<AxisStep> steps;
+};
+
+TEST(InputPad, AxisInputsTurnOnPastOneThresholdAndOffPastAnother) {
+    using R = Input::PadReading;
+    const float just_above_30 = std::nextafter(30.f, 31.f);
+    const AxisCase cases[] = {
+        {Input::StickRight, &R::x, {{60, true}, {40, true}, {30, false}, {50, false}, {56, true}}},
+        {Input::StickLeft, &R::x, {{-55, false}, {-56, true}, {-34, true}, {-33, false}}},
+        {Input::StickUp, &R::y, {{-60, true}, {-33.5f, true}, {-33, false}}},
+        {Input::StickDown, &R::y, {{60, true}, {33, false}}},
+        {Input::RightStickPlus, &R::w, {{56, true}, {34, true}, {33, false}}},
+        {Input::RightStickMinus, &R::w, {{-56, true}, {-33, false}}},
+        {Input::ZPlus, &R::z, {{50, false}, {51, true}, {31, true}, {just_above_30, false}}},
+        {Input::ZMinus, &R::z, {{-51, true}, {-30.1f, true}, {-just_above_30, false}}},
+        {Input::PovYPlus, &R::pov_y, {{100, true}, {51, true}, {50, false}}},
+        {Input::PovXMinus, &R::pov_x, {{-100, true}, {-50, false}}},
+    };
+    for (const AxisCase& c : cases) {
+        Input::PadInputs previous{};
+        for (const AxisStep& step : c.steps) {
+            Input::PadReading reading;
+            reading.*c.axis = step.value;
+            previous = Input::pad_inputs(reading, previous);
+            EXPECT_EQ(previous[c.pad], step.on) << "pad " << c.pad << " at " << step.value;
+        }
+    }
+}
+
+TEST(InputPad, ButtonsFollowThePadAndAxesAtRestAreOff) {
+    Input::PadReading reading;
+    reading.buttons[3] = true;
+    Input::PadInputs all_on;
+    all_on.fill(true);
+    const Input::PadInputs now = Input::pad_inputs(reading, all_on);
+    for (std::size_t i = 0; i < Input::kPadInputs; ++i) EXPECT_EQ(now[i], i == 3) << i;
+}
+
+}  // namespace
