@@ -17,7 +17,7 @@ class RenderWindow;
 // The floor as a rectangular grid of tiles read from a text file, one character a cell and one
 // line a row. There is one level at a time, so this is a set of static operations.
 class LevelSystem {
-  public:
+public:
     // Unscoped so callers may write either LevelSystem::Wall or LevelSystem::Tile::Wall.
     enum Tile : std::uint32_t {
         Floor = 0,
@@ -62,7 +62,7 @@ class LevelSystem {
     static void render(sf::RenderWindow& window);
     static std::size_t sprite_count() { return _sprites.size(); }
 
-  private:
+private:
     static std::unique_ptr<Tile[]> _tiles;
     static std::vector<char> _chars;
     static int _width;

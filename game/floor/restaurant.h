@@ -20,7 +20,7 @@ struct Zone {
 
 // The fixed places of the restaurant, in tiles. The level file is drawn around these.
 class Layout {
-  public:
+public:
     static const sf::Vector2<int> door;
     static const sf::Vector2<int> podium;
     static const sf::Vector2<int> bar_work;
@@ -60,7 +60,7 @@ struct Table {
 // The tables of the current service. Groups and tasks keep pointers into `tables`, so the list is
 // filled once per service by build() and never resized while a service runs.
 class Restaurant {
-  public:
+public:
     std::vector<Table> tables;
 
     // One table per letter 'a'-'h' found in the loaded level, numbered in letter order.

@@ -1,0 +1,212 @@
+#include "engine/level_system.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+
+std::unique_ptr<LevelSystem::Tile[]> LevelSystem::_tiles;
+std::vector<char> LevelSystem::_chars;
+int LevelSystem::_width = 0;
+int LevelSystem::_height = 0;
+float LevelSystem::_tile_size = 60.f;
+sf::Vector2<float> LevelSystem::_offset{0.f, 0.f};
+std::map<LevelSystem::Tile, sf::Color> LevelSystem::_colors;
+std::vector<std::unique_ptr<sf::RectangleShape>> LevelSystem::_sprites;
+std::uint32_t LevelSystem::_revision = 0;
+
+namespace {
+
+LevelSystem::Tile tile_of(char c) {
+    switch (c) {
+        case '#':
+            return LevelSystem::Wall;
+        case 'D':
+            return LevelSystem::Door;
+        case 'P':
+            return LevelSystem::Pass;
+        case 'B':
+            return LevelSystem::Bar;
+        case 'S':
+            return LevelSystem::Station;
+        case 'R':
+            return LevelSystem::Reset;
+        case '.':
+            return LevelSystem::Floor;
+        default:
+            break;
+    }
+    if (c >= 'a' && c <= 'h') return LevelSystem::TableCell;
+    std::cout << "Unknown tile '" << c << "' treated as floor" << std::endl;
+    return LevelSystem::Floor;
+}
+
+// A grid being read; it replaces the live one only once the whole file has parsed.
+struct ParsedGrid {
+    std::vector<LevelSystem::Tile> tiles;
+    std::vector<char> chars;
+    int width = 0;
+    int rows = 0;
+};
+
+ParsedGrid parse_grid(const std::string& bytes, const std::string& path) {
+    ParsedGrid grid;
+    int column = 0;
+    for (const char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (column == 0) continue;  // blank lines are not rows
+            if (grid.width != 0 && column != grid.width) {
+                throw "Ragged row " + std::to_string(grid.rows + 1) + " in " + path;
+            }
+            grid.width = column;
+            ++grid.rows;
+            column = 0;
+            continue;
+        }
+        grid.tiles.push_back(tile_of(c));
+        grid.chars.push_back(c);
+        ++column;
+    }
+    if (column > 0) {  // a last row without a line feed
+        if (grid.width == 0) grid.width = column;
+        ++grid.rows;
+    }
+    // A short or long unterminated last row shows up here as a cell count that does not add up.
+    if (grid.tiles.empty() ||
+        static_cast<std::size_t>(grid.width) * grid.rows != grid.tiles.size()) {
+        throw "Can't parse level file: " + path;
+    }
+    return grid;
+}
+
+std::string cell_text(sf::Vector2<int> cell) {
+    return "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+}
+
+// floor() of a float as an int, saturated, so NaN or huge positions land outside any grid
+// instead of overflowing the conversion.
+int floor_to_int(float v) {
+    constexpr float kLimit = 1.0e9f;
+    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+    if (v > kLimit) return static_cast<int>(kLimit);
+    return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
+void LevelSystem::load_level(const std::string& path, float tile_size) {
+    _tile_size = tile_size;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw "Couldn't open level file: " + path;
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ParsedGrid grid = parse_grid(bytes, path);
+
+    _tiles = std::make_unique<Tile[]>(grid.tiles.size());
+    std::copy(grid.tiles.begin(), grid.tiles.end(), _tiles.get());
+    _chars = std::move(grid.chars);
+    _width = grid.width;
+    _height = grid.rows;
+    ++_revision;
+    std::cout << "Level " << path << " Loaded. " << _width << "x" << _height << std::endl;
+    build_sprites();
+}
+
+void LevelSystem::set_offset(const sf::Vector2<float>& offset) {
+    _offset = offset;
+    if (_tiles) build_sprites();
+}
+
+void LevelSystem::set_color(Tile tile, sf::Color color) {
+    _colors[tile] = color;
+    if (_tiles) build_sprites();
+}
+
+sf::Color LevelSystem::get_color(Tile tile) {
+    // operator[] stores the transparent default for a kind that has no colour yet.
+    return _colors[tile];
+}
+
+LevelSystem::Tile LevelSystem::get_tile(sf::Vector2<int> cell) {
+    if (!is_inside(cell)) throw "Tile out of range: " + cell_text(cell);
+    return _tiles[cell.x + cell.y * _width];
+}
+
+LevelSystem::Tile LevelSystem::get_tile_at(sf::Vector2<float> position) {
+    const sf::Vector2<float> local = position - _offset;
+    if (local.x < 0.f || local.y < 0.f) throw std::string("Tile out of range ");
+    return get_tile(get_grid_position(position));
+}
+
+char LevelSystem::get_char(sf::Vector2<int> cell) {
+    if (!is_inside(cell)) return '#';
+    return _chars[cell.x + cell.y * _width];
+}
+
+bool LevelSystem::is_walkable(sf::Vector2<int> cell) {
+    if (!is_inside(cell)) return false;
+    const Tile t = _tiles[cell.x + cell.y * _width];
+    return t == Floor || t == Door;
+}
+
+bool LevelSystem::is_inside(sf::Vector2<int> cell) {
+    return cell.x >= 0 && cell.x < _width && cell.y >= 0 && cell.y < _height;
+}
+
+bool LevelSystem::is_inside(sf::Vector2<float> position) {
+    return is_inside(get_grid_position(position));
+}
+
+sf::Vector2<float> LevelSystem::get_tile_position(sf::Vector2<int> cell) {
+    return sf::Vector2<float>(cell.x * _tile_size, cell.y * _tile_size) + _offset;
+}
+
+sf::Vector2<float> LevelSystem::get_tile_centre(sf::Vector2<int> cell) {
+    return get_tile_position(cell) + sf::Vector2<float>(_tile_size / 2.f, _tile_size / 2.f);
+}
+
+sf::Vector2<int> LevelSystem::get_grid_position(sf::Vector2<float> position) {
+    return {floor_to_int((position.x - _offset.x) / _tile_size),
+            floor_to_int((position.y - _offset.y) / _tile_size)};
+}
+
+std::vector<sf::Vector2<int>> LevelSystem::find_tiles(Tile tile) {
+    std::vector<sf::Vector2<int>> found;
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (_tiles[x + y * _width] == tile) found.emplace_back(x, y);
+        }
+    }
+    return found;
+}
+
+std::vector<sf::Vector2<int>> LevelSystem::find_chars(char c) {
+    std::vector<sf::Vector2<int>> found;
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (_chars[x + y * _width] == c) found.emplace_back(x, y);
+        }
+    }
+    return found;
+}
+
+void LevelSystem::build_sprites() {
+    _sprites.clear();
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            const sf::Color color = get_color(_tiles[x + y * _width]);
+            if (color.a == 0) continue;
+            auto shape = std::make_unique<sf::RectangleShape>(sf::Vector2f(_tile_size, _tile_size));
+            shape->setPosition(get_tile_position({x, y}));
+            shape->setFillColor(color);
+            _sprites.push_back(std::move(shape));
+        }
+    }
+}
+
+void LevelSystem::render(sf::RenderWindow& window) {
+    for (const auto& sprite : _sprites) window.draw(*sprite);
+}
