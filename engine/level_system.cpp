@@ -126,8 +126,9 @@ void LevelSystem::set_color(Tile tile, sf::Color color) {
 }
 
 sf::Color LevelSystem::get_color(Tile tile) {
-    // operator[] stores the transparent default for a kind that has no colour yet.
-    return _colors[tile];
+    // A kind nobody coloured is stored as transparent (sf::Color() would be opaque black), so
+    // the floor under it shows through.
+    return _colors.emplace(tile, sf::Color::Transparent).first->second;
 }
 
 LevelSystem::Tile LevelSystem::get_tile(sf::Vector2<int> cell) {

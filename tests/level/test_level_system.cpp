@@ -198,6 +198,9 @@ TEST_F(LevelGrid, SpritesCoverOnlyColouredKinds) {
     load_rows({"##.", "#.D"});
     EXPECT_EQ(LevelSystem::sprite_count(), 0u);
     EXPECT_EQ(LevelSystem::get_color(LevelSystem::Door), sf::Color(0, 0, 0, 0));
+    const auto never_coloured = static_cast<LevelSystem::Tile>(99);
+    EXPECT_EQ(LevelSystem::get_color(never_coloured), sf::Color(0, 0, 0, 0));
+    EXPECT_EQ(LevelSystem::get_color(never_coloured), sf::Color(0, 0, 0, 0));
     LevelSystem::set_color(LevelSystem::Wall, sf::Color(38, 32, 28));
     EXPECT_EQ(LevelSystem::sprite_count(), 3u);
     LevelSystem::set_color(LevelSystem::Door, sf::Color(214, 178, 94));
