@@ -113,8 +113,11 @@ void read_vsync(const Json& doc, Options& o, LoadReport& report) {
 void read_volume(const Json& volume, const char* name, int& out, LoadReport& report) {
     const Json* v = volume.member(name);
     if (v == nullptr) return;
-    if (v->is(Json::Number) && v->number >= kMinVolume && v->number <= kMaxVolume) {
-        out = static_cast<int>(std::trunc(v->number));
+    // Truncated first, so 100.9 still reads as 100; compared as a double so a huge value cannot
+    // overflow the int.
+    const double whole = v->is(Json::Number) ? std::trunc(v->number) : -1;
+    if (whole >= kMinVolume && whole <= kMaxVolume) {
+        out = static_cast<int>(whole);
     } else {
         report.warn(std::string("volume '") + name + "' is not 0-100, using the default");
     }
