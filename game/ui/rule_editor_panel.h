@@ -1,0 +1,150 @@
+#pragma once
+
+#include "game/rules/rules.h"
+
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+// The staff rule editor: one tab per staff role, one row per rule. It edits the live rule book in
+// place, so every change is in force at once; leaving only validates and saves. The panel is a
+// self-contained screen: its own scene shows it before service, the paused service embeds it.
+//
+// Every command is a public method so input of any kind (keys, pad, mouse, tests) maps onto the
+// same few operations.
+class RuleEditorPanel {
+public:
+    enum Mode : int { BeforeService = 0, MidRun = 1 };
+    // The outcome of a frame.
+    enum Result : int { Stay = 0, StartService = 1, BackToMenu = 2 };
+    enum class Hit : int {
+        Tab = 1,
+        Switch,
+        Condition,
+        Action,
+        Value,
+        Minus,
+        Plus,
+        MoveUp,
+        MoveDown,
+        Remove,
+        Footer
+    };
+
+    struct HitBox {
+        float x, y, w, h;
+        Hit kind;
+        int row;
+        int index;
+    };
+
+    // The pointer during one frame, in view units; `wheel` is positive upwards.
+    struct MouseFrame {
+        sf::Vector2f position;
+        bool moved = false;
+        bool left = false;
+        bool right = false;
+        float wheel = 0.f;
+    };
+
+    static constexpr int kTabs = 4;
+    static constexpr int kColumns = 4;
+
+    void load(const sf::Font& font, Mode mode);
+    int update();
+    void render();
+
+    RuleSet& rules();
+    Role role() const;
+    int rule_count() const;
+    bool has_value(int row) const;
+
+    // Commands: each works on the shown role's rule set and no other.
+    void add_rule();
+    void remove_rule(int row);
+    void move_rule(int row, int delta);
+    void toggle_rule(int row);
+    void cycle_condition(int row, int direction);
+    void cycle_action(int row, int direction);
+    void step_value(int row, int direction);
+    void change_field(int row, int column, int direction);
+    void reset_role();
+    void set_role(int tab);
+    void next_column(int direction);
+    int press_footer(int id);
+    int footer_id(int index) const;
+    int footer_count() const;
+    bool commit();
+    void clamp_focus();
+
+    void handle_mouse(Result& result);
+    void apply_mouse(const MouseFrame& mouse, Result& result);
+    // The target under a point, searched from the last added; null when there is none.
+    const HitBox* hit_at(sf::Vector2f point) const;
+    void build();
+
+    const sf::Font* font = nullptr;
+    Mode mode = BeforeService;
+    std::string evidence;
+    std::array<std::map<std::string, int>, kTabs> fired;
+    int tab = 0;
+    int row = 0;
+    int column = 1;
+    int footer = 0;
+    std::string message;
+    bool message_is_error = false;
+    std::vector<sf::RectangleShape> rects;
+    std::vector<sf::ConvexShape> triangles;
+    std::vector<sf::Text> texts;
+    std::vector<HitBox> hits;
+
+private:
+    bool valid_row(int r) const;
+    Rule* rule_at(int r);
+    void set_message(const std::string& text, bool is_error);
+
+    // Keyboard and pad, one step of the frame each.
+    int handle_leaving();
+    void handle_tabs();
+    void handle_rows();
+    void handle_move_keys();
+    int handle_change_keys();
+    void handle_shortcuts();
+    void hover(const HitBox& target, float wheel);
+    int click(const HitBox& target, int direction, bool left);
+
+    // Drawing, one part of the screen each.
+    void build_header();
+    void build_tab(int i);
+    void build_decision_strip();
+    void build_tip();
+    void build_headings();
+    void build_row(int r);
+    void build_switch(const Rule& rule, float y, int r);
+    void build_condition_cell(const Rule& rule, float y, int r, const sf::Color& ink);
+    void build_value_cell(const Rule& rule, float y, int r, const sf::Color& ink);
+    void build_action_cell(const Rule& rule, float y, int r, const sf::Color& ink);
+    void build_row_buttons(float y, int r);
+    void build_side_panel();
+    void build_message();
+    void build_footer();
+    void build_footer_button(int index, float x, float w, const std::string& label);
+    void build_help();
+
+    sf::RectangleShape& add_rect(float x, float y, float w, float h, const sf::Color& fill);
+    sf::Text& add_text(const std::string& s, float x, float y, unsigned size,
+                       const sf::Color& colour, bool bold = false);
+    void add_triangle(sf::Vector2f a, sf::Vector2f b, sf::Vector2f c, const sf::Color& colour);
+    void add_hit(float x, float y, float w, float h, Hit kind, int r, int index);
+};
+
+// Splits at line feeds into paragraphs and fills lines of at most `width` characters; a longer
+// word keeps a line of its own, and an empty paragraph gives an empty line.
+std::vector<std::string> word_wrap(const std::string& text, std::size_t width);
