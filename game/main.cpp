@@ -7,8 +7,12 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "game/command_line.h"
+#include "game/rules/rule_book.h"
+#include "game/rules/startup_rules.h"
+#include "game/save/save_system.h"
 #include "game/service/sounds.h"
 #include "game/startup_scene.h"
+#include "game/ui/rule_editor_scene.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -83,7 +87,14 @@ void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
 
 // Rules in force for this run: a preset from --rules, else the saved rules; then the deliberate
 // invalid rule of --test-invalid-rule.
-void install_rules(const CommandLine& cl) { (void)cl; }
+void install_rules(const CommandLine& cl) {
+    if (!cl.rules_preset.empty()) {
+        install_rule_preset(cl.rules_preset);
+    } else {
+        RuleBook::current() = SaveSystem::load_rules();
+    }
+    if (cl.test_invalid) add_test_invalid_rule();
+}
 
 // Saved options, applied without the display: the window does not exist yet.
 void install_options() {}
@@ -94,7 +105,7 @@ void seed_c_random(const CommandLine& cl) {
 }
 
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
-    (void)cl;
+    if (cl.editor) return std::make_shared<RuleEditorScene>();
     return std::make_shared<StartupScene>();
 }
 
@@ -121,6 +132,7 @@ int main(int argc, char** argv) {
 
     bool failed = false;
     try {
+        GameSystem::require_display();
         const auto first = make_first_scene(cl);
         first->load();
         GameSystem::set_active_scene(first);
