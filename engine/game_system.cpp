@@ -81,12 +81,7 @@ std::pair<sf::VideoMode, sf::Uint32> window_mode_for(const DisplaySettings& d) {
 }
 
 void create_window(sf::RenderWindow& window, const std::string& title, sf::Vector2f view_size) {
-    // Without an X display the media library aborts the process; say why instead.
-    if (!platform::display_available()) {
-        throw std::runtime_error(
-            "No display found to open the game window on.\n\nStart the game from a desktop "
-            "session, or under xvfb-run for automated runs.");
-    }
+    GameSystem::require_display();
     const auto [mode, style] = window_mode_for(s_display);
     window.create(mode, title, style);
     if (s_display.mode == DisplaySettings::Borderless) window.setPosition({0, 0});
@@ -158,13 +153,13 @@ Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view) {
 
 // Runs the frames of one `start`; a friend of GameSystem for its static members.
 class FrameLoop {
-  public:
+public:
     FrameLoop(sf::RenderWindow& window, const std::string& title)
         : window_(window), title_(title) {}
 
     void run();
 
-  private:
+private:
     bool frame();
     void update(float dt);
     float next_frame_time();
@@ -275,6 +270,15 @@ void GameSystem::start(unsigned width, unsigned height, const std::string& title
                        sf::Vector2f view_size, bool physics, bool vsync) {
     start(DisplaySettings{width, height, DisplaySettings::Windowed, vsync}, title, view_size,
           physics);
+}
+
+void GameSystem::require_display() {
+    // Without an X display the media library aborts the process; say why instead.
+    if (!platform::display_available()) {
+        throw std::runtime_error(
+            "No display found to open the game window on.\n\nStart the game from a desktop "
+            "session, or under xvfb-run for automated runs.");
+    }
 }
 
 void GameSystem::set_active_scene(const std::shared_ptr<Scene>& scene) { _active_scene = scene; }

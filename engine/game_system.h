@@ -38,6 +38,9 @@ public:
     static void start(unsigned width, unsigned height, const std::string& title,
                       sf::Vector2f view_size, bool physics, bool vsync);
 
+    // Throws when no window can be opened; text and windows need a display even before `start`.
+    static void require_display();
+
     static void set_active_scene(const std::shared_ptr<Scene>& scene);
     static void change_scene(const std::shared_ptr<Scene>& scene);
     static std::shared_ptr<Scene> get_active_scene();

@@ -104,10 +104,11 @@ void show_error_box(const std::string& title, const std::string& text) {
 }
 
 bool display_available() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
+    // The probe connection stays open: an X server with no other client (Xvfb in automated runs)
+    // resets when its last client leaves, and the window opened right after would find it gone.
+    static Display* s_probe = nullptr;
+    if (s_probe == nullptr) s_probe = XOpenDisplay(nullptr);
+    return s_probe != nullptr;
 }
 
 std::filesystem::path user_data_dir() {
