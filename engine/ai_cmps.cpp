@@ -144,6 +144,7 @@ void PathfindingComponent::replan() {
     path = std::move(fresh);
     index = path.size() > 1 ? 1 : 0;
     best = kNoBest;
+    rebaseline = true;
 }
 
 void PathfindingComponent::update(const float& dt) {
@@ -186,6 +187,7 @@ bool PathfindingComponent::advance_waypoint(sf::Vector2f& target, float& d, bool
         if (d >= tuning[kWaypointRadius]) return true;
         ++index;
         best = kNoBest;
+        rebaseline = false;  // reaching a waypoint is progress, whatever came before
     }
 }
 
@@ -194,7 +196,8 @@ bool PathfindingComponent::check_progress(const sf::Vector2f& target, float d, f
     if (d < best - kProgressStep) {
         best = d;
         no_progress = 0.f;
-        stall = 0.f;
+        if (!rebaseline) stall = 0.f;
+        rebaseline = false;
         return true;
     }
     SteeringStats& stats = SteeringStats::get();

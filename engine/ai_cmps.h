@@ -141,6 +141,9 @@ private:
     float best = kNoBest;
     float no_progress = 0.f;
     float stall = 0.f;
+    // Set by a replan: the next distance only sets a new baseline and must not count as
+    // progress, or a character pinned on a route that replans to itself would never be nudged.
+    bool rebaseline = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -104,7 +104,8 @@ void ReachSensors::check_against_grid(sf::Vector2<int> probe_tile, const Restaur
 bool ReachSensors::grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
                                  const Restaurant& restaurant) const {
     if (!entry.is_table) {
-        return std::abs(entry.tile.x - probe_tile.x) < 2 && std::abs(entry.tile.y - probe_tile.y) < 2;
+        return std::abs(entry.tile.x - probe_tile.x) < 2 &&
+               std::abs(entry.tile.y - probe_tile.y) < 2;
     }
     const Table* t = table_numbered(restaurant, entry.table_number);
     return t && probe_tile.x >= t->min_x - 1 && probe_tile.x <= t->max_x + 1 &&

@@ -15,7 +15,7 @@ class Restaurant;
 // table and the four work tiles report, through the physics world's events, which of them the
 // Manager's probe overlaps. A grid computation of the same answer is kept as a cross-check.
 class ReachSensors {
-  public:
+public:
     struct Entry {
         bool is_table = false;
         int table_number = 0;
@@ -42,7 +42,7 @@ class ReachSensors {
     std::uint32_t mismatches = 0;
     std::uint32_t events = 0;
 
-  private:
+private:
     bool grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
                        const Restaurant& restaurant) const;
 };
