@@ -71,11 +71,12 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
 
 // Runs `exe` in `dir` with stdout and stderr captured; kills it when it overruns.
 int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env, const fs::path& dir) {
+                   const std::map<std::string, std::string>& env, const fs::path& dir,
+                   const fs::path& cwd) {
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
         const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int nul = open("/dev/null", O_RDONLY);
@@ -180,6 +181,8 @@ Scenario read_scenario(const fs::path& file) {
             s.args = split_words(rest);
         } else if (kind == "layout") {
             s.with_res = rest != "no-res";
+        } else if (kind == "cwd") {
+            s.cwd = rest;
         } else if (kind == "env") {
             const auto eq = rest.find('=');
             s.env[rest.substr(0, eq)] = eq == std::string::npos ? "" : rest.substr(eq + 1);
@@ -208,6 +211,7 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     fs::copy_file(exe, dir / "tavolune");
     if (s.with_res) fs::create_directory_symlink(res, dir / "res");
     for (const auto& d : s.dirs) fs::create_directories(dir / d);
+    if (!s.cwd.empty()) fs::create_directories(dir / s.cwd);
     for (const auto& [rel, text] : s.files) {
         fs::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
@@ -216,7 +220,7 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     for (const auto& a : s.args) args.push_back(replace_all(a, "{dir}", dir.string()));
 
     RunOutput out;
-    out.exit_code = spawn_and_wait(dir / "tavolune", args, s.env, dir);
+    out.exit_code = spawn_and_wait(dir / "tavolune", args, s.env, dir, dir / s.cwd);
     out.raw_log = read_lines(dir / "tavolune.log");
     // Paths name the run's own folder; "{dir}" keeps logs of repeated runs comparable.
     for (const auto& l : out.raw_log) {

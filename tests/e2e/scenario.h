@@ -10,6 +10,7 @@
 //   # comment
 //   run: --quit-after 1 --shot 0.5 {dir}/shot.png     arguments; {dir} is the run's own folder
 //   layout: no-res                                     leave "res" out of the run's folder
+//   cwd: elsewhere                                     start from {dir}/elsewhere (made empty)
 //   env: DISPLAY=                                      set (or, with no value, unset) a variable
 //   mkdir: save                                        make a folder inside {dir}
 //   write: save/options.json <<END                     write a file inside {dir}
@@ -39,6 +40,7 @@ struct Scenario {
     std::string name;
     std::vector<std::string> args;
     bool with_res = true;
+    std::string cwd;
     int repeat = 1;
     std::map<std::string, std::string> env;
     std::vector<std::string> dirs;
