@@ -32,8 +32,8 @@ protected:
         restaurant.tables = {one, two};
 
         level = std::make_shared<Entity>();
-        auto body = level->add_component<PhysicsComponent>(false);
-        sensors.build(restaurant, *body);
+        level_body = level->add_component<PhysicsComponent>(false);
+        sensors.build(restaurant, *level_body);
         manager = std::make_shared<Entity>();
         manager->set_position(centre_of({15, 11}));
         manager_body = manager->add_component<PhysicsComponent>(true);
@@ -44,6 +44,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
+        level_body.reset();
         level.reset();
         Physics::shutdown();
     }
@@ -57,6 +58,7 @@ protected:
     Restaurant restaurant;
     ReachSensors sensors;
     std::shared_ptr<Entity> level;
+    std::shared_ptr<PhysicsComponent> level_body;
     std::shared_ptr<Entity> manager;
     std::shared_ptr<PhysicsComponent> manager_body;
 };
@@ -66,8 +68,7 @@ TEST_F(ReachTest, SensorsCoverTheTableWithItsRingAndThreeCellsAroundWorkTiles) {
         sf::Vector2f centre, size;
     };
     std::vector<Box> boxes;
-    b2Body* body =
-        std::static_pointer_cast<PhysicsComponent>(level->get_components()[0])->get_body();
+    b2Body* body = level_body->get_body();
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         ASSERT_TRUE(f->IsSensor());
         const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
