@@ -1,0 +1,145 @@
+#include "game/save/save_system.h"
+#include "save_fixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or, with no value, unsets) an environment variable for one test and restores it after.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvVar() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class SaveFolder : public SaveFolderTest {};
+
+TEST_F(SaveFolder, OverrideWinsOverTheUserDataFolder) {
+    EnvVar xdg("XDG_DATA_HOME", (root_ / "data").string());
+    SaveSystem::init(root_ / "mine" / "deep", root_ / "exe");
+    EXPECT_EQ(SaveSystem::dir(), root_ / "mine" / "deep");
+    EXPECT_TRUE(fs::is_directory(root_ / "mine" / "deep"));
+    EXPECT_EQ(SaveSystem::options_path(), root_ / "mine" / "deep" / "options.json");
+    EXPECT_EQ(SaveSystem::rules_path(), root_ / "mine" / "deep" / "rules.json");
+    EXPECT_EQ(SaveSystem::scores_path(), root_ / "mine" / "deep" / "highscores.json");
+    EXPECT_EQ(log("info").back(), "Save directory: " + (root_ / "mine" / "deep").u8string());
+}
+
+TEST_F(SaveFolder, UserDataFolderGetsATavoluneFolder) {
+    EnvVar xdg("XDG_DATA_HOME", (root_ / "data").string());
+    SaveSystem::init({}, root_ / "exe");
+    EXPECT_EQ(SaveSystem::dir(), root_ / "data" / "Tavolune");
+    EXPECT_TRUE(fs::is_directory(SaveSystem::dir()));
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SaveFolder, UnusableOverrideFallsBackNextToTheExecutable) {
+    write(root_ / "plain", "a file, not a folder");
+    SaveSystem::init(root_ / "plain", root_ / "exe");
+    EXPECT_EQ(SaveSystem::dir(), root_ / "exe" / "save");
+    EXPECT_TRUE(fs::is_directory(root_ / "exe" / "save"));
+    EXPECT_EQ(warnings(),
+              std::vector<std::string>{"Save: cannot create " + (root_ / "plain").u8string() +
+                                       ", using " + (root_ / "exe" / "save").u8string()});
+}
+
+TEST_F(SaveFolder, NoUserDataFolderUsesTheFallbackSilently) {
+    EnvVar xdg("XDG_DATA_HOME", std::nullopt);
+    EnvVar home("HOME", std::string());
+    SaveSystem::init({}, root_ / "exe");
+    EXPECT_EQ(SaveSystem::dir(), root_ / "exe" / "save");
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SaveFolder, NoUsableFolderAtAllIsAnErrorAndEveryWriteFailsCleanly) {
+    write(root_ / "plain", "");
+    SaveSystem::init(root_ / "plain" / "x", root_ / "plain");
+    EXPECT_EQ(log("error").back(), "Save: cannot create " + (root_ / "plain" / "save").u8string() +
+                                       " either; saving will fail");
+    EXPECT_FALSE(SaveSystem::write_atomic(SaveSystem::options_path(), "x"));
+    EXPECT_FALSE(SaveSystem::has_saved_rules());
+}
+
+TEST_F(SaveFolder, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
+    const fs::path f = dir_ / "f.json";
+    write(f, std::string(1000, 'x'));
+    ASSERT_TRUE(SaveSystem::write_atomic(f, "short"));
+    EXPECT_EQ(read(f), "short");
+    EXPECT_FALSE(fs::exists(dir_ / "f.json.tmp"));
+    const std::string binary("a\0b\r\n", 5);
+    ASSERT_TRUE(SaveSystem::write_atomic(f, binary));
+    std::string back;
+    ASSERT_TRUE(SaveSystem::read_file(f, back));
+    EXPECT_EQ(back, binary);
+}
+
+TEST_F(SaveFolder, WriteIntoAMissingFolderFailsAndTouchesNothing) {
+    EXPECT_FALSE(SaveSystem::write_atomic(dir_ / "nope" / "f.json", "x"));
+    EXPECT_EQ(log("error").back(),
+              "Save: cannot write " + (dir_ / "nope" / "f.json.tmp").u8string());
+}
+
+TEST_F(SaveFolder, ARenameThatFailsKeepsTheOldTarget) {
+    const fs::path target = dir_ / "busy";
+    fs::create_directories(target / "child");  // a non-empty folder cannot be replaced by a file
+    EXPECT_FALSE(SaveSystem::write_atomic(target, "x"));
+    EXPECT_EQ(log("error").back().rfind("Save: cannot replace " + target.u8string() + ": ", 0), 0u);
+    EXPECT_TRUE(fs::is_directory(target / "child"));
+}
+
+TEST_F(SaveFolder, BadCopyKeepsOnlyTheNewest) {
+    const fs::path f = dir_ / "rules.json";
+    write(f, "first");
+    ASSERT_TRUE(SaveSystem::keep_bad_copy(f));
+    write(f, "second");
+    ASSERT_TRUE(SaveSystem::keep_bad_copy(f));
+    EXPECT_EQ(read(dir_ / "rules.json.bad"), "second");
+    EXPECT_EQ(read(f), "second");
+    EXPECT_EQ(warnings().back(),
+              "Save: kept the bad file as " + (dir_ / "rules.json.bad").u8string());
+    EXPECT_FALSE(SaveSystem::keep_bad_copy(dir_ / "missing.json"));
+    EXPECT_EQ(
+        warnings().back().rfind(
+            "Save: could not keep a copy as " + (dir_ / "missing.json.bad").u8string() + ": ", 0),
+        0u);
+}
+
+TEST_F(SaveFolder, ReadFileLeavesTheOutputAloneWhenItFails) {
+    std::string out = "kept";
+    EXPECT_FALSE(SaveSystem::read_file(dir_ / "missing", out));
+    EXPECT_FALSE(SaveSystem::read_file(dir_, out));
+    EXPECT_EQ(out, "kept");
+}
+
+TEST_F(SaveFolder, TodayIsTheLocalDateWithTwoDigitDayAndMonth) {
+    const std::string day = SaveSystem::today();
+    EXPECT_TRUE(std::regex_match(day, std::regex(R"(\d\d/\d\d/\d{4})"))) << day;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(std::stoi(day.substr(6)), local.tm_year + 1900);
+}
+
+}  // namespace
