@@ -68,7 +68,7 @@ TEST_F(ShippedMap, FillsTheViewBetweenTheBarsWithAWalledRing) {
     }
     // The side columns are wall except where the door opens to the street.
     for (int y = 0; y < 18; ++y) {
-        EXPECT_NE(LevelSystem::is_walkable({31, y}), true) << y;
+        EXPECT_FALSE(LevelSystem::is_walkable({31, y})) << y;
         const LevelSystem::Tile left = LevelSystem::get_tile({0, y});
         EXPECT_TRUE(left == LevelSystem::Wall || left == LevelSystem::Door) << y;
     }
