@@ -1,0 +1,132 @@
+#include "test_rule_editor_fixture.h"
+
+using P = RuleEditorPanel;
+
+namespace {
+
+bool same(const sf::Color& a, const sf::Color& b) { return a == b; }
+
+const sf::RectangleShape* rect_at(const P& panel, float x, float y, float w, float h) {
+    for (const auto& r : panel.rects) {
+        if (r.getPosition() == sf::Vector2f(x, y) && r.getSize() == sf::Vector2f(w, h)) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(RuleEditorTest, SixRulesReachDownTo859AndDisableAddRule) {
+    fill_host(6);
+    panel.build();
+    const auto* last = rect_at(panel, 50, 322 + 91 * 5, 1350, 82);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getPosition().y + last->getSize().y, 859.f);
+    const auto* add = rect_at(panel, 50, 900, 240, 60);
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(same(add->getFillColor(), sf::Color(96, 110, 118)));
+    ASSERT_NE(text("Add rule"), nullptr);
+    EXPECT_TRUE(same(text("Add rule")->getFillColor(), sf::Color(176, 190, 197)));
+    EXPECT_NE(text("6 enabled rules -> staff think +1.1 s before each task  (first 2 free; 3: "
+                   "+0.2 s, 4: +0.45 s, 5: +0.75 s, 6: +1.1 s)"),
+              nullptr);
+}
+
+TEST_F(RuleEditorTest, ADisabledRuleIsGreyWithItsKnobOnTheLeft) {
+    set(Role::Host).rules[1].enabled = false;
+    panel.build();
+    const auto* row = rect_at(panel, 50, 322 + 91, 1350, 82);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(same(row->getFillColor(), sf::Color(236, 239, 241)));
+    EXPECT_NE(rect_at(panel, 103, 322 + 91 + 28, 26, 26), nullptr);
+    EXPECT_NE(rect_at(panel, 131, 322 + 28, 26, 26), nullptr) << "the enabled first rule";
+    EXPECT_TRUE(same(text("Seat group")->getFillColor(), sf::Color(120, 144, 156)));
+}
+
+TEST_F(RuleEditorTest, CrossRoleActionsShowTheNoteAndRiseTenUnits) {
+    set(Role::Host).rules[1] = Rule::make("any_task", TaskType::RESET, true);
+    panel.build();
+    ASSERT_NE(text("Reset table"), nullptr);
+    EXPECT_EQ(text("Reset table")->getPosition(), sf::Vector2f(1072, 322 + 91 + 18));
+    ASSERT_NE(text("x1.5 outside role"), nullptr);
+    EXPECT_EQ(text("Greet")->getPosition(), sf::Vector2f(1072, 322 + 28));
+}
+
+TEST_F(RuleEditorTest, AnInvalidSetIsMarkedOnItsTabFromAnyTab) {
+    set(Role::Host).rules.push_back(Rule::make("drink_order", TaskType::GREET, true));
+    panel.set_role(2);
+    panel.build();
+    ASSERT_NE(text("Host  (!)"), nullptr);
+    EXPECT_TRUE(same(text("Host  (!)")->getFillColor(), sf::Color(255, 205, 210)));
+    EXPECT_NE(text("Runner"), nullptr);
+
+    panel.set_role(0);
+    panel.build();
+    const auto* bad = rect_at(panel, 50, 322 + 91 * 2, 1350, 82);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(same(bad->getOutlineColor(), sf::Color(229, 57, 53)));
+    EXPECT_NE(text("! cannot pair with Greet"), nullptr);
+}
+
+TEST_F(RuleEditorTest, TheTipShowsOnlyOverTheHouseDefaultsBeforeService) {
+    const auto tip_shown = [this] { return rect_at(panel, 50, 238, 1350, 52) != nullptr; };
+    EXPECT_TRUE(tip_shown());
+    const auto lines = word_wrap(
+        "Tip: the house default rules usually lose. Reorder them, add an idle helper for each "
+        "role or a Complainer check, and keep lists short: every rule past 2 makes staff slower "
+        "to decide.",
+        140);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_NE(text(lines[1]), nullptr);
+    EXPECT_EQ(text(lines[1])->getPosition(), sf::Vector2f(66, 243 + 21));
+
+    panel.step_value(0, 1);
+    panel.build();
+    EXPECT_FALSE(tip_shown());
+
+    RuleBook::current() = default_rule_sets();
+    panel.load(font, P::MidRun);
+    EXPECT_FALSE(tip_shown());
+}
+
+TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
+    panel.load(font, P::MidRun);
+    panel.evidence = "Served 3 groups, 1 walkout";
+    panel.build();
+    ASSERT_FALSE(panel.texts.empty());
+    EXPECT_NE(text("Host rules fired so far:"), nullptr);
+    ASSERT_NE(text("none yet"), nullptr);
+    EXPECT_EQ(text("none yet")->getPosition(), sf::Vector2f(1446, 206 + 22 * 3));
+    EXPECT_NE(text("RESUME SERVICE (apply rules)"), nullptr);
+    EXPECT_EQ(text("Back"), nullptr);
+
+    panel.fired[0]["Group waiting at door -> Greet"] = 4;
+    panel.build();
+    EXPECT_EQ(text("none yet"), nullptr);
+    EXPECT_NE(text("Group waiting at door -> Greet x4"), nullptr);
+}
+
+TEST_F(RuleEditorTest, AnEmptyListShowsTheHint) {
+    set(Role::Host).rules.clear();
+    panel.build();
+    EXPECT_NE(text("No rules. This staff member will stay at their station. Press A / Insert "
+                   "(pad Y) to add one."),
+              nullptr);
+    EXPECT_NE(text("0 rules . decide none"), nullptr);
+}
+
+TEST(WordWrap, FillsLinesAndKeepsParagraphs) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aa bb cc", 5, {"aa bb", "cc"}},
+        {"aa bb cc", 8, {"aa bb cc"}},
+        {"abcdefgh ij", 4, {"abcdefgh", "ij"}},
+        {"a\n\nb", 10, {"a", "", "b"}},
+        {"a\n", 10, {"a", ""}},
+        {"", 10, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.width), c.lines) << c.text;
+}
