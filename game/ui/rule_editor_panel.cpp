@@ -110,8 +110,10 @@ sf::Color lighter(const sf::Color& c) {
 std::string value_text(const Rule& rule, const Condition& c) {
     char buf[64];
     const float whole = std::round(rule.value);
+    // Printed from the float, not through int: a damaged value past int's range must still print.
+    // Adding 0 turns a rounded -0 into 0.
     if (std::fabs(rule.value - whole) < kWholeTolerance)
-        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(whole));
+        std::snprintf(buf, sizeof buf, "%.0f", whole + 0.f);
     else
         std::snprintf(buf, sizeof buf, "%.1f", rule.value);
     std::string s = buf;

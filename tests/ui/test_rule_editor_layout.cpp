@@ -130,3 +130,26 @@ TEST(WordWrap, FillsLinesAndKeepsParagraphs) {
     };
     for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.width), c.lines) << c.text;
 }
+
+TEST_F(RuleEditorTest, ValuesPrintWholeOrWithOneDecimalAndTheirUnit) {
+    struct Case {
+        const char* condition;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"door_wait", 10, "10 s"},           {"door_wait", 2.5f, "2.5 s"},
+        {"door_wait", -0.0004f, "0 s"},      {"near_me", 6, "6 tiles"},
+        {"low_patience", 30, "30"},          {"big_group", 4.0004f, "4 guests"},
+        {"door_wait", 3e9f, "3000000000 s"},
+    };
+    for (const Case& c : cases) {
+        set(Role::Host).rules[0] = Rule::make(c.condition, TaskType::GREET, true);
+        set(Role::Host).rules[0].value = c.value;
+        panel.build();
+        const sf::Text* t = text(c.text);
+        ASSERT_NE(t, nullptr) << c.text;
+        const sf::FloatRect b = t->getGlobalBounds();
+        EXPECT_NEAR(b.left + b.width / 2, 905.f, 1.f) << "centred on the value cell";
+    }
+}
