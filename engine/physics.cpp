@@ -206,8 +206,14 @@ ShapeId Physics::id_of(b2Fixture* fixture) {
     return ShapeId{static_cast<std::uint64_t>(fixture->GetUserData().pointer), _world_id};
 }
 
-void Physics::forget_shapes_of(b2Body* body) {
+std::vector<std::uint64_t> Physics::shapes_of(b2Body* body) {
+    std::vector<std::uint64_t> indices;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        _shapes.erase(static_cast<std::uint64_t>(f->GetUserData().pointer));
+        indices.push_back(static_cast<std::uint64_t>(f->GetUserData().pointer));
     }
+    return indices;
+}
+
+void Physics::forget_shapes(const std::vector<std::uint64_t>& indices) {
+    for (const std::uint64_t i : indices) _shapes.erase(i);
 }

@@ -114,7 +114,8 @@ private:
                                   bool sensor_events);
     static ShapeRecord* find_record(ShapeId shape);
     static ShapeId id_of(b2Fixture* fixture);
-    static void forget_shapes_of(b2Body* body);
+    static std::vector<std::uint64_t> shapes_of(b2Body* body);
+    static void forget_shapes(const std::vector<std::uint64_t>& indices);
 
     static std::unique_ptr<b2World> _world;
     static std::unique_ptr<ContactCollector> _collector;

@@ -62,8 +62,11 @@ PhysicsComponent::PhysicsComponent(Entity* p, bool dyn) : Component(p), dynamic(
 PhysicsComponent::~PhysicsComponent() {
     b2Body* b = get_body();
     if (!b) return;
-    Physics::forget_shapes_of(b);
+    // The shapes are forgotten only after the body is gone: destroying it ends its sensor
+    // overlaps, and those end events still need to know the shapes.
+    const auto shapes = Physics::shapes_of(b);
     Physics::get_world()->DestroyBody(b);
+    Physics::forget_shapes(shapes);
 }
 
 b2Body* PhysicsComponent::get_body() const {

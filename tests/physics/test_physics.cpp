@@ -164,6 +164,18 @@ TEST_F(PhysicsTest, ProbeReportsSensorBeginAndEndWithUserData) {
     frame(kStep);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].visitor, probe);
+
+    // Destroying the body ends the overlap too; the probe's handle is no longer valid then.
+    walker->set_enabled(true);
+    frame(kStep);
+    ASSERT_EQ(begins.size(), 2u);
+    entities.erase(entities.begin() + 1);
+    walker.reset();
+    frame(kStep);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[1].visitor, probe);
+    EXPECT_FALSE(Physics::is_valid(probe));
+    EXPECT_EQ(Physics::get_user_data(ends[1].sensor), 7u);
 }
 
 TEST_F(PhysicsTest, DisabledBodyHoldsItsEntityButTeleportStillMovesIt) {
