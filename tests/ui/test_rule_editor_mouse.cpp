@@ -1,4 +1,4 @@
-#include "test_rule_editor_fixture.h"
+#include "tests/ui/test_rule_editor_fixture.h"
 
 using P = RuleEditorPanel;
 
