@@ -12,6 +12,7 @@
 #include "game/save/save_system.h"
 #include "game/service/sounds.h"
 #include "game/startup_scene.h"
+#include "game/ui/options.h"
 #include "game/ui/rule_editor_scene.h"
 
 #include <cstdlib>
@@ -81,8 +82,7 @@ void schedule_automation(const CommandLine& cl) {
 }
 
 void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
-    (void)cl;
-    (void)exe_dir;
+    SaveSystem::init(cl.save_dir, exe_dir);
 }
 
 // Rules in force for this run: a preset from --rules, else the saved rules; then the deliberate
@@ -97,7 +97,10 @@ void install_rules(const CommandLine& cl) {
 }
 
 // Saved options, applied without the display: the window does not exist yet.
-void install_options() {}
+void install_options() {
+    Options::current() = SaveSystem::load_options();
+    Options::current().apply(false);
+}
 
 // The C library's generator drives nothing exact, but a fixed seed keeps replays identical.
 void seed_c_random(const CommandLine& cl) {
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
         const auto first = make_first_scene(cl);
         first->load();
         GameSystem::set_active_scene(first);
-        GameSystem::start(GameSystem::get_display(), kTitle, {kViewWidth, kViewHeight}, true);
+        GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);
     } catch (const std::string& message) {
         Log::fatal(kLoadErrorTitle, message);
         failed = true;
