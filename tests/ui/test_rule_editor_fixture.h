@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
 #include "game/ui/rule_editor_panel.h"
@@ -17,10 +18,13 @@ protected:
     // One font for the whole suite: every font owns GL textures, and a fresh one per test
     // would open a new graphics context each time.
     static void SetUpTestSuite() {
-        font_loaded = font.loadFromFile("res/fonts/RobotoMono-Regular.ttf");
+        has_display = platform::display_available();
+        if (has_display) font_loaded = font.loadFromFile("res/fonts/RobotoMono-Regular.ttf");
     }
 
     void SetUp() override {
+        // Measuring text needs a graphics context, which needs a display (xvfb-run gives one).
+        if (!has_display) GTEST_SKIP() << "no display: run under xvfb-run";
         ASSERT_TRUE(font_loaded);
         Input::reset_for_tests();
         RuleBook::current() = default_rule_sets();
@@ -33,7 +37,9 @@ protected:
         panel.load(font, RuleEditorPanel::BeforeService);
     }
 
-    void TearDown() override { std::filesystem::remove_all(save_dir); }
+    void TearDown() override {
+        if (!save_dir.empty()) std::filesystem::remove_all(save_dir);
+    }
 
     // One frame in which `key` goes down, then the panel's update; returns its outcome.
     int press(sf::Keyboard::Key key, bool shift = false) {
@@ -86,6 +92,7 @@ protected:
 
     static inline sf::Font font;
     static inline bool font_loaded = false;
+    static inline bool has_display = false;
     RuleEditorPanel panel;
     std::filesystem::path save_dir;
 };
