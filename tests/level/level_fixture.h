@@ -29,4 +29,10 @@ inline void load_rows(const std::vector<std::string>& rows) {
     std::filesystem::remove(path);
 }
 
+// A walled pocket with one way in from the right: paths out of it must go the long way round.
+inline const std::vector<std::string> kMaze = {
+    "..........", ".#######..", ".#.....#..", ".#.###.#..",
+    ".#...#....", ".#####.#..", "..........",
+};
+
 }  // namespace level_test

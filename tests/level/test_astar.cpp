@@ -12,6 +12,7 @@
 
 namespace {
 
+using level_test::kMaze;
 using level_test::load_rows;
 using Path = std::vector<sf::Vector2i>;
 
@@ -55,15 +56,7 @@ TEST(AStar, NeverCutsTheCornerOfABlockedCell) {
 }
 
 TEST(AStar, FindsTheShortestWayAroundObstacles) {
-    load_rows({
-        "..........",
-        ".#######..",
-        ".#.....#..",
-        ".#.###.#..",
-        ".#...#....",
-        ".#####.#..",
-        "..........",
-    });
+    load_rows(kMaze);
     const Path path = a_star::path_find({4, 4}, {0, 0});
     expect_walkable_steps(path);
     // Out of the pocket by its only mouth at (6,4), then round either end of the wall: 24 steps.

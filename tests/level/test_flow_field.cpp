@@ -11,6 +11,7 @@
 
 namespace {
 
+using level_test::kMaze;
 using level_test::load_rows;
 
 class FlowField : public ::testing::Test {
@@ -19,15 +20,7 @@ protected:
 };
 
 TEST_F(FlowField, DistancesMatchTheShortestPaths) {
-    load_rows({
-        "..........",
-        ".#######..",
-        ".#.....#..",
-        ".#.###.#..",
-        ".#...#....",
-        ".#####.#..",
-        "..........",
-    });
+    load_rows(kMaze);
     const sf::Vector2i goal{0, 0};
     for (int y = 0; y < LevelSystem::get_height(); ++y) {
         for (int x = 0; x < LevelSystem::get_width(); ++x) {
