@@ -5,6 +5,7 @@
 #include "engine/physics_cmp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -93,7 +94,9 @@ protected:
     static constexpr float kDt = 1.f / 60.f;
 
     void SetUp() override {
-        const auto file = std::filesystem::temp_directory_path() / "tavolune_path_test.txt";
+        // Tests run as parallel processes: each needs its own level file.
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("tavolune_path_test_" + std::to_string(::getpid()) + ".txt");
         std::ofstream(file) << "##########\n#........#\n#........#\n#........#\n#........#\n"
                                "##########\n";
         LevelSystem::load_level(file.string(), 60.f);
