@@ -1,10 +1,13 @@
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "engine/renderer.h"
 
 #include <gtest/gtest.h>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +168,65 @@ TEST_F(InputFrame, MouseButtonsAndOnlyTheVerticalWheelAreCounted) {
     Input::begin_frame();
     EXPECT_FALSE(Input::mouse_pressed(sf::Mouse::Right));
     EXPECT_FLOAT_EQ(Input::mouse_wheel(), 0.f);
+}
+
+// A 400 x 400 window showing the 1920 x 1080 view letterboxed: the picture fills rows 87.5 to
+// 312.5 and the bars above and below map outside the view.
+class InputMouse : public InputFrame {
+protected:
+    void SetUp() override {
+        InputFrame::SetUp();
+        if (!platform::display_available()) GTEST_SKIP() << "no display";
+        // Made only once a display is known to be there: any window opens the display as it is
+        // constructed, and aborts without one.
+        window_ = std::make_unique<sf::RenderWindow>(sf::VideoMode(400, 400), "input test",
+                                                     sf::Style::None);
+        sf::View view(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+        view.setViewport(sf::FloatRect(0.f, 0.21875f, 1.f, 0.5625f));
+        window_->setView(view);
+        Renderer::initialise(*window_);
+    }
+    void TearDown() override {
+        Renderer::shutdown();
+        InputFrame::TearDown();
+    }
+
+    static void move_to(int x, int y) {
+        sf::Event e{};
+        e.type = sf::Event::MouseMoved;
+        e.mouseMove = {x, y};
+        Input::begin_frame();
+        Input::handle_event(e);
+    }
+
+    // The window rounds the viewport to whole pixels, so a mapped position is exact to about one
+    // window pixel (4.8 view units here).
+    static constexpr float kOnePixel = 5.f;
+
+    std::unique_ptr<sf::RenderWindow> window_;
+};
+
+TEST_F(InputMouse, LetterboxBarsAreOutsideTheViewButStillMapToAPosition) {
+    EXPECT_FALSE(Input::mouse_in_view());  // no mouse event yet
+
+    move_to(200, 200);
+    EXPECT_TRUE(Input::mouse_moved());
+    EXPECT_TRUE(Input::mouse_in_view());
+    EXPECT_NEAR(Input::mouse_position().x, 960.f, kOnePixel);
+    EXPECT_NEAR(Input::mouse_position().y, 540.f, kOnePixel);
+
+    for (const sf::Vector2i bar : {sf::Vector2i{200, 10}, sf::Vector2i{200, 390}}) {
+        move_to(bar.x, bar.y);
+        EXPECT_FALSE(Input::mouse_in_view()) << bar.y;
+        const float y = Input::mouse_position().y;
+        EXPECT_TRUE(y < 0.f || y >= 1080.f) << y;
+    }
+
+    move_to(200, 200);
+    sf::Event left{};
+    left.type = sf::Event::MouseLeft;
+    Input::handle_event(left);
+    EXPECT_FALSE(Input::mouse_in_view());
 }
 
 // --- bindings ------------------------------------------------------------------------------
