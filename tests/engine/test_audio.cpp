@@ -10,7 +10,7 @@
 namespace {
 
 // The longest cue, so every voice is still sounding when the next play comes.
-const std::string kLongSound = "res/sounds/rush.ogg";
+const std::string kLongSound = "res/sounds/lose.ogg";
 
 // --- pure arithmetic and voice choice ------------------------------------------------------
 
