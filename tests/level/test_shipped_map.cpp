@@ -132,10 +132,12 @@ TEST_F(ShippedMap, CountersLieUnderTheBarAndPassMarkers) {
         }
     }
     EXPECT_EQ(LevelSystem::get_tile_at({1444.f, 340.f}), LevelSystem::Bar);
-    // Plates from (1380, 978), 24 px apart, radius 9, and the cooking text at (1384, 994).
-    for (int n = 0; n < 6; ++n) {
+    // Plates centred from (1380, 978), 24 px apart, radius 9, and the cooking text at
+    // (1384, 994). The pass starts at the first plate's centre: the cell to its left is floor so
+    // the PASS zone name shows.
+    for (int n = 0; n < 8; ++n) {
         const sf::Vector2f c(1380.f + 24.f * n, 978.f);
-        for (const sf::Vector2f p : {c - sf::Vector2f(9.f, 9.f), c + sf::Vector2f(9.f, 9.f)}) {
+        for (const sf::Vector2f p : {c, c + sf::Vector2f(9.f, 9.f)}) {
             EXPECT_EQ(LevelSystem::get_tile_at(p), LevelSystem::Pass) << "plate " << n;
         }
     }
@@ -145,6 +147,27 @@ TEST_F(ShippedMap, CountersLieUnderTheBarAndPassMarkers) {
     EXPECT_EQ(LevelSystem::get_tile(Layout::bar_pickup - sf::Vector2i(0, 1)), LevelSystem::Bar);
     EXPECT_EQ(LevelSystem::get_tile(Layout::pass_pickup + sf::Vector2i(0, 1)), LevelSystem::Pass);
     EXPECT_EQ(LevelSystem::get_tile(Layout::reset_drop + sf::Vector2i(0, 1)), LevelSystem::Reset);
+}
+
+TEST_F(ShippedMap, ZoneNamesLieOnUncolouredFloor) {
+    // Zone names are drawn under the tiles, so every cell a name covers must be floor (the one
+    // kind the scene never colours). Names sit 8 px in from the zone's left edge with their top
+    // 26 px above its bottom edge; the font is monospaced at 0.6 em per character.
+    constexpr float kInset = 8.f;
+    constexpr float kRaise = 26.f;
+    constexpr float kSize = 16.f;
+    constexpr float kAdvance = 0.6f * kSize;
+    for (const Zone& z : Layout::zones()) {
+        const float left = kTile * z.rect.left + kInset;
+        const float top = kTile * (z.rect.top + z.rect.height) - kRaise;
+        const float right = left + kAdvance * static_cast<float>(z.name.size());
+        for (const float x : {left, (left + right) / 2.f, right}) {
+            for (const float y : {top, top + kSize}) {
+                EXPECT_EQ(LevelSystem::get_tile_at({x, y}), LevelSystem::Floor)
+                    << z.name << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace
