@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -156,8 +157,26 @@ void Physics::step_once() {
     _end_events.swap(_pending_end);
     _pending_begin.clear();
     _pending_end.clear();
+    drop_resumed_overlaps();
     // A copy, so a listener that replaces itself is not destroyed while it runs.
     if (auto listener = _listener) listener();
+}
+
+// Box2D 2.4 ends an overlap at once when a body is disabled between steps, but begins it again
+// only inside the next step. An end and a begin of the same pair in one batch therefore mean the
+// overlap never stopped; handing out both would leave a listener that applies begins before ends
+// believing it had. (A pair cannot begin and then end within one batch: both happen in the step's
+// single collision pass, once per pair.)
+void Physics::drop_resumed_overlaps() {
+    for (auto end = _end_events.begin(); end != _end_events.end();) {
+        const auto begin = std::find(_begin_events.begin(), _begin_events.end(), *end);
+        if (begin == _begin_events.end()) {
+            ++end;
+            continue;
+        }
+        _begin_events.erase(begin);
+        end = _end_events.erase(end);
+    }
 }
 
 bool Physics::is_valid(ShapeId shape) { return find_record(shape) != nullptr; }

@@ -42,6 +42,10 @@ struct ShapeId {
 struct SensorEvent {
     ShapeId sensor;
     ShapeId visitor;
+
+    bool operator==(const SensorEvent& o) const {
+        return sensor == o.sensor && visitor == o.visitor;
+    }
 };
 
 // One touching contact of a body, with the normal pointing from shape_a to shape_b.
@@ -110,6 +114,7 @@ private:
     };
 
     static void step_once();
+    static void drop_resumed_overlaps();
     static ShapeId register_shape(const std::vector<b2Fixture*>& fixtures, std::uintptr_t user_data,
                                   bool sensor_events);
     static ShapeRecord* find_record(ShapeId shape);

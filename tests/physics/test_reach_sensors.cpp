@@ -174,4 +174,16 @@ TEST_F(ReachTest, AfterClearStepsAreIgnoredUntilANewProbe) {
     EXPECT_TRUE(sensors.touching.empty());
 }
 
+TEST_F(ReachTest, ProbeSwitchedOffAndOnBetweenStepsStaysInReach) {
+    stand_at({5, 3});
+    ASSERT_TRUE(sensors.table_in_reach(1));
+    // The world ends the overlap at once and begins it again only in the next step: one batch
+    // holds both, and the probe must still count as touching afterwards.
+    manager_body->set_enabled(false);
+    manager_body->set_enabled(true);
+    stand_at({5, 3});
+    EXPECT_TRUE(sensors.table_in_reach(1));
+    EXPECT_EQ(sensors.mismatches, 0u);
+}
+
 }  // namespace
