@@ -105,7 +105,9 @@ private:
 }  // namespace
 
 void Physics::initialise(const b2Vec2& gravity) {
-    shutdown();
+    // Only a world that goes takes its listener along: one installed beforehand is for the new
+    // world.
+    if (_world) shutdown();
     if (!_collector) _collector = std::make_unique<ContactCollector>();
     _world = std::make_unique<b2World>(gravity);
     _world->SetContactListener(_collector.get());

@@ -103,7 +103,7 @@ TEST_F(PhysicsTest, ListenerMayReplaceItselfOrEndTheWorld) {
     EXPECT_FALSE(Physics::is_initialised());
 }
 
-TEST_F(PhysicsTest, InitialiseDropsTheOldListenerAndCounters) {
+TEST_F(PhysicsTest, InitialiseDropsTheOldWorldsListenerAndCounters) {
     int heard = 0;
     Physics::set_step_listener([&] { ++heard; });
     Physics::update(0.03f);
@@ -111,6 +111,13 @@ TEST_F(PhysicsTest, InitialiseDropsTheOldListenerAndCounters) {
     Physics::update(0.03f);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(Physics::get_steps(), 1u);
+
+    // Without a world to replace, a listener installed beforehand stays.
+    Physics::shutdown();
+    Physics::set_step_listener([&] { ++heard; });
+    Physics::initialise({0.f, 0.f});
+    Physics::update(0.03f);
+    EXPECT_EQ(heard, 2);
 }
 
 TEST_F(PhysicsTest, CharactersPassThroughEachOtherAndStopAtWalls) {
