@@ -2,11 +2,11 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <limits>
 
 std::unique_ptr<LevelSystem::Tile[]> LevelSystem::_tiles;
 std::vector<char> LevelSystem::_chars;
