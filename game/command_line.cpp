@@ -85,3 +85,10 @@ CommandLine read_command_line(const std::vector<std::string>& args,
     }
     return cl;
 }
+
+FirstScene first_scene(const CommandLine& cl) {
+    if (cl.play) return FirstScene::Service;
+    if (cl.editor) return FirstScene::Editor;
+    if (cl.options) return FirstScene::Options;
+    return FirstScene::Menu;
+}

@@ -37,6 +37,10 @@ struct CommandLine {
     float fixed_step = 0.f;
 };
 
+// The scene the game opens on. Several mode switches may be given; the first in this order wins.
+enum class FirstScene { Service, Editor, Options, Menu };
+FirstScene first_scene(const CommandLine& cl);
+
 // `warn` receives the warnings for unreadable --keys entries.
 CommandLine read_command_line(const std::vector<std::string>& args,
                               const std::function<void(const std::string&)>& warn);

@@ -107,8 +107,10 @@ void seed_c_random(const CommandLine& cl) {
     std::srand(cl.has_seed ? cl.seed : static_cast<unsigned>(std::time(nullptr)));
 }
 
+// The service, options and menu scenes are not built yet; the title screen stands in for them,
+// so --play still outranks --editor.
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
-    if (cl.editor) return std::make_shared<RuleEditorScene>();
+    if (first_scene(cl) == FirstScene::Editor) return std::make_shared<RuleEditorScene>();
     return std::make_shared<StartupScene>();
 }
 

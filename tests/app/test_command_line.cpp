@@ -73,6 +73,23 @@ TEST(CommandLine, ModeSwitchesAreExactAndCaseSensitive) {
     EXPECT_TRUE(p.cl.debug);
 }
 
+TEST(CommandLine, FirstSceneFollowsTheModeSwitchPrecedence) {
+    struct Case {
+        std::vector<std::string> args;
+        FirstScene expected;
+    };
+    const Case cases[] = {
+        {{}, FirstScene::Menu},
+        {{"--options"}, FirstScene::Options},
+        {{"--options", "--editor"}, FirstScene::Editor},
+        {{"--editor", "--play"}, FirstScene::Service},
+        {{"--options", "--play", "--editor"}, FirstScene::Service},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(first_scene(parse(c.args).cl), c.expected) << testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLine, KeysScriptReadsTimesShiftAndHolds) {
     const auto p = parse({"--keys", "1.5:E,2:shift+Tab~0.5"});
     ASSERT_EQ(p.cl.keys.size(), 2u);
