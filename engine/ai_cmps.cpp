@@ -127,6 +127,8 @@ bool PathfindingComponent::set_path(const std::vector<sf::Vector2<int>>& cells) 
     index = path.size() > 1 ? 1 : 0;
     best = kNoBest;
     no_progress = 0.f;
+    // A new route is not a replan: its first distance is progress and restarts the stall clock.
+    rebaseline = false;
     return path.size() > 1;
 }
 

@@ -260,6 +260,21 @@ TEST_F(PathTest, PinnedWalkerReplansThenIsMovedOntoItsWaypoint) {
     EXPECT_GT(w.entity->get_position().x, 150.f);
 }
 
+TEST_F(PathTest, NewPathRightAfterAReplanStartsItsStallClockAfresh) {
+    auto wall_entity = std::make_shared<Entity>();
+    entities.push_back(wall_entity);
+    wall_entity->add_component<PhysicsComponent>(false)->add_box_shape({10.f, 200.f},
+                                                                       {150.f, 150.f});
+    Walker w = walker({1, 2});
+    const std::vector<Cell> route{{1, 2}, {3, 2}, {4, 2}};
+    w.path->set_path(route);
+    while (SteeringStats::get().replans == 0) frames(1);
+    // The owner hands over a new path before the walker's next update: its stall starts at 0.
+    w.path->set_path(route);
+    frames(150);  // 2.5 s: pinned, but not yet for 3 s on this path
+    EXPECT_EQ(SteeringStats::get().unstuck_nudges, 0u);
+}
+
 TEST_F(PathTest, ReplanKeepsThePathWhenTheGoalIsUnreachable) {
     Walker w = walker({1, 1});
     const std::vector<Cell> to_wall{{1, 1}, {2, 1}, {2, 0}};  // (2, 0) is a wall
