@@ -15,8 +15,6 @@ namespace ct = condition_tests;
 constexpr float kWholeTolerance = 0.001f;
 constexpr float kLongSafe = 1e9f;
 
-const std::vector<TaskType> kAllNine(all_actions().begin(), all_actions().end());
-
 Condition plain(const char* id, ConditionGroup g, const char* text, std::vector<TaskType> acts,
                 ConditionTest test, std::vector<Role> roles = {}) {
     return {id, g, fixed(text), std::move(acts), false, 0.f, "", std::move(roles), test};
@@ -31,6 +29,9 @@ std::vector<Condition> build_catalogue() {
     const auto M = ConditionGroup::MainJob;
     const auto G = ConditionGroup::General;
     const auto I = ConditionGroup::IdleHelp;
+    // Built here, not at namespace scope: the catalogue may be first asked for while other
+    // translation units are still being initialised.
+    const std::vector<TaskType> all_nine(all_actions().begin(), all_actions().end());
     const std::vector<TaskType> serve_seven = {T::GREET,        T::SEAT,       T::ORDER, T::CHECK,
                                                T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL};
     return {
@@ -58,10 +59,10 @@ std::vector<Condition> build_catalogue() {
         valued("low_patience", M, around("Group patience below ", ""), "", 30,
                {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL, T::CHECK},
                ct::low_patience),
-        plain("any_task", G, "Any task of this kind", kAllNine, ct::any_task),
-        valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, kAllNine,
+        plain("any_task", G, "Any task of this kind", all_nine, ct::any_task),
+        valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, all_nine,
                ct::task_waiting),
-        valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, kAllNine,
+        valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, all_nine,
                ct::near_me),
         valued("door_queue", G, around("", " or more groups waiting at the door"), "groups", 2,
                {T::GREET, T::SEAT}, ct::door_queue),
