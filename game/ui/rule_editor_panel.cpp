@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -80,7 +79,6 @@ constexpr float kStartW = 520.f;
 constexpr std::size_t kTipWrap = 140, kSideWrap = 40, kMessageWrap = 36, kSideLines = 26;
 constexpr int kFocusLighten = 25;
 constexpr int kFootersBefore = 4, kFootersMidRun = 3;
-constexpr float kWholeTolerance = 0.001f;
 
 constexpr const char* kTipText =
     "Tip: the house default rules usually lose. Reorder them, add an idle helper for each role "
@@ -107,16 +105,9 @@ sf::Color lighter(const sf::Color& c) {
     return {up(c.r), up(c.g), up(c.b), c.a};
 }
 
+// The same number the condition's text shows (num never overflows, even for a damaged value).
 std::string value_text(const Rule& rule, const Condition& c) {
-    char buf[64];
-    const float whole = std::round(rule.value);
-    // Printed from the float, not through int: a damaged value past int's range must still print.
-    // Adding 0 turns a rounded -0 into 0.
-    if (std::fabs(rule.value - whole) < kWholeTolerance)
-        std::snprintf(buf, sizeof buf, "%.0f", whole + 0.f);
-    else
-        std::snprintf(buf, sizeof buf, "%.1f", rule.value);
-    std::string s = buf;
+    std::string s = num(rule.value);
     if (c.unit && *c.unit) s += std::string(" ") + c.unit;
     return s;
 }
@@ -454,7 +445,8 @@ void RuleEditorPanel::apply_mouse(const MouseFrame& m, Result& result) {
     const HitBox* found = hit_at(m.position);
     if (!found) return;
     if (!m.moved && !m.left && !m.right && m.wheel == 0.f) return;
-    const HitBox target = *found;  // the commands below may rebuild nothing, but keep a copy
+    // A copy: a command that ever rebuilt the hit list would leave `found` dangling.
+    const HitBox target = *found;
     hover(target, m.wheel);
     if (m.left) {
         const int r = click(target, 1, true);
