@@ -13,6 +13,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -320,6 +321,9 @@ bool GameSystem::is_running() { return s_running; }
 void GameSystem::request_screenshot(const std::string& path) { s_shot_path = path; }
 
 void GameSystem::add_scheduled_screenshot(float at, const std::string& path) {
+    // A time that is not a number never comes; kept, it would unsettle the sort and could sit at
+    // the front of the list and hold up every shot behind it.
+    if (std::isnan(at)) return;
     s_sched_shots.push_back({at, path});
     std::stable_sort(s_sched_shots.begin(), s_sched_shots.end(),
                      [](const ScheduledShot& a, const ScheduledShot& b) { return a.at < b.at; });

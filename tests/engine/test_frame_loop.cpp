@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 
 // Runs the real loop in a small window; needs a display (the test command runs under xvfb-run).
 class FrameLoop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display";
         GameSystem::set_fixed_step(kStep);
@@ -33,7 +34,7 @@ class FrameLoop : public ::testing::Test {
 };
 
 class TraceScene : public Scene {
-  public:
+public:
     TraceScene(std::vector<std::string>* trace, std::string name,
                std::function<void(int)> on_update = {})
         : trace_(trace), name_(std::move(name)), on_update_(std::move(on_update)) {}
@@ -47,7 +48,7 @@ class TraceScene : public Scene {
     }
     void render() override { trace_->push_back("render " + name_); }
 
-  private:
+private:
     std::vector<std::string>* trace_;
     std::string name_;
     std::function<void(int)> on_update_;
@@ -87,6 +88,8 @@ TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
     const auto dir = std::filesystem::temp_directory_path();
     const std::string first = (dir / "tavolune_frame_loop_1.png").string();
     const std::string second = (dir / "tavolune_frame_loop_2.png").string();
+    // A time that never comes ("--shot nan x.png") must not hold up the shots behind it.
+    GameSystem::add_scheduled_screenshot(std::nanf(""), (dir / "tavolune_never.png").string());
     GameSystem::add_scheduled_screenshot(0.03f, second);
     GameSystem::add_scheduled_screenshot(0.01f, first);
     GameSystem::schedule_call(0.05f, [&] { trace.push_back("late call"); });
