@@ -153,3 +153,44 @@ TEST_F(RuleEditorTest, ValuesPrintWholeOrWithOneDecimalAndTheirUnit) {
         EXPECT_NEAR(b.left + b.width / 2, 905.f, 1.f) << "centred on the value cell";
     }
 }
+
+// The strip warns by colour, and in bold once deciding takes 0.7 s or more (five enabled rules).
+TEST_F(RuleEditorTest, TheDecisionStripColourFollowsTheDecisionTime) {
+    struct Case {
+        int enabled;
+        sf::Color back, ink;
+        bool bold;
+    };
+    const Case cases[] = {
+        {2, {232, 234, 246}, {40, 53, 147}, false},
+        {4, {237, 231, 246}, {69, 39, 160}, false},
+        {5, {255, 243, 224}, {191, 54, 12}, true},
+    };
+    for (const Case& c : cases) {
+        fill_host(c.enabled);
+        panel.build();
+        const auto* strip = rect_at(panel, 50, 192, 1350, 38);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(same(strip->getFillColor(), c.back)) << c.enabled;
+        const sf::Text* t = nullptr;
+        for (const auto& text : panel.texts) {
+            if (text.getPosition() == sf::Vector2f(66, 201)) t = &text;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(same(t->getFillColor(), c.ink)) << c.enabled;
+        EXPECT_EQ((t->getStyle() & sf::Text::Bold) != 0, c.bold) << c.enabled;
+    }
+}
+
+TEST_F(RuleEditorTest, TheEditedTabTurnsYellowWhileTheTabStripHasTheFocus) {
+    const auto outline = [this] {
+        const auto* tab = rect_at(panel, 50, 92, 443, 84);
+        return tab ? std::make_pair(tab->getOutlineColor(), tab->getOutlineThickness())
+                   : std::make_pair(sf::Color::Transparent, 0.f);
+    };
+    EXPECT_EQ(outline(), std::make_pair(sf::Color::White, 3.f));
+    panel.row = -1;
+    panel.build();
+    EXPECT_EQ(outline(), std::make_pair(sf::Color(255, 235, 59), 4.f));
+    EXPECT_TRUE(same(rect_at(panel, 509, 92, 443, 84)->getOutlineColor(), sf::Color(69, 90, 100)));
+}
