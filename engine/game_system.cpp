@@ -31,7 +31,9 @@ struct ScheduledShot {
 };
 
 constexpr float kMaxFrameTime = 0.05f;
-constexpr float kFpsSmoothing = 0.9f;
+// Frame-rate smoothing weights, both written out: 1 - 0.9f is not exactly 0.1f.
+constexpr float kFpsKeep = 0.9f;
+constexpr float kFpsSample = 0.1f;
 constexpr unsigned kFrameLimitWithoutVsync = 120;
 constexpr unsigned kBitsPerPixel = 32;
 constexpr const char* kModeLogNames[] = {"windowed", "borderless", "fullscreen"};
@@ -195,7 +197,7 @@ bool FrameLoop::frame() {
     const float t = static_cast<float>(s_run_time);
     take_due_scheduled_shot(t);
     if (s_sched_quit_at >= 0.f && t >= s_sched_quit_at) s_quit = true;
-    if (dt > 0.f) GameSystem::_fps = GameSystem::_fps * kFpsSmoothing + (1.f - kFpsSmoothing) / dt;
+    if (dt > 0.f) GameSystem::_fps = GameSystem::_fps * kFpsKeep + kFpsSample / dt;
     dt = std::min(dt, kMaxFrameTime);
 
     if (s_display_pending) {
