@@ -15,10 +15,10 @@ namespace {
 // Copies the media library's error stream into the log file as it comes, character by
 // character, while it still reaches its old destination.
 class TeeBuf : public std::streambuf {
-  public:
+public:
     TeeBuf(std::streambuf* first, std::streambuf* second) : first_(first), second_(second) {}
 
-  protected:
+protected:
     int overflow(int c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
         const char ch = traits_type::to_char_type(c);
@@ -33,7 +33,7 @@ class TeeBuf : public std::streambuf {
         return 0;
     }
 
-  private:
+private:
     std::streambuf* first_;
     std::streambuf* second_;
 };

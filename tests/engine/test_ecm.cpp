@@ -13,7 +13,7 @@ namespace {
 
 // Records its updates and draws in a shared trace; an optional hook runs inside update.
 class Probe : public Component {
-  public:
+public:
     Probe(Entity* p, std::vector<std::string>* trace, std::string name,
           std::function<void(Probe&)> hook = {})
         : Component(p), trace_(trace), name_(std::move(name)), hook_(std::move(hook)) {}
@@ -25,19 +25,19 @@ class Probe : public Component {
     void render() override { trace_->push_back("r:" + name_); }
     Entity* owner() const { return parent; }
 
-  private:
+private:
     std::vector<std::string>* trace_;
     std::string name_;
     std::function<void(Probe&)> hook_;
 };
 
 class TestScene : public Scene {
-  public:
+public:
     void load() override {}
 };
 
 class EntityPass : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<Entity> make(const std::string& name, std::function<void(Probe&)> hook = {}) {
         auto e = scene.make_entity();
         e->add_component<Probe>(&trace, name, std::move(hook));
