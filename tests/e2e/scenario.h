@@ -16,12 +16,14 @@
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
 //   END
-//   repeat: 2                                          run twice; the logs must match bar time
-//   stamps exit: 0 log-first: Tavolune starting                       the first log line's message
+//   repeat: 2                                          run twice; logs match bar time stamps
+//   exit: 0                                            the expected exit code
+//   log-first: Tavolune starting                       the first log line's message
 //   log-last: Tavolune closed normally                 the last log line's message
 //   log-has: Screenshot saved:                         some log line contains the text
 //   log-lacks: error                                   no log line contains the text
 //   log-count: 4 Unknown rule set                      so many log lines contain the text
+//   stderr-has: Error: The res folder is missing.      standard error contains the text
 //   file-exists: save/options.json.bad
 //   file-missing: save/rules.json
 //   file-is: save/options.json <<END                   exact file contents
