@@ -1,10 +1,12 @@
 #include "engine/ecm.h"
 #include "engine/game_system.h"
 #include "engine/platform.h"
+#include "engine/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -81,6 +83,20 @@ TEST_F(FrameLoop, SceneChangeAskedInUpdateHappensAtTheNextFrame) {
                                                "unload a", "load b",   "update b",
                                                "render b", "update b", "unload b"};
     EXPECT_EQ(trace, expected);
+}
+
+TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {
+    std::vector<std::string> trace;
+    std::vector<sf::Vector2u> sizes;
+    const DisplaySettings smaller{400, 240, DisplaySettings::Windowed, false};
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int n) {
+                                         sizes.push_back(Renderer::get_window().getSize());
+                                         if (n == 0) GameSystem::set_display(smaller);
+                                     }),
+        0.05f);
+    EXPECT_EQ(sizes, (std::vector<sf::Vector2u>{{320, 180}, {400, 240}, {400, 240}}));
+    EXPECT_EQ(GameSystem::get_display(), smaller);
 }
 
 TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
