@@ -3,6 +3,7 @@
 #include "game/rules/startup_rules.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,9 @@ namespace {
 // Runs `step` with the log going to a fresh file and returns what it wrote.
 template <typename Step>
 std::string logged(Step step) {
-    const auto file = std::filesystem::path(::testing::TempDir()) / "startup_rules.log";
+    // ctest runs each case as its own process, side by side: one file per process.
+    const auto file = std::filesystem::path(::testing::TempDir()) /
+                      ("startup_rules_" + std::to_string(::getpid()) + ".log");
     Log::init(file);
     step();
     Log::shutdown();
