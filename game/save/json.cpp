@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -15,8 +16,22 @@ constexpr long kMaxAscii = 127;
 constexpr char kUnknownChar = '?';
 constexpr double kWholeTolerance = 1e-6;
 constexpr char kNumberBytes[] = "+-.0123456789Ee";
+// Bytes from here up belong to UTF-8 sequences: never white space, always copied unchanged.
+constexpr unsigned char kFirstHighByte = 0x80;
+// Bytes below this are control characters, which a written string never holds.
+constexpr unsigned char kFirstPrintable = 0x20;
 
-bool is_space(unsigned char c) { return c < 0x80 && std::isspace(c) != 0; }
+struct Literal {
+    std::string_view text;
+    json::Json::Kind kind;
+    bool boolean;
+};
+// Tried in this order; only the literal's own bytes are compared.
+constexpr Literal kLiterals[] = {{"true", json::Json::Boolean, true},
+                                 {"false", json::Json::Boolean, false},
+                                 {"null", json::Json::Null, false}};
+
+bool is_space(unsigned char c) { return c < kFirstHighByte && std::isspace(c) != 0; }
 
 bool is_number_byte(char c) { return c != '\0' && std::strchr(kNumberBytes, c) != nullptr; }
 
@@ -115,20 +130,16 @@ Json Parser::array() {
 }
 
 bool Parser::literal(Json& out) {
-    // Only the literal's bytes are compared; whatever follows is the caller's to reject.
-    if (input.compare(pos, 4, "true") == 0) {
-        out.kind = Json::Boolean;
-        out.boolean = true;
-        pos += 4;
-    } else if (input.compare(pos, 5, "false") == 0) {
-        out.kind = Json::Boolean;
-        pos += 5;
-    } else if (input.compare(pos, 4, "null") == 0) {
-        pos += 4;
-    } else {
-        return false;
+    // Whatever follows the literal is the caller's to reject ("truex" fails on the x).
+    for (const Literal& l : kLiterals) {
+        if (input.compare(pos, l.text.size(), l.text) == 0) {
+            out.kind = l.kind;
+            out.boolean = l.boolean;
+            pos += l.text.size();
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 Json Parser::number() {
@@ -208,7 +219,7 @@ std::string quote(const std::string& s) {
     std::string out = "\"";
     for (const char c : s) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20) {
+        if (b < kFirstPrintable) {
             out += ' ';
         } else {
             if (c == '"' || c == '\\') out += '\\';
