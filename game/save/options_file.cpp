@@ -49,29 +49,20 @@ std::string keys_text(const Options& o) {
     return out + "}";
 }
 
+// One member per line, the two small objects each on one line; a line feed ends every line.
 std::string options_text(const Options& o) {
     // Clamped like the window itself, so a stray index can never read past the list.
     const int last = static_cast<int>(Options::kResolutions) - 1;
     const auto& res =
         Options::resolutions()[static_cast<std::size_t>(std::clamp(o.resolution, 0, last))];
-    return "{\n"
-           "  \"version\": 1,\n"
-           "  \"resolution\": " +
-           json::quote(resolution_text(res)) +
-           ",\n"
-           "  \"window\": " +
-           json::quote(mode_text(o.window)) +
-           ",\n"
-           "  \"vsync\": " +
-           (o.vsync ? "true" : "false") +
-           ",\n"
-           "  \"volume\": " +
-           volume_text(o) +
-           ",\n"
-           "  \"keys\": " +
-           keys_text(o) +
-           "\n"
-           "}\n";
+    std::string out = "{\n";
+    out += "  \"version\": 1,\n";
+    out += "  \"resolution\": " + json::quote(resolution_text(res)) + ",\n";
+    out += "  \"window\": " + json::quote(mode_text(o.window)) + ",\n";
+    out += std::string("  \"vsync\": ") + (o.vsync ? "true" : "false") + ",\n";
+    out += "  \"volume\": " + volume_text(o) + ",\n";
+    out += "  \"keys\": " + keys_text(o) + "\n";
+    return out + "}\n";
 }
 
 void read_resolution(const Json& doc, Options& o, LoadReport& report) {
