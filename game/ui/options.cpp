@@ -29,12 +29,14 @@ constexpr ReservedKey kReserved[] = {
 
 }  // namespace
 
-Options Options::defaults() {
-    Options o;
+Options Options::defaults() { return Options{}; }
+
+std::array<Input::Key, Options::kRemappable> Options::default_keys() {
+    std::array<Input::Key, kRemappable> keys{};
     for (std::size_t i = 0; i < kRemappable; ++i) {
-        o.keys[i] = Input::default_primary_key(remappable()[i].action);
+        keys[i] = Input::default_primary_key(remappable()[i].action);
     }
-    return o;
+    return keys;
 }
 
 Options& Options::current() {

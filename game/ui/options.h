@@ -35,9 +35,11 @@ struct Options {
     int master = kDefaultMaster;
     int effects = kDefaultEffects;
     int music = kDefaultMusic;
-    std::array<Input::Key, kRemappable> keys{};
+    // Each action's default primary key, so a plain `Options` is the defaults throughout.
+    std::array<Input::Key, kRemappable> keys = default_keys();
 
     static Options defaults();
+    static std::array<Input::Key, kRemappable> default_keys();
     static Options& current();
     static const std::array<Resolution, kResolutions>& resolutions();
     static const std::array<RemapEntry, kRemappable>& remappable();

@@ -29,6 +29,7 @@ TEST(OptionsModel, DefaultsMatchTheBindingsAndHaveNoProblem) {
     const Input::Key expected[] = {K::W, K::S, K::A, K::D, K::E, K::Q, K::R, K::F1, K::F12};
     for (std::size_t i = 0; i < Options::kRemappable; ++i) EXPECT_EQ(o.keys[i], expected[i]) << i;
     EXPECT_EQ(o.problem(), "");
+    EXPECT_EQ(Options{}, o) << "a plain Options holds the default keys too";
 }
 
 TEST(OptionsModel, ProblemNamesTheFirstFaultInListOrder) {
