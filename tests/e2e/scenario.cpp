@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -154,9 +154,14 @@ std::string check_pixel(const fs::path& file, const std::vector<std::string>& w)
 }  // namespace
 
 std::string strip_time_stamp(const std::string& line) {
-    static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[)");
-    if (std::regex_search(line, stamp)) return line.substr(kStampLength);
-    return line;
+    // "YYYY-MM-DD HH:MM:SS [": digits everywhere but at the separators.
+    static const std::string shape = "0000-00-00 00:00:00 [";
+    if (line.size() < shape.size()) return line;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
+        if (shape[i] == '0' ? !digit : line[i] != shape[i]) return line;
+    }
+    return line.substr(kStampLength);
 }
 
 Scenario read_scenario(const fs::path& file) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <regex>
+#include <cctype>
 
 namespace {
 
@@ -135,7 +135,15 @@ TEST_F(SaveFolder, ReadFileLeavesTheOutputAloneWhenItFails) {
 
 TEST_F(SaveFolder, TodayIsTheLocalDateWithTwoDigitDayAndMonth) {
     const std::string day = SaveSystem::today();
-    EXPECT_TRUE(std::regex_match(day, std::regex(R"(\d\d/\d\d/\d{4})"))) << day;
+    // DD/MM/YYYY
+    ASSERT_EQ(day.size(), 10u) << day;
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        if (i == 2 || i == 5) {
+            EXPECT_EQ(day[i], '/') << day;
+        } else {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(day[i]))) << day;
+        }
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
