@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Runs the real loop in a small window; needs a display (the test command runs under xvfb-run).
@@ -100,6 +104,10 @@ TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {
 }
 
 TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Reading the window back makes the Mesa driver keep a small context it never frees.
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
     std::vector<std::string> trace;
     const auto dir = std::filesystem::temp_directory_path();
     const std::string first = (dir / "tavolune_frame_loop_1.png").string();
