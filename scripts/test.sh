@@ -13,9 +13,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir build --output
 
 echo "== sanitizer build"
 scripts/build.sh build-asan -DTAVOLUNE_SANITIZE=ON -DTAVOLUNE_BENCH=OFF
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir build-asan --output-on-failure -j2 -L unit
+  ctest --test-dir build-asan --output-on-failure -j2
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"

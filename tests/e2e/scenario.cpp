@@ -83,6 +83,11 @@ int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
         dup2(out, 1);
         dup2(err, 2);
         dup2(nul, 0);
+#if defined(__SANITIZE_ADDRESS__)
+        // A sanitized game: the Mesa driver keeps 112 bytes of the window's context past exit, so
+        // leaks are left to the unit tests, which see our own allocations.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
         for (const auto& [k, v] : env) {
             if (v.empty())
                 unsetenv(k.c_str());
