@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: unit and end-to-end tests, the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+# Installs what is missing, builds, and runs every test: unit and end-to-end tests, both again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
