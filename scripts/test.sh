@@ -7,15 +7,15 @@ scripts/setup.sh
 export ALSOFT_DRIVERS=null
 
 echo "== build"
-scripts/build.sh build
+scripts/build.sh build -DTAVOLUNE_TESTS=ON -DTAVOLUNE_BENCH=ON
 echo "== tests"
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir build --output-on-failure -j2
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir build --output-on-failure --no-tests=error -j2
 
 echo "== sanitizer build"
-scripts/build.sh build-asan -DTAVOLUNE_SANITIZE=ON -DTAVOLUNE_BENCH=OFF
+scripts/build.sh build-asan -DTAVOLUNE_SANITIZE=ON -DTAVOLUNE_TESTS=ON -DTAVOLUNE_BENCH=OFF
 echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --test-dir build-asan --output-on-failure -j2
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
