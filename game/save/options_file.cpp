@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "game/save/json.h"
 #include "game/save/load_report.h"
+#include "game/save/repairing_load.h"
 #include "game/save/save_system.h"
 #include "game/ui/options.h"
 
@@ -168,16 +169,6 @@ Options read_options(const std::string& text, LoadReport& report) {
     return o;
 }
 
-Options replace_unreadable(const std::string& path, const std::string& message) {
-    Log::warn(kPrefix + path + " is not valid JSON (" + message + "), using the defaults");
-    const Options defaults = Options::defaults();
-    if (SaveSystem::keep_bad_copy(SaveSystem::options_path()) &&
-        SaveSystem::save_options(defaults)) {
-        Log::info(std::string(kPrefix) + "wrote the defaults back to " + path);
-    }
-    return defaults;
-}
-
 }  // namespace
 
 bool SaveSystem::save_options(const Options& options) {
@@ -187,29 +178,7 @@ bool SaveSystem::save_options(const Options& options) {
 }
 
 Options SaveSystem::load_options() {
-    const std::filesystem::path file = options_path();
-    const std::string path = file.u8string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) {
-        Log::info(kPrefix + std::string("no ") + path + " yet, using the defaults");
-        return Options::defaults();
-    }
-    std::string text;
-    if (!read_file(file, text)) {
-        Log::warn(kPrefix + std::string("cannot read ") + path + ", using the defaults");
-        return Options::defaults();
-    }
-    LoadReport report(kPrefix);
-    Options loaded;
-    try {
-        loaded = read_options(text, report);
-    } catch (const ParseError& e) {
-        return replace_unreadable(path, e.message);
-    }
-    Log::info(kPrefix + std::string("loaded ") + path +
-              (report.repaired() ? " (with repairs, see warnings)" : ""));
-    if (report.repaired() && keep_bad_copy(file) && save_options(loaded)) {
-        Log::info(std::string(kPrefix) + "wrote the repaired options back");
-    }
-    return loaded;
+    return load_repairing(RepairingLoad<Options>{kPrefix, "the defaults", options_path(),
+                                                 &Options::defaults, read_options, save_options,
+                                                 "wrote the repaired options back"});
 }

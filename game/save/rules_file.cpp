@@ -7,6 +7,7 @@
 #include "game/rules/rules.h"
 #include "game/save/json.h"
 #include "game/save/load_report.h"
+#include "game/save/repairing_load.h"
 #include "game/save/save_system.h"
 
 #include <algorithm>
@@ -165,15 +166,6 @@ RuleSets read_rules(const std::string& text, LoadReport& report) {
     return sets;
 }
 
-RuleSets replace_unreadable(const std::string& path, const std::string& message) {
-    Log::warn(kPrefix + path + " is not valid JSON (" + message + "), using the house defaults");
-    const RuleSets defaults = default_rule_sets();
-    if (SaveSystem::keep_bad_copy(SaveSystem::rules_path()) && SaveSystem::save_rules(defaults)) {
-        Log::info(std::string(kPrefix) + "wrote the house defaults back to " + path);
-    }
-    return defaults;
-}
-
 }  // namespace
 
 bool SaveSystem::save_rules(const RuleSets& sets) {
@@ -183,29 +175,7 @@ bool SaveSystem::save_rules(const RuleSets& sets) {
 }
 
 RuleSets SaveSystem::load_rules() {
-    const std::filesystem::path file = rules_path();
-    const std::string path = file.u8string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) {
-        Log::info(kPrefix + std::string("no ") + path + " yet, using the house defaults");
-        return default_rule_sets();
-    }
-    std::string text;
-    if (!read_file(file, text)) {
-        Log::warn(kPrefix + std::string("cannot read ") + path + ", using the house defaults");
-        return default_rule_sets();
-    }
-    LoadReport report(kPrefix);
-    RuleSets sets;
-    try {
-        sets = read_rules(text, report);
-    } catch (const ParseError& e) {
-        return replace_unreadable(path, e.message);
-    }
-    Log::info(kPrefix + std::string("loaded ") + path +
-              (report.repaired() ? " (with repairs, see warnings)" : ""));
-    if (report.repaired() && keep_bad_copy(file) && save_rules(sets)) {
-        Log::info(std::string(kPrefix) + "wrote the repaired rules back to " + path);
-    }
-    return sets;
+    return load_repairing(RepairingLoad<RuleSets>{
+        kPrefix, "the house defaults", rules_path(), default_rule_sets, read_rules, save_rules,
+        "wrote the repaired rules back to " + rules_path().u8string()});
 }
