@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/floor/worker.h"
+#include "game/rules/actions.h"
+
+class GuestGroupComponent;
+class ServiceScene;
+struct Rule;
+struct Table;
+
+// One posted job. The board and the worker doing it share it, so a worker may keep using a task
+// for the rest of a frame after the board has dropped it.
+struct Task {
+    int id = 0;
+    TaskType type = TaskType::GREET;
+    GuestGroupComponent* group = nullptr;  // none for RESET
+    Table* table = nullptr;                // RESET only: the table to clear
+    float posted_at = 0.f;
+    Worker* worker = nullptr;
+    int leg = 0;
+    Table* chosen_table = nullptr;  // SEAT only: picked when claimed
+    bool dishes_taken = false;      // RESET only
+
+    // "table N" or "door", for logs and the display.
+    std::string where() const;
+};
+
+enum class LegKind : int { AtGroup = 0, AtTable = 1, AtTile = 2 };
+
+// One step of a task: where to go, how long to work there, what the work achieves.
+struct Leg {
+    LegKind kind = LegKind::AtTile;
+    float seconds = 0.f;
+    std::function<Table*()> table_of;
+    sf::Vector2<int> tile{0, 0};
+    std::function<void(Worker&)> on_done;
+};
+
+using TaskPtr = std::shared_ptr<Task>;
+
+// The open and claimed tasks of one service, in posting order.
+class TaskBoard {
+public:
+    explicit TaskBoard(ServiceScene& scene) : scene(scene) {}
+
+    TaskPtr post(TaskType type, GuestGroupComponent* group, Table* table);
+    bool is_valid(const Task& task) const;
+    // Unclaimed, valid tasks of the rule's action that its condition accepts, oldest first.
+    std::vector<TaskPtr> find_eligible(const Rule& rule, const Worker& worker) const;
+    bool claim(Task& task, Worker& worker);
+    // Puts a claimed task back unfinished, undoing a half-carried dish or an escort.
+    void release(Task& task);
+    void complete(Task& task);
+    // Drops RESET tasks nobody holds whose table is clean again.
+    void prune();
+    void cancel_tasks_for(GuestGroupComponent& group);
+    // A fresh list each call; empty for a value outside the nine kinds.
+    std::vector<Leg> legs(const TaskPtr& task) const;
+    bool leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out) const;
+    bool first_leg_tile(const Task& task, sf::Vector2<int>& out) const;
+    bool contains(const Task& task) const;
+    TaskPtr find(const Task& task) const;
+    // Forgets every task (end of service).
+    void clear() { tasks.clear(); }
+
+    ServiceScene& scene;
+    std::vector<TaskPtr> tasks;
+    int next_id = 1;
+};
+
+// The table a task happens at: its own, else its group's, else the one chosen for seating.
+Table* task_table(const Task& task);

@@ -1,0 +1,105 @@
+// The scene's side of a guest group's visit: arrival, queue spots, departure and the rule trace.
+
+#include <cstdio>
+
+#include "engine/ecm.h"
+#include "engine/level_system.h"
+#include "engine/log.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rules.h"
+#include "game/service/service_scene.h"
+#include "game/service/sounds.h"
+
+namespace {
+
+// Groups appear just inside the door, a little down and to the left of its centre.
+const sf::Vector2f kSpawnOffset(-40.f, 30.f);
+
+std::string clock_prefix(float time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[t=%7.2f] ", time);
+    return buf;
+}
+
+}  // namespace
+
+void ServiceScene::spawn_group(int id, int size, GuestType type, float drain) {
+    auto entity = make_entity();
+    entity->set_position(LevelSystem::get_tile_centre(Layout::door) + kSpawnOffset);
+    GuestGroupComponent* group = make_guest_group(*entity, *this, id, size, type, drain);
+    groups.push_back({entity, group});
+    assign_spot(group);
+}
+
+void ServiceScene::assign_spot(GuestGroupComponent* group) {
+    for (const auto& candidate : Layout::queue_spots()) {
+        bool taken = false;
+        for (const auto& held : spots) taken = taken || held.second == candidate;
+        if (taken) continue;
+        spots[group] = candidate;
+        group->set_spot(candidate);
+        return;
+    }
+}
+
+// A freed spot goes to the earliest group still standing without one, so the queue moves up in
+// arrival order.
+void ServiceScene::release_spot(GuestGroupComponent* group) {
+    spots.erase(group);
+    group->clear_spot();
+    for (const auto& ref : groups) {
+        GuestGroupComponent* g = ref.group;
+        if (g == group || !g->is_active() || g->has_spot || g->table || g->escort) continue;
+        assign_spot(g);
+    }
+}
+
+void ServiceScene::on_group_left(GuestGroupComponent& group, const std::string& reason) {
+    const VisitRecord& record = group.record;
+    visits.push_back(record);
+    points.on_group_left(record, *this, group.position());
+    log_departure(group, reason);
+}
+
+// The departure line names the state the group left from: by now the group already stands in
+// its leaving state.
+void ServiceScene::log_departure(const GuestGroupComponent& group,
+                                 const std::string& reason) const {
+    const VisitRecord& record = group.record;
+    const std::string prefix =
+        "[group] " + clock_prefix(time) + "Group " + std::to_string(group.id);
+    if (record.result == VisitResult::Paid) {
+        Sounds::play_varied("paid");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " (tip GBP %.2f, mood %.0f)", record.tip, record.mood);
+        Log::info(prefix + " paid and left" + buf);
+        return;
+    }
+    Sounds::play(record.complained ? "complaint" : "walkout");
+    std::string line = prefix + (record.complained ? " complained and left (" : " walked out (") +
+                       group.last_state + "): " + reason + " |";
+    for (const StaffBrainComponent* brain : staff) {
+        const std::string& decision = brain->status;
+        line += std::string(" ") + role_name(brain->role()) + "=" +
+                (decision.empty() ? "idle" : decision);
+    }
+    Log::info(line);
+}
+
+void ServiceScene::rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) {
+    const Role role = worker.role();
+    const bool by_hand = role == Role::Manager;
+    const std::string task_id = "(T" + std::to_string(task.id) + ")";
+    const std::string entry =
+        by_hand ? std::string("by hand: ") + action_info(task.type).label + " " + task_id
+                : "P" + std::to_string(index + 1) + " " + action_info(rule.action).label + " " +
+                      task_id;
+    last_rule[role] = entry;
+    const bool cross = !by_hand && action_info(task.type).role != role;
+    Log::info(clock_prefix(time) + role_name(role) + " " + entry + " " + task.where() +
+              (cross ? " [cross-role]" : ""));
+    last_trace = std::string(role_name(role)) +
+                 (index >= 0 ? " P" + std::to_string(index + 1) : "") + " took T" +
+                 std::to_string(task.id) + " " + action_info(task.type).label;
+}

@@ -1,0 +1,109 @@
+// Drawing the service: the floor, its overlays, the entities and the floating texts.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <algorithm>
+
+#include "engine/game_system.h"
+#include "engine/level_system.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/renderer.h"
+#include "game/service/service_scene.h"
+#include "game/service/sounds.h"
+#include "game/startup_scene.h"
+
+namespace {
+
+const sf::Color kFlashOutline(0, 0, 0, 200);
+constexpr float kFlashOutlineThickness = 2.f;
+constexpr float kFlashRise = 20.f;
+
+const sf::Color kClosedFill(93, 81, 72, 235);
+const sf::Color kTableEdge(62, 39, 35);
+const sf::Color kClosedText(189, 189, 189);
+const sf::Color kDirtyFill(161, 136, 127, 200);
+const sf::Color kDirtyText(78, 52, 46);
+const sf::Color kReservedEdge(255, 235, 59);
+constexpr float kThinEdge = 2.f;
+constexpr float kReservedThickness = 4.f;
+
+}  // namespace
+
+void ServiceScene::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
+                         float seconds, unsigned size) {
+    // A headless service has no display to measure text with, and nobody to read it.
+    if (!drawing) return;
+    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
+    t.setFillColor(colour);
+    t.setOutlineColor(kFlashOutline);
+    t.setOutlineThickness(kFlashOutlineThickness);
+    const sf::FloatRect b = t.getLocalBounds();
+    t.setPosition(position.x - b.width / 2.f - b.left, position.y - b.height / 2.f - b.top);
+    flashes.push_back({t, seconds, seconds});
+}
+
+// Solid for the first half of its life, fading over the second half.
+void ServiceScene::age_flashes(float dt) {
+    for (Flash& f : flashes) {
+        f.life -= dt;
+        f.text.move(0.f, -kFlashRise * dt);
+        sf::Color c = f.text.getFillColor();
+        c.a = static_cast<sf::Uint8>(255.f * std::clamp(2.f * f.life / f.total, 0.f, 1.f));
+        f.text.setFillColor(c);
+    }
+    flashes.erase(std::remove_if(flashes.begin(), flashes.end(),
+                                 [](const Flash& f) { return f.life <= 0.f; }),
+                  flashes.end());
+}
+
+// The heads-up display is built on top of the running service; the service only asks it to
+// refresh.
+void ServiceScene::update_hud() {}
+
+void ServiceScene::end_service() {
+    ended = true;
+    Log::info(std::string("[end] ") + (director->won ? "won: " : "lost: ") + director->reason);
+    Sounds::play(director->won ? "win" : "lose");
+    if (drawing) GameSystem::change_scene(std::make_shared<StartupScene>());
+}
+
+void ServiceScene::render() {
+    if (!drawing) return;
+    sf::RenderWindow& window = Renderer::get_window();
+    for (const auto& shape : zone_shapes) window.draw(shape);
+    for (const auto& label : zone_labels) window.draw(label);
+    LevelSystem::render(window);
+    queue_world_overlays(window);
+    for (const auto& label : table_labels) window.draw(label);
+    if (debug) Physics::debug_draw(window);
+    Scene::render();
+    for (const Flash& f : flashes) Renderer::queue(&f.text);
+}
+
+void ServiceScene::queue_world_overlays(sf::RenderWindow& window) {
+    for (std::size_t i = 0; i < restaurant.tables.size() && i < table_dirt.size(); ++i) {
+        const Table& table = restaurant.tables[i];
+        sf::RectangleShape& dirt = table_dirt[i];
+        sf::Text& label = dirty_labels[i];
+        if (!table.open) {
+            dirt.setFillColor(kClosedFill);
+            dirt.setOutlineColor(kTableEdge);
+            dirt.setOutlineThickness(kThinEdge);
+            label.setString("closed");
+            label.setFillColor(kClosedText);
+            window.draw(dirt);
+            window.draw(label);
+            continue;
+        }
+        if (!table.dirty && !table.reserved_for) continue;
+        label.setString("dirty");
+        label.setFillColor(kDirtyText);
+        dirt.setFillColor(table.dirty ? kDirtyFill : sf::Color::Transparent);
+        const bool reserved = table.reserved_for != nullptr;
+        dirt.setOutlineColor(reserved ? kReservedEdge : kTableEdge);
+        dirt.setOutlineThickness(reserved ? kReservedThickness : kThinEdge);
+        window.draw(dirt);
+        if (table.dirty) window.draw(label);
+    }
+}

@@ -1,0 +1,194 @@
+#include "game/service/service_scene.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "engine/ai_cmps.h"
+#include "engine/flow_field.h"
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/level_system.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/service/cmp_manager.h"
+#include "game/service/mulberry32.h"
+#include "game/service/sounds.h"
+
+int ServiceScene::win_score = 5000;
+std::uint32_t ServiceScene::seed_offset = 0;
+bool ServiceScene::start_debug = false;
+
+namespace {
+
+constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
+constexpr const char* kLevelPath = "res/levels/restaurant.txt";
+constexpr float kTileSize = 60.f;
+constexpr float kSeparationRadius = 42.f;
+constexpr float kSeparationWeight = 0.6f;
+const sf::Vector2f kBannerPosition(960.f, 150.f);
+const sf::Color kBannerColour(255, 138, 128);
+constexpr float kStartBannerSeconds = 4.f;
+constexpr unsigned kStartBannerSize = 28;
+const sf::Color kShotColour = sf::Color::White;
+constexpr float kShotSeconds = 1.2f;
+constexpr unsigned kShotSize = 22;
+
+void set_tile_colours() {
+    LevelSystem::set_color(LevelSystem::Wall, sf::Color(38, 32, 28));
+    LevelSystem::set_color(LevelSystem::Door, sf::Color(214, 178, 94));
+    LevelSystem::set_color(LevelSystem::Pass, sf::Color(170, 120, 60));
+    LevelSystem::set_color(LevelSystem::Bar, sf::Color(30, 60, 72));
+    LevelSystem::set_color(LevelSystem::Station, sf::Color(205, 205, 205));
+    LevelSystem::set_color(LevelSystem::Reset, sf::Color(70, 130, 170));
+    LevelSystem::set_color(LevelSystem::TableCell, sf::Color(150, 100, 58));
+}
+
+// The walls, the groups and the probe meet in the physics world; the separation values are
+// shared by every path follower and a previous service may have left others.
+void reset_movement() {
+    flow_field::clear();
+    SteeringStats::reset();
+    PathfindingComponent::tuning[PathfindingComponent::kSeparationRadius] = kSeparationRadius;
+    PathfindingComponent::tuning[PathfindingComponent::kSeparationWeight] = kSeparationWeight;
+}
+
+}  // namespace
+
+ServiceScene::ServiceScene(bool drawing)
+    : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
+
+ServiceScene::~ServiceScene() = default;
+
+void ServiceScene::load() {
+    if (!font.loadFromFile(kFontPath))
+        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    set_tile_colours();
+    LevelSystem::load_level(kLevelPath, kTileSize);
+    restaurant.build();
+    Physics::initialise(b2Vec2(0.f, 0.f));
+    Physics::set_step_listener([this] { sensors.on_step(); });
+    reset_movement();
+    build_static_colliders();
+    if (drawing) build_decor();
+    manager = make_manager(*make_entity(), *this).get();
+    make_staff_members();
+    paused = false;
+    ended = false;
+    last_rush = 0;
+    time = 0.f;
+    points = PointsTracker();
+    director = std::make_unique<EndlessDirector>(*this);
+    flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
+          kBannerColour, kStartBannerSeconds, kStartBannerSize);
+}
+
+// A rule set that the editor let through but that no longer validates must not stall a role
+// for the whole service; the house defaults keep it working.
+void ServiceScene::make_staff_members() {
+    for (Role role : staff_roles) {
+        RuleSet set = RuleBook::current()[staff_role_index(role)];
+        if (!set.validate()) {
+            Log::warn(std::string("Invalid ") + role_name(role) +
+                      " rules at service start, using the defaults");
+            set = RuleSet::defaults(role);
+        }
+        staff.push_back(make_staff(*make_entity(), *this, role, set));
+    }
+}
+
+void ServiceScene::set_paused(bool p) { paused = p; }
+
+void ServiceScene::update(const float& dt) {
+    if (Input::was_pressed(Input::Debug)) debug = !debug;
+    if (Input::was_pressed(Input::Screenshot)) {
+        GameSystem::request_screenshot("screenshot_" + std::to_string(std::time(nullptr)) + ".png");
+        if (!paused)
+            flash(kBannerPosition, "Screenshot saved", kShotColour, kShotSeconds, kShotSize);
+    }
+    if (paused) {
+        update_pause();
+        if (debug) update_hud();
+        return;
+    }
+    if (Input::was_pressed(Input::Pause)) {
+        set_paused(true);
+        return;
+    }
+    if (ended) return;
+    step_simulation(dt);
+}
+
+// The running frame: clock and arrivals, every entity, then the bookkeeping that depends on
+// what the entities did.
+void ServiceScene::step_simulation(float dt) {
+    time += dt;
+    director->update(dt);
+    if (director->rush != last_rush) {
+        last_rush = director->rush;
+        Sounds::play("rush");
+    }
+    Scene::update(dt);
+    board.prune();
+    drop_departed_groups();
+    age_flashes(dt);
+    update_hud();
+    if (director->finished) end_service();
+}
+
+void ServiceScene::drop_departed_groups() {
+    std::vector<GroupRef> kept;
+    kept.reserve(groups.size());
+    for (auto& ref : groups) {
+        if (!ref.entity->is_for_deletion()) kept.push_back(ref);
+    }
+    groups.swap(kept);
+}
+
+float ServiceScene::random() { return mulberry32_next(rng); }
+
+float ServiceScene::kitchen_delay() {
+    constexpr float kBase = 10.f;
+    constexpr float kSpread = 6.f;
+    return kBase + kSpread * random();
+}
+
+void ServiceScene::record_reset_drop(Role role) {
+    reset_drops[role] += 1;
+    Sounds::play_varied("dishes");
+}
+
+void ServiceScene::apply_rules() {
+    for (StaffBrainComponent* brain : staff) {
+        const RuleSet& set = RuleBook::current()[staff_role_index(brain->role())];
+        brain->set_rules(set);
+        const int on = set.enabled_count();
+        Log::info(std::string("  ") + role_name(brain->role()) + ": " +
+                  std::to_string(set.rules.size()) + " rules, " + std::to_string(on) +
+                  " on, decide " + fmt_decision(decision_time(on)));
+    }
+}
+
+void ServiceScene::unload() {
+    log_summary();
+    groups.clear();
+    visits.clear();
+    spots.clear();
+    staff.clear();
+    manager = nullptr;
+    director.reset();
+    board.clear();
+    last_rule.clear();
+    reset_drops.clear();
+    thinking_total = 0.f;
+    Scene::unload();
+    Physics::shutdown();
+    sensors.clear();
+}
+
+// The pause menu arrives with the mid-run editing; until then the same key resumes.
+void ServiceScene::update_pause() {
+    if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Cancel)) set_paused(false);
+}

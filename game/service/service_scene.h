@@ -1,0 +1,131 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ecm.h"
+#include "game/floor/restaurant.h"
+#include "game/floor/task_board.h"
+#include "game/floor/visit.h"
+#include "game/service/endless_director.h"
+#include "game/service/points.h"
+#include "game/service/reach_sensors.h"
+
+namespace sf {
+class RenderWindow;
+}
+
+class GuestGroupComponent;
+class ManagerControlComponent;
+class StaffBrainComponent;
+struct Rule;
+
+// One service: the restaurant, its staff, its guests, the points and the director, stepped once
+// per frame in a fixed order. The simulation reads only the clock, the rules and its one random
+// source, so the same seed and inputs replay a service, with or without a window.
+class ServiceScene : public Scene {
+public:
+    static int win_score;
+    static std::uint32_t seed_offset;
+    static bool start_debug;
+
+    static constexpr std::uint32_t kSeedBase = 4242u;
+
+    struct GroupRef {
+        std::shared_ptr<Entity> entity;
+        GuestGroupComponent* group;
+    };
+
+    struct Flash {
+        sf::Text text;
+        float life;
+        float total;
+    };
+
+    // A headless scene (`drawing` false) builds nothing that needs a display and draws nothing;
+    // the simulation is the same.
+    explicit ServiceScene(bool drawing = true);
+    ~ServiceScene() override;
+
+    void update(const float& dt) override;
+    void render() override;
+    void load() override;
+    void unload() override;
+    bool is_paused() const override { return paused; }
+    void set_paused(bool p);
+
+    // For the simulation.
+    void spawn_group(int id, int size, GuestType type, float drain);
+    void assign_spot(GuestGroupComponent* group);
+    void release_spot(GuestGroupComponent* group);
+    void on_group_left(GuestGroupComponent& group, const std::string& reason);
+    float kitchen_delay();
+    void record_reset_drop(Role role);
+    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task);
+    void apply_rules();
+    // One draw of the random source, in [0, 1).
+    float random();
+
+    void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
+               unsigned size);
+    void update_hud();
+    void update_pause();
+    void end_service();
+    void build_static_colliders();
+    void build_decor();
+    void queue_world_overlays(sf::RenderWindow& window);
+
+    bool is_drawing() const { return drawing; }
+    bool has_ended() const { return ended; }
+
+    TaskBoard board{*this};
+    Restaurant restaurant;
+    ReachSensors sensors;
+    int static_boxes = 0;
+    sf::Font font;
+    std::uint32_t rng;
+    float time = 0.f;
+    bool debug = false;
+    bool paused = false;
+    std::vector<GroupRef> groups;
+    std::vector<VisitRecord> visits;
+    std::map<GuestGroupComponent*, sf::Vector2<int>> spots;
+    std::vector<StaffBrainComponent*> staff;
+    ManagerControlComponent* manager = nullptr;
+    PointsTracker points;
+    std::unique_ptr<EndlessDirector> director;
+    bool ended = false;
+    std::string last_trace;
+    std::map<Role, std::string> last_rule;
+    std::map<Role, int> reset_drops;
+    float thinking_total = 0.f;
+    std::vector<Flash> flashes;
+    int last_rush = 0;
+
+    // Floor decor.
+    std::vector<sf::RectangleShape> zone_shapes;
+    std::vector<sf::Text> zone_labels;
+    std::vector<sf::Text> table_labels;
+    std::vector<sf::RectangleShape> table_dirt;
+    std::vector<sf::Text> dirty_labels;
+
+private:
+    void step_simulation(float dt);
+    void age_flashes(float dt);
+    void drop_departed_groups();
+    void make_staff_members();
+    void log_summary() const;
+    void log_step4_summary() const;
+    void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
+
+    bool drawing;
+};
