@@ -242,7 +242,20 @@ void PathfindingComponent::update_body(float dt) {
              : SteeringBehaviours::seek(target, position).linear;
     ++SteeringStats::get().moving_frames;
     // Separation changes only the direction, never the speed the path asks for.
-    body->set_velocity(unit(separated(desired, position)) * length(desired) * speed);
+    const sf::Vector2f velocity = unit(separated(desired, position)) * length(desired) * speed;
+    body->set_velocity(within_reach(velocity, d, dt));
+}
+
+// The velocity holds until the next update, about one frame of the same length away. At 60 frames
+// a second no speed the path asks for covers the distance to the target in a frame, but at 20 half
+// speed covers 6 units against an arrival radius of 2: a character 2 to 4 units short would land
+// as far past, turn, overshoot again and never arrive. Slowing to land on the target instead
+// never happens at 60 frames a second, so there every walk is exactly what it was.
+sf::Vector2f PathfindingComponent::within_reach(const sf::Vector2f& velocity, float d, float dt) {
+    if (dt <= 0.f) return velocity;
+    const float v = length(velocity);
+    if (v * dt <= d) return velocity;
+    return velocity / v * (d / dt);
 }
 
 sf::Vector2f PathfindingComponent::separated(const sf::Vector2f& desired,

@@ -132,6 +132,9 @@ private:
     bool advance_waypoint(sf::Vector2f& target, float& d, bool& last);
     bool check_progress(const sf::Vector2f& target, float d, float dt);
     sf::Vector2f separated(const sf::Vector2f& desired, const sf::Vector2f& position) const;
+    // The velocity, slowed if needed so that one frame of dt does not carry the character
+    // past a target d away.
+    static sf::Vector2f within_reach(const sf::Vector2f& velocity, float d, float dt);
     std::vector<sf::Vector2f> neighbours_of(const sf::Vector2f& position) const;
 
     std::vector<sf::Vector2<int>> path;
