@@ -2,6 +2,7 @@
 
 #include "engine/astar.h"
 #include "engine/level_system.h"
+#include "engine/log.h"
 #include "engine/physics_cmp.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ sf::Vector2f unit(const sf::Vector2f& v) {
 }
 
 float dot(const sf::Vector2f& a, const sf::Vector2f& b) { return a.x * b.x + a.y * b.y; }
+
+// Raises a flag for one scope, lowering it again however the scope is left.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -311,12 +324,26 @@ std::shared_ptr<State> StateMachineComponent::get_state(const std::string& name)
     return it == states.end() ? nullptr : it->second;
 }
 
+// A change asked for from inside an exit is refused rather than deferred. Run at once it would
+// exit the same state again, whose exit asks again, without end. Deferred until the change under
+// way is done, it would overrule the caller's choice a moment after it was entered, and a pair of
+// exits that each ask for the other (or one asking for its own state) would loop as surely, only
+// without a stack to run out of. An exit is the state being left, not a place to decide where to
+// go: that decision belongs to whoever called change_state.
 void StateMachineComponent::change_state(const std::string& name) {
+    if (exiting) {
+        Log::warn("State machine: change to \"" + name + "\" asked while leaving \"" +
+                  current_state_name + "\" was ignored");
+        return;
+    }
     const auto it = states.find(name);
     if (it == states.end() || !it->second) throw std::runtime_error("No such state: " + name);
     const std::shared_ptr<State> next = it->second;
     // The old state may drop the machine's last reference to itself in its exit.
-    if (const std::shared_ptr<State> old = current) old->exit(parent);
+    if (const std::shared_ptr<State> old = current) {
+        const ScopedFlag guard(exiting);
+        old->exit(parent);
+    }
     current = next;
     current_state_name = name;
     time_in_state = 0.f;

@@ -174,6 +174,7 @@ public:
     void remove_state(const std::string& name);
     std::shared_ptr<State> get_state(const std::string& name) const;
     // Throws std::runtime_error("No such state: " + name) for an unknown name, changing nothing.
+    // Asked for from inside a state's exit, the change is refused with a warning.
     void change_state(const std::string& name);
 
     const std::string& current_name() const { return current_state_name; }
@@ -184,4 +185,6 @@ private:
     std::shared_ptr<State> current;
     std::string current_state_name;
     float time_in_state = 0.f;
+    // Set while the current state's exit runs.
+    bool exiting = false;
 };
