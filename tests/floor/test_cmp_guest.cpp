@@ -9,6 +9,7 @@
 
 #include "engine/ai_cmps.h"
 #include "engine/physics_cmp.h"
+#include "engine/renderer.h"
 #include "tests/floor/floor_fixture.h"
 
 namespace {
@@ -341,6 +342,28 @@ TEST_F(GuestGroupTest, AFollowerWalksTheEscortsTrailAndHaltsFiftyPixelsBehind) {
     EXPECT_EQ(g.trail.front(), other.get_position());
 }
 
+struct PaceCase {
+    float behind;
+    float speed;
+};
+
+TEST_F(GuestGroupTest, AFollowerEasesInOverTheLastFortyPixels) {
+    const std::vector<PaceCase> cases = {
+        {40.f, 0.f}, {50.f, 0.f}, {70.f, 140.f}, {90.f, 280.f}, {200.f, 280.f}};
+    for (const PaceCase& c : cases) {
+        GuestGroupComponent& g = add_group();
+        Entity leader;
+        leader.set_position(g.position() + sf::Vector2f(c.behind, 0.f));
+        g.escort = &leader;
+        g.update(kFrame);
+        const sf::Vector2f v = g.physics->get_velocity();
+        EXPECT_NEAR(std::hypot(v.x, v.y), c.speed, 0.5f) << c.behind;
+        EXPECT_GE(v.x, 0.f) << "towards the leader";
+        g.escort = nullptr;
+        g.leave(VisitResult::WalkedOut, "ran out of patience");
+    }
+}
+
 TEST_F(GuestGroupTest, MembersStandInRowsOfThreeAndSitAlongTheTableEdges) {
     GuestGroupComponent& four = add_group(4);
     const sf::Vector2f p = four.position();
@@ -422,6 +445,62 @@ TEST_F(GuestGroupTest, TheNeedLabelSaysWhatTheGroupWaitsFor) {
         }
         c.arrange(g);
         EXPECT_EQ(g.need_label(), c.label) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing (needs the font, so a display: the test command runs under a virtual one)
+// ---------------------------------------------------------------------------------------------
+
+class GuestDrawingTest : public FloorTest {
+protected:
+    void SetUp() override {
+        FloorTest::SetUp();
+        ASSERT_TRUE(scene->font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+        Renderer::shutdown();
+    }
+    void TearDown() override {
+        Renderer::shutdown();
+        FloorTest::TearDown();
+    }
+
+    std::size_t drawn(GuestGroupComponent& g) {
+        Renderer::shutdown();
+        g.render();
+        return Renderer::queued();
+    }
+};
+
+struct DrawCase {
+    const char* name;
+    GuestType type;
+    std::function<void(GuestGroupComponent&)> arrange;
+    std::size_t shapes;
+};
+
+// Members (2 here), then bars, badge and countdown, need label with its background, type label.
+TEST_F(GuestDrawingTest, EachKindOfGroupQueuesItsPieces) {
+    Entity leader;
+    const std::vector<DrawCase> cases = {
+        {"normal at the door", GuestType::Normal, [](GuestGroupComponent&) {}, 2 + 2 + 2},
+        {"impatient", GuestType::Impatient, [](GuestGroupComponent&) {}, 2 + 2 + 2 + 1},
+        {"unasked complainer", GuestType::Complainer, [](GuestGroupComponent&) {},
+         2 + 5 + 1 + 2 + 1},
+        {"calmed complainer", GuestType::Complainer,
+         [](GuestGroupComponent& g) { g.checked_on = true; }, 2 + 2 + 2 + 1},
+        {"being led, no label", GuestType::Normal,
+         [&leader](GuestGroupComponent& g) {
+             g.greet();
+             g.escort = &leader;
+         },
+         2 + 2},
+        {"walked out", GuestType::Complainer,
+         [](GuestGroupComponent& g) { g.leave(VisitResult::WalkedOut, "ran out of patience"); }, 2},
+    };
+    for (const DrawCase& c : cases) {
+        GuestGroupComponent& g = add_group(2, c.type);
+        c.arrange(g);
+        EXPECT_EQ(drawn(g), c.shapes) << c.name;
     }
 }
 
