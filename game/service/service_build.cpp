@@ -44,7 +44,31 @@ void ServiceScene::build_static_colliders() {
               std::to_string(sensors.entries.size()) + " reach sensors");
 }
 
+// The zones and the tiles never change during a service and cover the floor edge to edge, so
+// each cell is drawn once in the colour that would end up on top: its tile's, or else the last
+// zone's under it. One draw call, and every floor pixel is filled once instead of twice.
+void ServiceScene::build_floor_batch() {
+    floor_batch.clear();
+    floor_batch.setPrimitiveType(sf::Triangles);
+    for (int y = 0; y < LevelSystem::get_height(); ++y) {
+        for (int x = 0; x < LevelSystem::get_width(); ++x) {
+            sf::Color colour = LevelSystem::get_color(LevelSystem::get_tile({x, y}));
+            if (colour.a == 0) {
+                for (const Zone& zone : Layout::zones()) {
+                    if (zone.rect.contains(x, y)) colour = zone.color;
+                }
+            }
+            if (colour.a == 0) continue;
+            const sf::Vector2f p = LevelSystem::get_tile_position({x, y});
+            const sf::Vector2f corners[4] = {
+                p, {p.x + kTile, p.y}, {p.x + kTile, p.y + kTile}, {p.x, p.y + kTile}};
+            for (int i : {0, 1, 2, 0, 2, 3}) floor_batch.append(sf::Vertex(corners[i], colour));
+        }
+    }
+}
+
 void ServiceScene::build_decor() {
+    build_floor_batch();
     zone_shapes.clear();
     zone_labels.clear();
     table_labels.clear();

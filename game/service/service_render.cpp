@@ -71,9 +71,10 @@ void ServiceScene::end_service() {
 void ServiceScene::render() {
     if (!drawing) return;
     sf::RenderWindow& window = Renderer::get_window();
-    for (const auto& shape : zone_shapes) window.draw(shape);
+    // Zones and tiles as one batch; no zone name reaches into a tile on this map, so drawing the
+    // names after the tiles changes no pixel.
+    window.draw(floor_batch);
     for (const auto& label : zone_labels) window.draw(label);
-    LevelSystem::render(window);
     queue_world_overlays(window);
     for (const auto& label : table_labels) window.draw(label);
     if (debug) Physics::debug_draw(window);

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -117,8 +118,10 @@ public:
     std::vector<sf::Text> table_labels;
     std::vector<sf::RectangleShape> table_dirt;
     std::vector<sf::Text> dirty_labels;
+    sf::VertexArray floor_batch;
 
 private:
+    void build_floor_batch();
     void step_simulation(float dt);
     void age_flashes(float dt);
     void drop_departed_groups();

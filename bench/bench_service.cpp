@@ -1,0 +1,145 @@
+// How much a busy service costs: one frame's update at the peak of rush 4, the speed of a
+// headless evaluation, and (with a display) the drawing of a peak-rush frame against an empty
+// one. A timed driver that prints its figures; run it from the build folder.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "bench/draw_counter.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/renderer.h"
+#include "game/rules/startup_rules.h"
+#include "game/service/evaluation.h"
+#include "game/service/service_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.f / 60.f;
+constexpr float kPeakStarts = 360.f;  // rush 4
+constexpr int kPeakFrames = 1800;
+constexpr int kDrawFrames = 120;
+constexpr int kHeadlessServices = 5;
+constexpr std::uint32_t kMaxSeedsTried = 20;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void step(ServiceScene& scene) {
+    Physics::update(kStep);
+    scene.update(kStep);
+}
+
+// A service that is still running at the peak, or null when no seed tried gets there.
+std::shared_ptr<ServiceScene> service_at_peak(bool drawing) {
+    for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
+        ServiceScene::seed_offset = seed;
+        std::srand(seed);
+        auto scene = std::make_shared<ServiceScene>(drawing);
+        scene->load();
+        while (!scene->has_ended() && scene->time < kPeakStarts) step(*scene);
+        if (!scene->has_ended()) return scene;
+        scene->unload();
+    }
+    return nullptr;
+}
+
+void report_peak_update() {
+    auto scene = service_at_peak(false);
+    if (!scene) {
+        std::printf("peak update: no seed reached rush 4\n");
+        return;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < kPeakFrames && !scene->has_ended(); ++i) {
+        const auto start = Clock::now();
+        step(*scene);
+        times.push_back(ms_since(start));
+    }
+    std::sort(times.begin(), times.end());
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+    const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    std::printf(
+        "peak update (rush %d, %zu groups on the floor): mean %.3f ms, p99 %.3f ms over %zu "
+        "frames\n",
+        scene->director->rush, scene->groups.size(), mean, p99, times.size());
+    scene->unload();
+}
+
+void report_headless_speed() {
+    const auto start = Clock::now();
+    double simulated = 0.0;
+    for (int i = 0; i < kHeadlessServices; ++i) {
+        simulated += play_headless_service(static_cast<std::uint32_t>(i), kStep, 3600.f).time;
+    }
+    const double seconds = ms_since(start) / 1000.0;
+    std::printf(
+        "headless: %.0f simulated seconds per real second (%d services, %.0f s simulated)\n",
+        simulated / seconds, kHeadlessServices, simulated);
+}
+
+struct FrameCost {
+    double mean_ms;
+    double draws;
+};
+
+FrameCost measure_frames(sf::RenderWindow& window, Scene& scene) {
+    const std::uint64_t draws_before = draw_calls();
+    const auto start = Clock::now();
+    for (int i = 0; i < kDrawFrames; ++i) {
+        window.clear();
+        scene.render();
+        Renderer::render();
+        window.display();
+    }
+    return {ms_since(start) / kDrawFrames,
+            static_cast<double>(draw_calls() - draws_before) / kDrawFrames};
+}
+
+class EmptyScene : public Scene {
+public:
+    void load() override {}
+};
+
+void report_drawing() {
+    if (!std::getenv("DISPLAY")) {
+        std::printf("drawing: skipped (no display)\n");
+        return;
+    }
+    sf::RenderWindow window(sf::VideoMode(1600, 900), "bench");
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+    Renderer::initialise(window);
+    EmptyScene empty;
+    const FrameCost base = measure_frames(window, empty);
+    auto scene = service_at_peak(true);
+    if (!scene) return;
+    const FrameCost peak = measure_frames(window, *scene);
+    std::printf(
+        "drawing: empty frame %.2f ms (%.0f draws), peak-rush frame %.2f ms (%.0f draws, "
+        "%zu groups): %.2f times the empty frame\n",
+        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->groups.size(),
+        peak.mean_ms / base.mean_ms);
+    scene->unload();
+    Renderer::shutdown();
+}
+
+}  // namespace
+
+int main() {
+    Log::set_console_info(false);
+    install_rule_preset("good");
+    ServiceScene::win_score = 1000000;  // keep the service running through the peak
+    report_peak_update();
+    report_headless_speed();
+    report_drawing();
+    return 0;
+}
