@@ -2,6 +2,7 @@
 
 #include "engine/astar.h"
 #include "engine/level_system.h"
+#include "engine/log.h"
 #include "engine/physics_cmp.h"
 
 #include <algorithm>
@@ -24,6 +25,18 @@ sf::Vector2f unit(const sf::Vector2f& v) {
 }
 
 float dot(const sf::Vector2f& a, const sf::Vector2f& b) { return a.x * b.x + a.y * b.y; }
+
+// Raises a flag for one scope, lowering it again however the scope is left.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ScopedFlag() { flag_ = false; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -242,7 +255,20 @@ void PathfindingComponent::update_body(float dt) {
              : SteeringBehaviours::seek(target, position).linear;
     ++SteeringStats::get().moving_frames;
     // Separation changes only the direction, never the speed the path asks for.
-    body->set_velocity(unit(separated(desired, position)) * length(desired) * speed);
+    const sf::Vector2f velocity = unit(separated(desired, position)) * length(desired) * speed;
+    body->set_velocity(within_reach(velocity, d, dt));
+}
+
+// The velocity holds until the next update, about one frame of the same length away. At 60 frames
+// a second no speed the path asks for covers the distance to the target in a frame, but at 20 half
+// speed covers 6 units against an arrival radius of 2: a character 2 to 4 units short would land
+// as far past, turn, overshoot again and never arrive. Slowing to land on the target instead
+// never happens at 60 frames a second, so there every walk is exactly what it was.
+sf::Vector2f PathfindingComponent::within_reach(const sf::Vector2f& velocity, float d, float dt) {
+    if (dt <= 0.f) return velocity;
+    const float v = length(velocity);
+    if (v * dt <= d) return velocity;
+    return velocity / v * (d / dt);
 }
 
 sf::Vector2f PathfindingComponent::separated(const sf::Vector2f& desired,
@@ -298,12 +324,26 @@ std::shared_ptr<State> StateMachineComponent::get_state(const std::string& name)
     return it == states.end() ? nullptr : it->second;
 }
 
+// A change asked for from inside an exit is refused rather than deferred. Run at once it would
+// exit the same state again, whose exit asks again, without end. Deferred until the change under
+// way is done, it would overrule the caller's choice a moment after it was entered, and a pair of
+// exits that each ask for the other (or one asking for its own state) would loop as surely, only
+// without a stack to run out of. An exit is the state being left, not a place to decide where to
+// go: that decision belongs to whoever called change_state.
 void StateMachineComponent::change_state(const std::string& name) {
+    if (exiting) {
+        Log::warn("State machine: change to \"" + name + "\" asked while leaving \"" +
+                  current_state_name + "\" was ignored");
+        return;
+    }
     const auto it = states.find(name);
     if (it == states.end() || !it->second) throw std::runtime_error("No such state: " + name);
     const std::shared_ptr<State> next = it->second;
     // The old state may drop the machine's last reference to itself in its exit.
-    if (const std::shared_ptr<State> old = current) old->exit(parent);
+    if (const std::shared_ptr<State> old = current) {
+        const ScopedFlag guard(exiting);
+        old->exit(parent);
+    }
     current = next;
     current_state_name = name;
     time_in_state = 0.f;

@@ -132,6 +132,9 @@ private:
     bool advance_waypoint(sf::Vector2f& target, float& d, bool& last);
     bool check_progress(const sf::Vector2f& target, float d, float dt);
     sf::Vector2f separated(const sf::Vector2f& desired, const sf::Vector2f& position) const;
+    // The velocity, slowed if needed so that one frame of dt does not carry the character
+    // past a target d away.
+    static sf::Vector2f within_reach(const sf::Vector2f& velocity, float d, float dt);
     std::vector<sf::Vector2f> neighbours_of(const sf::Vector2f& position) const;
 
     std::vector<sf::Vector2<int>> path;
@@ -171,6 +174,7 @@ public:
     void remove_state(const std::string& name);
     std::shared_ptr<State> get_state(const std::string& name) const;
     // Throws std::runtime_error("No such state: " + name) for an unknown name, changing nothing.
+    // Asked for from inside a state's exit, the change is refused with a warning.
     void change_state(const std::string& name);
 
     const std::string& current_name() const { return current_state_name; }
@@ -181,4 +185,6 @@ private:
     std::shared_ptr<State> current;
     std::string current_state_name;
     float time_in_state = 0.f;
+    // Set while the current state's exit runs.
+    bool exiting = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/level_system.h"
 
+#include <SFML/Graphics/VertexArray.hpp>
+
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <algorithm>
@@ -16,6 +18,7 @@ float LevelSystem::_tile_size = 60.f;
 sf::Vector2<float> LevelSystem::_offset{0.f, 0.f};
 std::map<LevelSystem::Tile, sf::Color> LevelSystem::_colors;
 std::vector<std::unique_ptr<sf::RectangleShape>> LevelSystem::_sprites;
+sf::VertexArray LevelSystem::_batch(sf::Triangles);
 std::uint32_t LevelSystem::_revision = 0;
 
 namespace {
@@ -206,8 +209,22 @@ void LevelSystem::build_sprites() {
             _sprites.push_back(std::move(shape));
         }
     }
+    batch_sprites();
+}
+
+// Every tile is a plain filled square, so the whole floor goes out in one draw call with the
+// same two triangles per square that a rectangle shape would draw.
+void LevelSystem::batch_sprites() {
+    _batch.clear();
+    for (const auto& sprite : _sprites) {
+        const sf::Vector2f p = sprite->getPosition();
+        const sf::Vector2f s = sprite->getSize();
+        const sf::Color c = sprite->getFillColor();
+        const sf::Vector2f corners[4] = {p, {p.x + s.x, p.y}, p + s, {p.x, p.y + s.y}};
+        for (int i : {0, 1, 2, 0, 2, 3}) _batch.append(sf::Vertex(corners[i], c));
+    }
 }
 
 void LevelSystem::render(sf::RenderWindow& window) {
-    for (const auto& sprite : _sprites) window.draw(*sprite);
+    if (_batch.getVertexCount() > 0) window.draw(_batch);
 }

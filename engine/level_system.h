@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -63,6 +64,8 @@ public:
     static std::size_t sprite_count() { return _sprites.size(); }
 
 private:
+    static void batch_sprites();
+
     static std::unique_ptr<Tile[]> _tiles;
     static std::vector<char> _chars;
     static int _width;
@@ -71,5 +74,6 @@ private:
     static sf::Vector2<float> _offset;
     static std::map<Tile, sf::Color> _colors;
     static std::vector<std::unique_ptr<sf::RectangleShape>> _sprites;
+    static sf::VertexArray _batch;
     static std::uint32_t _revision;
 };

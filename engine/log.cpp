@@ -46,6 +46,7 @@ std::filesystem::path s_path;
 std::ofstream s_file;
 std::streambuf* s_sf_err_old = nullptr;
 TeeBuf* s_tee = nullptr;
+bool s_console_info = true;
 
 void write_line(const char* level, const std::string& message) {
     if (!s_file.is_open()) return;
@@ -85,8 +86,10 @@ void Log::init(const std::filesystem::path& file) {
     sf::err().rdbuf(s_tee);
 }
 
+void Log::set_console_info(bool on) { s_console_info = on; }
+
 void Log::info(const std::string& message) {
-    std::cout << message << std::endl;
+    if (s_console_info) std::cout << message << std::endl;
     write_line("info", message);
 }
 

@@ -19,21 +19,20 @@ std::uint64_t Physics::_steps = 0;
 std::function<void()> Physics::_listener;
 std::unordered_map<std::uint64_t, Physics::ShapeRecord> Physics::_shapes;
 std::uint64_t Physics::_next_shape = 1;
-std::vector<SensorEvent> Physics::_pending_begin;
-std::vector<SensorEvent> Physics::_pending_end;
+std::vector<Physics::PendingEvent> Physics::_pending;
 std::vector<SensorEvent> Physics::_begin_events;
 std::vector<SensorEvent> Physics::_end_events;
 
 // Box2D 2.4 reports sensor overlaps as contacts that begin and end, possibly in the middle of a
 // step or while a body is being destroyed. They are turned into handles at once (the fixtures may
-// be freed right after) and handed out only after the step.
+// be freed right after), kept in the order they happened, and handed out only after the step.
 class Physics::ContactCollector : public b2ContactListener {
 public:
-    void BeginContact(b2Contact* contact) override { collect(contact, _pending_begin); }
-    void EndContact(b2Contact* contact) override { collect(contact, _pending_end); }
+    void BeginContact(b2Contact* contact) override { collect(contact, true); }
+    void EndContact(b2Contact* contact) override { collect(contact, false); }
 
 private:
-    static void collect(b2Contact* contact, std::vector<SensorEvent>& out) {
+    static void collect(b2Contact* contact, bool begin) {
         b2Fixture* a = contact->GetFixtureA();
         b2Fixture* b = contact->GetFixtureB();
         // Sensors do not detect each other, and ordinary contacts are no sensor events.
@@ -42,7 +41,7 @@ private:
         b2Fixture* visitor = a->IsSensor() ? b : a;
         const ShapeRecord* record = find_record(id_of(visitor));
         if (!record || !record->sensor_events) return;
-        out.push_back({id_of(sensor), id_of(visitor)});
+        _pending.push_back({{id_of(sensor), id_of(visitor)}, begin});
     }
 };
 
@@ -125,8 +124,7 @@ void Physics::shutdown() {
     _world.reset();
     _world_id = 0;
     _shapes.clear();
-    _pending_begin.clear();
-    _pending_end.clear();
+    _pending.clear();
     _begin_events.clear();
     _end_events.clear();
 }
@@ -154,31 +152,48 @@ void Physics::update(const float& dt) {
 
 void Physics::step_once() {
     _world->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
+    update_contacts_after_step();
     ++_steps;
-    _begin_events.swap(_pending_begin);
-    _end_events.swap(_pending_end);
-    _pending_begin.clear();
-    _pending_end.clear();
-    drop_resumed_overlaps();
+    settle_sensor_events();
     // A copy, so a listener that replaces itself is not destroyed while it runs.
     if (auto listener = _listener) listener();
 }
 
-// Box2D 2.4 ends an overlap at once when a body is disabled between steps, but begins it again
-// only inside the next step. An end and a begin of the same pair in one batch therefore mean the
-// overlap never stopped; handing out both would leave a listener that applies begins before ends
-// believing it had. (A pair cannot begin and then end within one batch: both happen in the step's
-// single collision pass, once per pair.)
-void Physics::drop_resumed_overlaps() {
-    for (auto end = _end_events.begin(); end != _end_events.end();) {
-        const auto begin = std::find(_begin_events.begin(), _begin_events.end(), *end);
-        if (begin == _begin_events.end()) {
-            ++end;
-            continue;
-        }
-        _begin_events.erase(begin);
-        end = _end_events.erase(end);
+// Box2D 2.4 updates its contacts at the start of a step, before the bodies move, so the overlaps
+// a step reports are those of the positions it started from: a probe walking into a sensor was
+// told so one step late. Two ways out were weighed:
+// - testing every sensor against every probe ourselves after the step: exact, but a second
+//   overlap bookkeeping next to the world's own, which would also have to follow bodies being
+//   switched off or destroyed between steps;
+// - running the world's contact update once more after the step (this): the same narrow phase
+//   the next step would run first, on the same positions, so contacts, manifolds and the impulses
+//   carried over are exactly what the next step would compute. That step's own update then finds
+//   changes only from between steps (a teleport, a body switched off or made), which it reports
+//   with that step as before. The cost is one more narrow phase per step.
+// The world lends its contact manager out only read-only, but the manager is no const object.
+void Physics::update_contacts_after_step() {
+    const_cast<b2ContactManager&>(_world->GetContactManager()).Collide();
+}
+
+// A batch can hold several events of one pair: an end when a body is switched off between steps,
+// then what the update at the start of the step and the one after it found. A listener only needs
+// how each pair changed over the whole step, so each pair keeps at most its last event, and none
+// when it ends the step as it started it (an overlap that ended and resumed never stopped;
+// listeners applying begins before ends would otherwise get it wrong).
+void Physics::settle_sensor_events() {
+    _begin_events.clear();
+    _end_events.clear();
+    for (std::size_t i = 0; i < _pending.size(); ++i) {
+        const SensorEvent& pair = _pending[i].event;
+        const auto seen = [&](const PendingEvent& p) { return p.event == pair; };
+        if (std::any_of(_pending.begin(), _pending.begin() + i, seen)) continue;
+        const auto last = std::find_if(_pending.rbegin(), _pending.rend(), seen);
+        // The first event tells the state before the step: a begin means it was not touching.
+        const bool touched_before = !_pending[i].begin;
+        if (last->begin == touched_before) continue;
+        (last->begin ? _begin_events : _end_events).push_back(pair);
     }
+    _pending.clear();
 }
 
 bool Physics::is_valid(ShapeId shape) { return find_record(shape) != nullptr; }

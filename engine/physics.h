@@ -86,8 +86,10 @@ public:
     static std::uint64_t get_steps() { return _steps; }
     static float get_accumulator() { return _accumulator; }
 
-    // Sensor overlaps that began or ended in the last fixed step. Overlaps that end between
-    // steps (a body disabled or destroyed) are reported with the next step.
+    // Sensor overlaps that began or ended in the last fixed step, judged on the positions after
+    // it; a pair appears at most once, and not at all when it ends the step as it began it.
+    // Overlaps that end between steps (a body disabled or destroyed) are reported with the next
+    // step.
     static const std::vector<SensorEvent>& sensor_begin_events() { return _begin_events; }
     static const std::vector<SensorEvent>& sensor_end_events() { return _end_events; }
     // The shape still exists in the current world.
@@ -113,8 +115,14 @@ private:
         bool sensor_events = false;
     };
 
+    struct PendingEvent {
+        SensorEvent event;
+        bool begin = false;
+    };
+
     static void step_once();
-    static void drop_resumed_overlaps();
+    static void update_contacts_after_step();
+    static void settle_sensor_events();
     static ShapeId register_shape(const std::vector<b2Fixture*>& fixtures, std::uintptr_t user_data,
                                   bool sensor_events);
     static ShapeRecord* find_record(ShapeId shape);
@@ -131,8 +139,7 @@ private:
     static std::function<void()> _listener;
     static std::unordered_map<std::uint64_t, ShapeRecord> _shapes;
     static std::uint64_t _next_shape;
-    static std::vector<SensorEvent> _pending_begin;
-    static std::vector<SensorEvent> _pending_end;
+    static std::vector<PendingEvent> _pending;
     static std::vector<SensorEvent> _begin_events;
     static std::vector<SensorEvent> _end_events;
 };

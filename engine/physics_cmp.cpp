@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,7 +140,13 @@ ShapeId PhysicsComponent::add_box_shape(const sf::Vector2f& size, const sf::Vect
 
 ShapeId PhysicsComponent::add_sensor_box(const sf::Vector2f& size, const sf::Vector2f& offset,
                                          const CollisionFilter& filter, std::uintptr_t user_data) {
-    const b2PolygonShape box = box_of(size, offset);
+    // Box2D wraps every polygon in a skin of b2_polygonRadius and tests overlaps against the
+    // skinned outline. Solid boxes want the skin (it keeps bodies from sinking into each other),
+    // but a sensor would reach that far (0.3 view units) past the size asked for, so the box is
+    // made smaller by the skin and its outline is exactly the size given.
+    const float skin = 2.f * b2_polygonRadius * Physics::kScale;
+    const sf::Vector2f core{std::max(size.x - skin, 0.f), std::max(size.y - skin, 0.f)};
+    const b2PolygonShape box = box_of(core, offset);
     b2FixtureDef def = fixture_def(&box, 0.f, 0.f, 0.f);
     def.isSensor = true;
     def.filter = to_b2_filter(filter);

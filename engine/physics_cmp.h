@@ -37,8 +37,8 @@ public:
     ShapeId create_capsule_shape(const sf::Vector2f& size, float density, float friction,
                                  float restitution);
     ShapeId add_box_shape(const sf::Vector2f& size, const sf::Vector2f& offset);
-    // Shapes that are not recorded: a sensor box reporting overlaps, and a small solid circle
-    // that sensors can see.
+    // Shapes that are not recorded: a sensor box reporting overlaps (its outline, skin included,
+    // is exactly `size`), and a small solid circle that sensors can see.
     ShapeId add_sensor_box(const sf::Vector2f& size, const sf::Vector2f& offset,
                            const CollisionFilter& filter, std::uintptr_t user_data);
     ShapeId add_probe(float radius, const CollisionFilter& filter);

@@ -10,6 +10,7 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
+#include "game/service/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/startup_scene.h"
 #include "game/ui/options.h"
@@ -107,11 +108,23 @@ void seed_c_random(const CommandLine& cl) {
     std::srand(cl.has_seed ? cl.seed : static_cast<unsigned>(std::time(nullptr)));
 }
 
-// The service, options and menu scenes are not built yet; the title screen stands in for them,
-// so --play still outranks --editor.
+// What the command line fixes for every service of this run.
+void install_service_switches(const CommandLine& cl) {
+    if (cl.has_seed) ServiceScene::seed_offset = cl.seed;
+    if (cl.has_win_score) ServiceScene::win_score = cl.win_score;
+    ServiceScene::start_debug = cl.debug;
+}
+
+// The options and menu scenes are not built yet; the title screen stands in for them.
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
-    if (first_scene(cl) == FirstScene::Editor) return std::make_shared<RuleEditorScene>();
-    return std::make_shared<StartupScene>();
+    switch (first_scene(cl)) {
+        case FirstScene::Service:
+            return std::make_shared<ServiceScene>();
+        case FirstScene::Editor:
+            return std::make_shared<RuleEditorScene>();
+        default:
+            return std::make_shared<StartupScene>();
+    }
 }
 
 }  // namespace
@@ -134,6 +147,7 @@ int main(int argc, char** argv) {
     install_options();
     Sounds::load_all();
     seed_c_random(cl);
+    install_service_switches(cl);
 
     bool failed = false;
     try {

@@ -1,8 +1,74 @@
+// A guest group's visit: its kinds, its states, its patience and the tasks it posts. Moving and
+// drawing the group live in cmp_guest_view.cpp.
+
 #include "game/floor/cmp_guest.h"
 
-// Placeholder bodies; the guest group is being written.
+#include <algorithm>
 
-float guest_drain_multiplier(GuestType) { return 1.f; }
+#include "engine/ai_cmps.h"
+#include "engine/level_system.h"
+#include "engine/physics_cmp.h"
+#include "game/floor/guest_states.h"
+#include "game/floor/restaurant.h"
+#include "game/service/scoring.h"
+#include "game/service/service_scene.h"
+#include "game/service/sounds.h"
+
+namespace {
+
+constexpr float kBodyRadius = 14.f;
+constexpr float kBodyDensity = 1.f;
+constexpr std::uint64_t kCategoryCharacters = 4;
+constexpr std::uint64_t kCollidesWithWalls = 1;
+constexpr float kMinDrainRate = 0.001f;
+
+const sf::Color kCheckedColour(155, 231, 255);
+constexpr float kCheckedSeconds = 1.6f;
+constexpr unsigned kCheckedSize = 20;
+const sf::Vector2f kOverGroup(0.f, -40.f);
+
+const std::string kNoState;
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+float guest_drain_multiplier(GuestType type) {
+    switch (type) {
+        case GuestType::Normal:
+            return 1.0f;
+        case GuestType::Impatient:
+            return 2.0f;
+        case GuestType::Complainer:
+            return 1.4f;
+    }
+    return 1.0f;
+}
+
+const char* guest_type_label(GuestType type) {
+    switch (type) {
+        case GuestType::Impatient:
+            return "IMPATIENT";
+        case GuestType::Complainer:
+            return "COMPLAINER";
+        case GuestType::Normal:
+            break;
+    }
+    return "";
+}
+
+sf::Color guest_type_colour(GuestType type) {
+    switch (type) {
+        case GuestType::Impatient:
+            return {255, 138, 101};
+        case GuestType::Complainer:
+            return {206, 147, 216};
+        case GuestType::Normal:
+            break;
+    }
+    return {242, 230, 208};
+}
+
 GuestGroupComponent::GuestGroupComponent(Entity* p, ServiceScene& scene, int id, int size,
                                          GuestType type, float base_drain)
     : Component(p),
@@ -11,44 +77,286 @@ GuestGroupComponent::GuestGroupComponent(Entity* p, ServiceScene& scene, int id,
       size(size),
       type(type),
       base_drain(base_drain),
-      drain(base_drain) {}
-void GuestGroupComponent::update(const float&) {}
-void GuestGroupComponent::render() {}
-void GuestGroupComponent::greet() {}
-void GuestGroupComponent::seat(Table&) {}
-void GuestGroupComponent::take_order() {}
-void GuestGroupComponent::drinks_made() {}
-void GuestGroupComponent::serve_drinks() {}
-void GuestGroupComponent::serve_food() {}
-void GuestGroupComponent::check_back() {}
-void GuestGroupComponent::pay_bill() {}
-void GuestGroupComponent::leave(VisitResult, const std::string&) {}
-void GuestGroupComponent::finish_calm(float) {}
-void GuestGroupComponent::step(float) {}
-void GuestGroupComponent::on_seated() {}
-void GuestGroupComponent::fade_step(float) {}
-bool GuestGroupComponent::is_active() const { return false; }
-bool GuestGroupComponent::is_waiting() const { return false; }
-bool GuestGroupComponent::drains() const { return false; }
-float GuestGroupComponent::seconds_left() const { return 0.f; }
-sf::Vector2<int> GuestGroupComponent::tile() const { return {0, 0}; }
-const std::string& GuestGroupComponent::state() const { return last_state; }
-float GuestGroupComponent::state_time() const { return 0.f; }
+      drain(base_drain * guest_drain_multiplier(type)),
+      arrived_at(scene.time) {
+    start_stage(Stage::Greet);
+    setup_drawing();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events of the visit. Each one ignores a call that does not fit the group's progress, so a
+// late or doubled call (two workers finishing on one frame) cannot post a task twice.
+// ---------------------------------------------------------------------------------------------
+
+void GuestGroupComponent::greet() {
+    if (state() != guest_state::kDoor) return;
+    end_stage(Stage::Greet);
+    machine->change_state(guest_state::kGreeted);
+    start_stage(Stage::Seat);
+    post(TaskType::SEAT);
+    Sounds::play("greet");
+}
+
+void GuestGroupComponent::seat(Table& t) {
+    if (state() != guest_state::kGreeted) return;
+    end_stage(Stage::Seat);
+    table = &t;
+    escort = nullptr;
+    t.occupant = this;
+    t.reserved_for = nullptr;
+    scene.release_spot(this);
+    machine->change_state(guest_state::kSeated);
+    start_stage(Stage::Order);
+    post(TaskType::ORDER);
+    // A Complainer wants to be asked from the moment it sits.
+    if (type == GuestType::Complainer) post(TaskType::CHECK);
+    Sounds::play_varied("seat");
+}
+
+void GuestGroupComponent::take_order() {
+    if (state() != guest_state::kSeated) return;
+    end_stage(Stage::Order);
+    machine->change_state(guest_state::kOrdered);
+    start_stage(Stage::Drinks);
+    start_stage(Stage::Food);
+    Sounds::play_varied("order");
+    drink_state = ItemState::Ordered;
+    post(TaskType::DRINKS);
+    food_state = ItemState::Ordered;
+    kitchen_left = scene.kitchen_delay();
+}
+
+void GuestGroupComponent::drinks_made() {
+    if (!is_active() || drink_state != ItemState::Ordered) return;
+    drink_state = ItemState::Ready;
+    Sounds::play_varied("drinks");
+    post(TaskType::SERVE_DRINKS);
+}
+
+void GuestGroupComponent::serve_drinks() {
+    if (!is_active() || drink_state == ItemState::Served) return;
+    drink_state = ItemState::Served;
+    end_stage(Stage::Drinks);
+    Sounds::play_varied("drinks");
+}
+
+void GuestGroupComponent::serve_food() {
+    if (!is_active() || food_state == ItemState::Served) return;
+    food_state = ItemState::Served;
+    Sounds::play_varied("food");
+    end_stage(Stage::Food);
+    machine->change_state(guest_state::kEating);
+    food_served_for = 0.f;
+    // A Complainer has had its check-back task since it sat down.
+    if (!checked_on && type != GuestType::Complainer) post(TaskType::CHECK);
+}
+
+void GuestGroupComponent::check_back() {
+    if (!is_active() || checked_on) return;
+    checked_on = true;
+    Sounds::play("check");
+    scene.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
+                kCheckedSize);
+    if (type == GuestType::Complainer) {
+        patience = std::min(patience + kCheckBackPatience, kStartPatience);
+        drain = base_drain;
+    }
+}
+
+void GuestGroupComponent::pay_bill() {
+    if (!is_active()) return;
+    end_stage(Stage::Bill);
+    leave(VisitResult::Paid, "paid");
+}
+
+void GuestGroupComponent::finish_calm(float amount) {
+    patience = std::min(patience + amount, kStartPatience);
+    calming = false;
+    calmed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The per-frame step and leaving
+// ---------------------------------------------------------------------------------------------
+
+void GuestGroupComponent::step(float dt) {
+    if (drains()) patience -= kDrainPerSecond * drain * dt;
+    if (food_state == ItemState::Ordered) {
+        kitchen_left -= dt;
+        if (kitchen_left <= 0.f) {
+            food_state = ItemState::Ready;
+            post(TaskType::SERVE_FOOD);
+        }
+    }
+    if (state() == guest_state::kEating) {
+        food_served_for += dt;
+        if (food_served_for >= kEatingSeconds) finish_eating();
+    }
+    if (patience <= 0.f) {
+        patience = 0.f;
+        leave(VisitResult::WalkedOut, type == GuestType::Complainer
+                                          ? "complained: their patience ran out"
+                                          : "ran out of patience");
+    }
+}
+
+void GuestGroupComponent::finish_eating() {
+    machine->change_state(guest_state::kBill);
+    start_stage(Stage::Bill);
+    post(TaskType::BILL);
+}
+
+// Only an active group leaves, so a bill paid on the frame its patience ran out counts once.
+void GuestGroupComponent::leave(VisitResult how, const std::string& reason) {
+    if (!is_active()) return;
+    last_state = state();
+    result = how;
+    fill_record(reason);
+    if (how == VisitResult::Paid) {
+        record.bill = static_cast<float>(size) * kMealPrice;
+        // The tip may read the mood, so the mood comes first.
+        record.mood = Scoring::mood_for(record);
+        record.tip = Scoring::tip_for(record);
+    }
+    vacate_tables();
+    scene.release_spot(this);
+    escort = nullptr;
+    machine->change_state(how == VisitResult::Paid ? guest_state::kLeft : guest_state::kWalkout);
+    scene.board.cancel_tasks_for(*this);
+    scene.on_group_left(*this, reason);
+}
+
+void GuestGroupComponent::fill_record(const std::string& reason) {
+    const float now = scene.time;
+    for (int s = 0; s < kStageCount; ++s) {
+        if (stage_start[s] && !stage_wait[s]) stage_wait[s] = now - *stage_start[s];
+    }
+    record.group_id = id;
+    record.size = size;
+    record.type = type;
+    record.result = result;
+    record.complained = starts_with(reason, "complained");
+    record.table = table ? table->number : 0;
+    record.last_state = last_state;
+    record.arrived_at = arrived_at;
+    record.left_at = now;
+    record.stage_times = stage_wait;
+    record.drinks_delivered = drink_state == ItemState::Served;
+    record.patience = patience;
+    record.checked_on = checked_on;
+}
+
+// The table it sat at needs clearing; a table held for it while it was being led there is free
+// again.
+void GuestGroupComponent::vacate_tables() {
+    if (table && table->occupant == this) {
+        table->dirty = true;
+        table->occupant = nullptr;
+        scene.board.post(TaskType::RESET, nullptr, table);
+    }
+    for (Table& t : scene.restaurant.tables) {
+        if (t.reserved_for == this) t.reserved_for = nullptr;
+    }
+}
+
+void GuestGroupComponent::on_seated() {
+    if (physics) {
+        physics->set_velocity({0.f, 0.f});
+        physics->set_enabled(false);
+    }
+    if (agent) agent->active = false;
+    trail.clear();
+}
+
+void GuestGroupComponent::fade_step(float dt) {
+    fade -= dt;
+    if (fade <= 0.f) parent->set_for_delete();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+// ---------------------------------------------------------------------------------------------
+
+bool GuestGroupComponent::is_active() const {
+    const std::string& s = state();
+    return !s.empty() && s != guest_state::kLeft && s != guest_state::kWalkout;
+}
+
+bool GuestGroupComponent::is_waiting() const {
+    const std::string& s = state();
+    return s == guest_state::kDoor || s == guest_state::kGreeted || s == guest_state::kSeated ||
+           s == guest_state::kOrdered || s == guest_state::kBill;
+}
+
+// Eating groups are content, except a Complainer nobody has asked yet.
+bool GuestGroupComponent::drains() const {
+    if (calming) return false;
+    if (is_waiting()) return true;
+    return state() == guest_state::kEating && type == GuestType::Complainer && !checked_on;
+}
+
+float GuestGroupComponent::seconds_left() const {
+    return patience / std::max(kDrainPerSecond * drain, kMinDrainRate);
+}
+
+sf::Vector2<int> GuestGroupComponent::tile() const {
+    if (table) return table->spot;
+    if (has_spot) return spot;
+    return LevelSystem::get_grid_position(position());
+}
+
+const std::string& GuestGroupComponent::state() const {
+    return machine ? machine->current_name() : kNoState;
+}
+
+float GuestGroupComponent::state_time() const { return machine ? machine->state_time() : 0.f; }
+
 sf::Vector2f GuestGroupComponent::position() const { return parent->get_position(); }
+
 void GuestGroupComponent::set_spot(sf::Vector2<int> t) {
     spot = t;
     has_spot = true;
 }
+
 void GuestGroupComponent::clear_spot() { has_spot = false; }
-std::optional<sf::Vector2f> GuestGroupComponent::follow_target() { return std::nullopt; }
-std::vector<sf::Vector2f> GuestGroupComponent::member_positions() const { return {}; }
-std::string GuestGroupComponent::need_label() const { return ""; }
-void GuestGroupComponent::start_stage(Stage) {}
-void GuestGroupComponent::end_stage(Stage) {}
-void GuestGroupComponent::move(float) {}
-void GuestGroupComponent::draw_bars(sf::Vector2f) {}
-void GuestGroupComponent::draw_labels(sf::Vector2f) {}
+
+void GuestGroupComponent::start_stage(Stage s) { stage_start[static_cast<int>(s)] = scene.time; }
+
+// Only the first end counts, and only for a stage that began.
+void GuestGroupComponent::end_stage(Stage s) {
+    const int i = static_cast<int>(s);
+    if (stage_start[i] && !stage_wait[i]) stage_wait[i] = scene.time - *stage_start[i];
+}
+
+void GuestGroupComponent::post(TaskType task_type) { scene.board.post(task_type, this, nullptr); }
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------------------------
+
 GuestGroupComponent* make_guest_group(Entity& entity, ServiceScene& scene, int id, int size,
                                       GuestType type, float base_drain) {
-    return entity.add_component<GuestGroupComponent>(scene, id, size, type, base_drain).get();
+    auto physics = entity.add_component<PhysicsComponent>(true);
+    physics->create_circle_shape(kBodyRadius, kBodyDensity, 0.f, 0.f);
+    physics->set_filter(Physics::make_filter(kCategoryCharacters, kCollidesWithWalls));
+    physics->set_fixed_rotation(true);
+    auto agent = entity.add_component<AgentTagComponent>();
+    auto group = entity.add_component<GuestGroupComponent>(scene, id, size, type, base_drain);
+    auto machine = entity.add_component<StateMachineComponent>();
+    group->physics = physics.get();
+    group->agent = agent.get();
+    group->machine = machine.get();
+
+    GuestGroupComponent& g = *group;
+    machine->add_state(guest_state::kDoor, std::make_shared<guest_state::AtDoor>(g));
+    machine->add_state(guest_state::kGreeted, std::make_shared<guest_state::Greeted>(g));
+    machine->add_state(guest_state::kSeated, std::make_shared<guest_state::Seated>(g));
+    machine->add_state(guest_state::kOrdered, std::make_shared<guest_state::Ordered>(g));
+    machine->add_state(guest_state::kEating, std::make_shared<guest_state::Eating>(g));
+    machine->add_state(guest_state::kBill, std::make_shared<guest_state::Bill>(g));
+    machine->add_state(guest_state::kLeft, std::make_shared<guest_state::Gone>(g));
+    machine->add_state(guest_state::kWalkout, std::make_shared<guest_state::Gone>(g));
+    machine->change_state(guest_state::kDoor);
+    scene.board.post(TaskType::GREET, group.get(), nullptr);
+    return group.get();
 }

@@ -14,6 +14,7 @@
 
 #include "engine/ecm.h"
 #include "game/floor/visit.h"
+#include "game/rules/actions.h"
 
 class AgentTagComponent;
 class PhysicsComponent;
@@ -35,6 +36,9 @@ constexpr const char* kWalkout = "walkout";
 
 // Drain multiplier, label and member colour of each kind of guest.
 float guest_drain_multiplier(GuestType type);
+// Empty for a Normal group.
+const char* guest_type_label(GuestType type);
+sf::Color guest_type_colour(GuestType type);
 
 // One party of guests on the floor, from the door to paying or walking out. Its members move and
 // are drawn together around the entity's position.
@@ -124,7 +128,15 @@ public:
 private:
     void start_stage(Stage s);
     void end_stage(Stage s);
+    void post(TaskType type);
+    void fill_record(const std::string& reason);
+    void vacate_tables();
+    void finish_eating();
     void move(float dt);
+    void steer();
+    std::vector<sf::Vector2f> neighbour_positions() const;
+    void setup_drawing();
+    void draw_members();
     void draw_bars(sf::Vector2f anchor);
     void draw_labels(sf::Vector2f anchor);
 

@@ -1,47 +1,73 @@
 #include "game/rules/condition_tests.h"
 
-// The floor simulation (task board, guest groups, service scene, workers) fills in the tests that
-// read it. Until a test can read its data it answers false: a rule that cannot be checked must
-// never make a task eligible.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "game/floor/cmp_guest.h"
+#include "game/floor/task_board.h"
+#include "game/floor/worker.h"
+#include "game/rules/rules.h"
+#include "game/service/service_scene.h"
+
+// A test that lacks the data it reads answers false: a rule that cannot be checked must never
+// make a task eligible.
 
 namespace condition_tests {
 
-bool door_wait(const ConditionContext& c, float /*value*/) {
-    if (!c.group) return false;
-    return false;  // floor: the group's state_time() >= value
+namespace {
+
+float task_age(const ConditionContext& c) { return c.scene->time - c.task->posted_at; }
+
+bool aged(const ConditionContext& c, float value) {
+    if (!c.task || !c.scene) return false;
+    return task_age(c) >= value;
 }
 
-bool seat_fit(const ConditionContext& c, float /*value*/) {
-    if (!c.group || !c.scene) return false;
-    return false;  // floor: the restaurant has_free_table_for(group size)
+}  // namespace
+
+// Snapshot first: a predicate must not see the list change under it.
+int count_groups(const ServiceScene& scene,
+                 const std::function<bool(const GuestGroupComponent&)>& pred) {
+    std::vector<const GuestGroupComponent*> snapshot;
+    snapshot.reserve(scene.groups.size());
+    for (const ServiceScene::GroupRef& ref : scene.groups) snapshot.push_back(ref.group);
+    int count = 0;
+    for (const GuestGroupComponent* g : snapshot) {
+        if (g && g->is_active() && pred(*g)) ++count;
+    }
+    return count;
 }
 
-bool no_order(const ConditionContext& c, float /*value*/) {
-    if (!c.group) return false;
-    return false;  // floor: the group's state_time() >= value
+bool waiting_unseated(const GuestGroupComponent& group) {
+    return group.table == nullptr && group.escort == nullptr;
+}
+
+bool door_wait(const ConditionContext& c, float value) {
+    return c.group && c.group->state_time() >= value;
+}
+
+bool seat_fit(const ConditionContext& c, float) {
+    return c.group && c.scene && c.scene->restaurant.has_free_table_for(c.group->size);
+}
+
+bool no_order(const ConditionContext& c, float value) {
+    return c.group && c.group->state_time() >= value;
 }
 
 // A DRINKS task exists only while a drink order waits, so the task itself is the evidence.
 bool drink_order(const ConditionContext&, float) { return true; }
 
-bool drinks_at_bar(const ConditionContext& c, float /*value*/) {
-    if (!c.task || !c.scene) return false;
-    return false;  // floor: scene time - task posted_at >= value
-}
+bool drinks_at_bar(const ConditionContext& c, float value) { return aged(c, value); }
 
-bool dish_at_pass(const ConditionContext& c, float /*value*/) {
-    if (!c.task || !c.scene) return false;
-    return false;  // floor: scene time - task posted_at >= value
-}
+bool dish_at_pass(const ConditionContext& c, float value) { return aged(c, value); }
 
-bool food_checked(const ConditionContext& c, float /*value*/) {
-    if (!c.group) return false;
-    return false;  // floor: food_state is Served and food_served_for >= value
+bool food_checked(const ConditionContext& c, float value) {
+    return c.group && c.group->food_state == ItemState::Served && c.group->food_served_for >= value;
 }
 
 bool complainer(const ConditionContext& c, float) {
-    if (!c.group) return false;
-    return false;  // floor: the group's type is Complainer
+    return c.group && c.group->type == GuestType::Complainer;
 }
 
 // A BILL task exists only while a table has finished eating.
@@ -50,58 +76,63 @@ bool finished(const ConditionContext&, float) { return true; }
 // A RESET task exists only while a table is empty and dirty.
 bool dirty(const ConditionContext&, float) { return true; }
 
-bool low_patience(const ConditionContext& c, float /*value*/) {
-    if (!c.group) return false;
-    return false;  // floor: value > the group's patience (strictly)
+bool low_patience(const ConditionContext& c, float value) {
+    return c.group && value > c.group->patience;
 }
 
 bool any_task(const ConditionContext&, float) { return true; }
 
-bool task_waiting(const ConditionContext& c, float /*value*/) {
-    if (!c.task || !c.scene) return false;
-    return false;  // floor: scene time - task posted_at >= value
-}
+bool task_waiting(const ConditionContext& c, float value) { return aged(c, value); }
 
 // Asked on nobody's behalf (the board listing tasks), distance cannot rule a task out.
-bool near_me(const ConditionContext& c, float /*value*/) {
+bool near_me(const ConditionContext& c, float value) {
     if (!c.worker) return true;
     if (!c.task || !c.scene) return false;
-    return false;  // floor: Chebyshev distance from first_leg_tile to the worker's tile <= value
+    sf::Vector2<int> target;
+    if (!c.scene->board.first_leg_tile(*c.task, target)) return false;
+    const sf::Vector2<int> here = c.worker->tile();
+    const int distance = std::max(std::abs(target.x - here.x), std::abs(target.y - here.y));
+    return static_cast<float>(distance) <= value;
 }
 
-bool door_queue(const ConditionContext& c, float /*value*/) {
+bool door_queue(const ConditionContext& c, float value) {
     if (!c.scene) return false;
-    return false;  // floor: count of active waiting_unseated groups >= value
+    return static_cast<float>(count_groups(*c.scene, waiting_unseated)) >= value;
 }
 
-bool big_group(const ConditionContext& c, float /*value*/) {
-    if (!c.group) return false;
-    return false;  // floor: the group's size >= value
+bool big_group(const ConditionContext& c, float value) {
+    return c.group && static_cast<float>(c.group->size) >= value;
 }
 
 bool impatient(const ConditionContext& c, float) {
-    if (!c.group) return false;
-    return false;  // floor: the group's type is Impatient
+    return c.group && c.group->type == GuestType::Impatient;
 }
 
 bool eating_no_drinks(const ConditionContext& c, float) {
-    if (!c.group) return false;
-    return false;  // floor: the group's state name is "eating"
+    return c.group && c.group->state() == guest_state::kEating;
 }
 
-bool drinks_backlog(const ConditionContext& c, float /*value*/) {
+bool drinks_backlog(const ConditionContext& c, float value) {
     if (!c.scene) return false;
-    return false;  // floor: count of active groups whose drink_state is Ordered >= value
+    const int waiting = count_groups(
+        *c.scene, [](const GuestGroupComponent& g) { return g.drink_state == ItemState::Ordered; });
+    return static_cast<float>(waiting) >= value;
 }
 
-bool tables_dirty(const ConditionContext& c, float /*value*/) {
+bool tables_dirty(const ConditionContext& c, float value) {
     if (!c.scene) return false;
-    return false;  // floor: count of the restaurant's dirty tables >= value
+    const auto& tables = c.scene->restaurant.tables;
+    const auto n =
+        std::count_if(tables.begin(), tables.end(), [](const Table& t) { return t.dirty; });
+    return static_cast<float>(n) >= value;
 }
 
 bool table_needed(const ConditionContext& c, float) {
     if (!c.scene) return false;
-    return false;  // floor: an active waiting_unseated group has no free table for its size
+    const Restaurant& restaurant = c.scene->restaurant;
+    return count_groups(*c.scene, [&restaurant](const GuestGroupComponent& g) {
+               return waiting_unseated(g) && !restaurant.has_free_table_for(g.size);
+           }) > 0;
 }
 
 bool idle(const ConditionContext& c, float) { return is_idle(c.worker, c.scene); }
@@ -109,7 +140,14 @@ bool idle(const ConditionContext& c, float) { return is_idle(c.worker, c.scene);
 // Idle rules are skipped when the rule set is walked, so this test never calls itself.
 bool is_idle(const Worker* worker, const ServiceScene* scene) {
     if (!worker || !scene) return false;
-    return false;  // floor: no enabled non-idle rule of worker->rule_set() finds an eligible task
+    const RuleSet* set = worker->rule_set();
+    if (!set) return false;
+    for (const Rule& rule : set->rules) {
+        const Condition* condition = find_condition(rule.condition);
+        if (!condition || !rule.enabled || condition->group == ConditionGroup::IdleHelp) continue;
+        if (!scene->board.find_eligible(rule, *worker).empty()) return false;
+    }
+    return true;
 }
 
 }  // namespace condition_tests

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/rules/conditions.h"
 
 // One predicate per condition: does a rule with this condition apply to the task in `c`?
@@ -29,6 +31,12 @@ bool tables_dirty(const ConditionContext& c, float value);
 bool table_needed(const ConditionContext& c, float value);
 // Shared by the four idle conditions.
 bool idle(const ConditionContext& c, float value);
+
+// How many active groups on the floor satisfy the predicate.
+int count_groups(const ServiceScene& scene,
+                 const std::function<bool(const GuestGroupComponent&)>& pred);
+// Neither seated nor being led to a table: at the door, or greeted and not yet fetched.
+bool waiting_unseated(const GuestGroupComponent& group);
 
 // A worker is idle when none of its non-idle rules finds an eligible task. The Manager (no rule
 // set) and no worker at all are never idle.

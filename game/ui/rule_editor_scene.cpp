@@ -3,6 +3,7 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "game/service/service_scene.h"
 
 #include <ctime>
 #include <stdexcept>
@@ -29,11 +30,11 @@ void RuleEditorScene::update(const float& dt) {
     Scene::update(dt);
 }
 
-// The service and the main menu scenes take over from here once they exist; until then the
-// editor stays open so a scripted run keeps going.
+// The main menu takes over from here once it exists; until then the editor stays open so a
+// scripted run keeps going.
 void RuleEditorScene::leave(int outcome) {
     if (outcome == RuleEditorPanel::StartService) {
-        Log::info("Rule editor: start service (the service scene is not available yet)");
+        GameSystem::change_scene(std::make_shared<ServiceScene>());
     } else if (outcome == RuleEditorPanel::BackToMenu) {
         Log::info("Rule editor: back to the menu (the menu scene is not available yet)");
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,10 @@ TEST_F(ReachTest, SensorsCoverTheTableWithItsRingAndThreeCellsAroundWorkTiles) {
             lo = b2Min(lo, poly->m_vertices[i]);
             hi = b2Max(hi, poly->m_vertices[i]);
         }
-        boxes.push_back({Physics::bv2_to_sv2(0.5f * (lo + hi)), Physics::bv2_to_sv2(hi - lo)});
+        // Overlaps are tested against the outline with the polygon's skin around it.
+        const b2Vec2 skin(poly->m_radius, poly->m_radius);
+        boxes.push_back(
+            {Physics::bv2_to_sv2(0.5f * (lo + hi)), Physics::bv2_to_sv2(hi - lo + 2.f * skin)});
     }
     const Box expected[] = {
         {{360.f, 270.f}, {238.f, 178.f}},   // table 1
@@ -184,6 +188,70 @@ TEST_F(ReachTest, ProbeSwitchedOffAndOnBetweenStepsStaysInReach) {
     stand_at({5, 3});
     EXPECT_TRUE(sensors.table_in_reach(1));
     EXPECT_EQ(sensors.mismatches, 0u);
+}
+
+struct BorderCase {
+    const char* name;
+    sf::Vector2f at;
+    bool table_one;
+};
+
+// Table 1's reach covers cells 4 to 7 across and 3 to 5 down: x from 240 to 480, y from 180 to 360.
+TEST_F(ReachTest, ReachEndsExactlyAtTheCellBorder) {
+    const BorderCase cases[] = {
+        {"just inside the left border", {240.2f, 270.f}, true},
+        {"just outside the left border", {239.8f, 270.f}, false},
+        {"just inside the right border", {479.8f, 270.f}, true},
+        {"just outside the right border", {480.2f, 270.f}, false},
+        {"just outside the bottom border", {330.f, 360.2f}, false},
+        {"just inside the top border", {330.f, 180.2f}, true},
+    };
+    for (const BorderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager_body->teleport(c.at);
+        Physics::update(Physics::kStepSeconds);
+        EXPECT_EQ(sensors.table_in_reach(1), c.table_one);
+    }
+}
+
+struct WalkCase {
+    const char* name;
+    Cell from;
+    sf::Vector2f velocity;  // view units per second; odd values so no step ends on a border
+    int steps;
+};
+
+// The probe walks by velocity, as the Manager does: after every step the sensors must give the
+// grid's answer for where it stands now, entering and leaving table and work-tile areas.
+TEST_F(ReachTest, WalkingProbeAgreesWithTheGridAfterEveryStep) {
+    const WalkCase cases[] = {
+        {"left along the row above table 1", {9, 3}, {-97.f, 0.f}, 240},
+        {"right along table 1's row", {2, 4}, {103.f, 0.f}, 240},
+        {"up past the bar pickup and the bar", {26, 10}, {0.f, -131.f}, 250},
+        {"down across table 1", {6, 1}, {0.f, 89.f}, 200},
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager_body->set_velocity({0.f, 0.f});
+        stand_at(c.from);
+        const auto checks = sensors.checks;
+        const auto mismatches = sensors.mismatches;
+        const auto events = sensors.events;
+        for (int i = 0; i < c.steps; ++i) {
+            manager_body->set_velocity(c.velocity);
+            Physics::update(Physics::kStepSeconds);
+            manager->update(Physics::kStepSeconds);
+            const sf::Vector2f p = manager->get_position();
+            const Cell tile{int(std::floor(p.x / 60.f)), int(std::floor(p.y / 60.f))};
+            const bool table_one = tile.x >= 4 && tile.x <= 7 && tile.y >= 3 && tile.y <= 5;
+            ASSERT_EQ(sensors.table_in_reach(1), table_one)
+                << "step " << i << " at " << p.x << "," << p.y;
+            sensors.check_against_grid(tile, restaurant);
+        }
+        EXPECT_EQ(sensors.checks - checks, std::uint32_t(c.steps));
+        EXPECT_EQ(sensors.mismatches, mismatches);
+        EXPECT_GE(sensors.events - events, 2u);  // the walk entered and left some area
+    }
 }
 
 }  // namespace

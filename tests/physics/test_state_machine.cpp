@@ -11,7 +11,7 @@
 
 namespace {
 
-// Writes every call into a shared trace; an optional hook runs inside execute.
+// Writes every call into a shared trace; optional hooks run inside execute and inside exit.
 class TraceState : public State {
 public:
     TraceState(std::vector<std::string>* trace, std::string name, int* destroyed = nullptr)
@@ -20,12 +20,16 @@ public:
         if (destroyed_) ++*destroyed_;
     }
     void enter(Entity*) override { trace_->push_back("enter " + name_); }
-    void exit(Entity*) override { trace_->push_back("exit " + name_); }
+    void exit(Entity*) override {
+        trace_->push_back("exit " + name_);
+        if (exit_hook) exit_hook();
+    }
     void execute(Entity*, const float&) override {
         trace_->push_back("run " + name_);
         if (hook) hook();
     }
     std::function<void()> hook;
+    std::function<void()> exit_hook;
 
 private:
     std::vector<std::string>* trace_;
@@ -129,6 +133,43 @@ TEST_F(StateMachineTest, StateThatRemovesItselfSurvivesItsOwnExecute) {
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(sm->current_name(), "queue");
     EXPECT_EQ(sm->state_time(), 0.f);
+}
+
+// A state whose exit asks for another change: the change already under way must finish as asked,
+// with one exit and one enter, whatever the exit asks for.
+TEST_F(StateMachineTest, ChangeAskedForWhileExitingIsRefused) {
+    struct Case {
+        const char* asked;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"queue", "seated"},   // a third state
+        {"door", "seated"},    // the state being left
+        {"seated", "seated"},  // the state being entered
+        {"door", "door"},      // re-entering the current state
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.asked) + " asked on the way to " + c.target);
+        auto door = add("door");
+        add("queue");
+        add("seated");
+        sm->change_state("door");
+        trace.clear();
+        // Without a guard each exit would ask again; the cap keeps a failing run finite.
+        int asks = 0;
+        door->exit_hook = [&] {
+            if (++asks < 20) sm->change_state(c.asked);
+        };
+        sm->change_state(c.target);
+        EXPECT_EQ(asks, 1);
+        EXPECT_EQ(trace, (std::vector<std::string>{"exit door", std::string("enter ") + c.target}));
+        EXPECT_EQ(sm->current_name(), c.target);
+        EXPECT_EQ(sm->state_time(), 0.f);
+        door->exit_hook = nullptr;
+        // The machine still changes normally once the exit is over.
+        sm->change_state("queue");
+        EXPECT_EQ(sm->current_name(), "queue");
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "engine/ai_cmps.h"
+#include "engine/astar.h"
 #include "engine/ecm.h"
 #include "engine/level_system.h"
 #include "engine/physics.h"
 #include "engine/physics_cmp.h"
+#include "game/floor/restaurant.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -290,6 +292,141 @@ TEST_F(PathTest, ReplanKeepsThePathWhenTheGoalIsUnreachable) {
     EXPECT_EQ(w.path->get_path().back(), Cell(8, 4));
     EXPECT_GT(w.path->get_path().size(), 2u);
     EXPECT_EQ(w.path->get_index(), 1u);
+}
+
+// --- walks on the shipped map ------------------------------------------------------------------
+
+// A staff member walks from every working place of the restaurant to every other one, between
+// walls made of the map's blocked cells, one frame length for the whole run.
+class ShippedMapWalks : public ::testing::Test {
+protected:
+    static constexpr float kSpeed = 240.f;
+    // Far longer than the longest walk across the room takes.
+    static constexpr float kGiveUpSeconds = 20.f;
+    // A 0.05 s frame is three of 1/60 s. Longer frames may finish a walk a little later (the
+    // last ones are spent landing), but by no more than three of them.
+    static constexpr int kShortFramesPerLong = 3;
+    static constexpr int kSettleFrames = 3 * kShortFramesPerLong;
+
+    struct Outcome {
+        std::size_t walks = 0;
+        std::size_t finished = 0;
+        std::uint32_t replans = 0;
+        std::uint32_t nudges = 0;
+        // Where every walk ended and after how many frames, in walking order.
+        std::vector<sf::Vector2f> ends;
+        std::vector<int> frames;
+    };
+
+    void SetUp() override {
+        LevelSystem::set_offset({0.f, 0.f});
+        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
+        Physics::initialise({0.f, 0.f});
+        walls = std::make_shared<Entity>();
+        auto body = walls->add_component<PhysicsComponent>(false);
+        for (int y = 0; y < LevelSystem::get_height(); ++y) {
+            for (int x = 0; x < LevelSystem::get_width(); ++x) {
+                if (LevelSystem::is_walkable({x, y})) continue;
+                body->add_box_shape({60.f, 60.f}, LevelSystem::get_tile_centre({x, y}));
+            }
+        }
+        body->set_filter(Physics::make_filter(1, ~std::uint64_t{0}));
+        Restaurant restaurant;
+        restaurant.build();
+        places = {Layout::door, Layout::bar_work, Layout::bar_pickup, Layout::pass_pickup,
+                  Layout::reset_drop};
+        for (Role role : staff_roles) places.push_back(Layout::home(role));
+        for (const Table& t : restaurant.tables) places.push_back(t.spot);
+    }
+    void TearDown() override {
+        walls.reset();
+        Physics::shutdown();
+    }
+
+    Outcome walk_all(float dt) {
+        SteeringStats::reset();
+        Outcome out;
+        for (const Cell from : places) {
+            for (const Cell to : places) {
+                if (from == to) continue;
+                ++out.walks;
+                walk(from, to, dt, out);
+            }
+        }
+        out.replans = SteeringStats::get().replans;
+        out.nudges = SteeringStats::get().unstuck_nudges;
+        return out;
+    }
+
+    std::vector<Cell> places;
+
+private:
+    void walk(Cell from, Cell to, float dt, Outcome& out) {
+        auto e = std::make_shared<Entity>();
+        e->set_position(LevelSystem::get_tile_centre(from));
+        auto body = e->add_component<PhysicsComponent>(true);
+        body->create_circle_shape(18.f, 1.f, 0.f, 0.f);
+        body->set_filter(Physics::make_filter(4, 1));
+        body->set_fixed_rotation(true);
+        e->add_component<AgentTagComponent>();
+        auto path = e->add_component<PathfindingComponent>(kSpeed);
+        path->set_body(body.get());
+        path->set_path(a_star::path_find(from, to));
+        int frame = 0;
+        for (; !path->is_done() && frame * dt < kGiveUpSeconds; ++frame) {
+            Physics::update(dt);
+            e->update(dt);
+        }
+        if (path->is_done()) ++out.finished;
+        out.ends.push_back(e->get_position());
+        out.frames.push_back(frame);
+    }
+
+    std::shared_ptr<Entity> walls;
+};
+
+// Recorded before arrival learnt to slow down for a frame it cannot finish: where a few walks
+// ended, after how many frames, and the sum of all end coordinates.
+struct WalkEnd {
+    std::size_t walk;
+    int frames;
+    sf::Vector2f end;
+};
+
+TEST_F(ShippedMapWalks, AtSixtyFramesASecondEveryWalkIsAsBefore) {
+    const WalkEnd recorded[] = {
+        {0, 403, {1588.64807f, 270.007843f}},   {37, 167, {931.329651f, 390.f}},
+        {74, 247, {1050.00842f, 270.007019f}},  {111, 135, {989.917969f, 869.983643f}},
+        {148, 372, {1709.36816f, 929.368103f}}, {185, 137, {511.332947f, 270.f}},
+        {222, 116, {570.194031f, 869.991577f}}, {259, 127, {1469.10608f, 930.f}},
+    };
+    const Outcome o = walk_all(1.f / 60.f);
+    ASSERT_EQ(o.walks, 272u);
+    EXPECT_EQ(o.finished, o.walks);
+    EXPECT_EQ(o.replans, 0u);
+    for (const WalkEnd& r : recorded) {
+        SCOPED_TRACE(r.walk);
+        EXPECT_EQ(o.frames[r.walk], r.frames);
+        EXPECT_EQ(o.ends[r.walk], r.end);
+    }
+    double sum = 0.0;
+    for (const sf::Vector2f& e : o.ends) sum += double(e.x) + double(e.y);
+    EXPECT_EQ(sum, 413756.91025543213);
+}
+
+TEST_F(ShippedMapWalks, AtTwentyFramesASecondEveryWalkArrivesWithoutReplanning) {
+    const Outcome slow = walk_all(0.05f);
+    const Outcome fast = walk_all(1.f / 60.f);
+    ASSERT_EQ(slow.walks, 272u);
+    EXPECT_EQ(slow.finished, slow.walks);
+    EXPECT_EQ(slow.replans, 0u);
+    EXPECT_EQ(slow.nudges, 0u);
+    // A character pacing back and forth over its goal takes longer than the same walk in
+    // shorter frames; one that lands on it needs no more than a frame or two extra.
+    for (std::size_t i = 0; i < slow.walks; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(slow.frames[i] * kShortFramesPerLong, fast.frames[i] + kSettleFrames);
+    }
 }
 
 }  // namespace

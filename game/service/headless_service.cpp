@@ -1,0 +1,51 @@
+#include "game/service/headless_service.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/physics.h"
+#include "game/floor/cmp_staff.h"
+#include "game/service/service_scene.h"
+
+namespace {
+
+// The frame loop never hands a scene more than this, whatever the step asked for.
+constexpr float kMaxFrameTime = 0.05f;
+
+ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
+    ServiceOutcome o;
+    o.seed = seed;
+    o.decided = scene.director->finished;
+    o.won = scene.director->won;
+    o.reason = scene.director->reason;
+    o.score = scene.points.score;
+    o.reputation = scene.points.reputation;
+    o.served = scene.points.served;
+    o.lost = scene.points.walkouts;
+    o.time = scene.time;
+    o.summary = Scoring::compute(scene.visits);
+    for (const StaffBrainComponent* brain : scene.staff) {
+        for (const auto& entry : brain->fired_counts) o.fired[brain->role()] += entry.second;
+    }
+    return o;
+}
+
+}  // namespace
+
+ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_time) {
+    const float dt = std::min(step, kMaxFrameTime);
+    ServiceScene::seed_offset = seed;
+    // The staff stagger their first decisions with the C library's generator; seeding it from
+    // the service's seed is what lets a windowed run with the same --seed play the same service.
+    std::srand(seed);
+    auto scene = std::make_shared<ServiceScene>(false);
+    scene->load();
+    while (!scene->has_ended() && scene->time < max_time) {
+        Physics::update(dt);
+        scene->update(dt);
+    }
+    ServiceOutcome outcome = outcome_of(*scene, seed);
+    scene->unload();
+    return outcome;
+}
