@@ -41,6 +41,19 @@ public:
     static constexpr float kUnreachableCooldown = 3.f;
     static constexpr float kSpeed = 240.f;
 
+    // One task a rule offers, with what its ranking needs.
+    struct Candidate {
+        TaskPtr task;
+        std::vector<Leg> legs;
+        sf::Vector2<int> tile;
+        float urgency;
+        float distance;
+    };
+    // The patience of the task's group; a task without a group ranks behind every group task.
+    static float urgency_of(const Task& task);
+    // The group nearest to walking out first; then the nearer task; then the older one.
+    static bool ranks_before(const Candidate& a, const Candidate& b);
+
     StaffBrainComponent(Entity* p, ServiceScene& scene, Role role, const RuleSet& rules);
 
     void update(const float& dt) override;
@@ -62,6 +75,10 @@ public:
     // The text over the worker's head.
     std::string status_line() const;
     const std::string& state_name() const;
+    // The leg of the held task under way; null without a task.
+    const Leg* current_leg() const;
+    // Called by make_staff once the machine and the path follower are attached.
+    void add_states();
 
     ServiceScene& scene;
     Role role_;
@@ -84,6 +101,16 @@ public:
     std::map<std::string, int> fired_counts;
 
 private:
+    bool rule_applies(const Rule& rule) const;
+    std::vector<Candidate> candidates_for(const Rule& rule);
+    void take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index);
+    void cool_down(const Task& t);
+    void walk_to_next_leg();
+    void build_drawing();
+    void draw_status(sf::Vector2f at);
+    void draw_progress(sf::Vector2f at);
+    void draw_route(sf::Vector2f at);
+
     sf::Text status_text;
     sf::RectangleShape status_back;
     sf::RectangleShape bar_back;

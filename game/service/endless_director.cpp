@@ -1,14 +1,141 @@
 #include "game/service/endless_director.h"
 
-// Placeholder bodies; the director is being written.
+#include <SFML/Graphics/Color.hpp>
 
-EndlessDirector::EndlessDirector(ServiceScene& scene) : scene(scene) {}
-void EndlessDirector::set_rush(int r) { rush = r; }
-EndlessDirector::GroupPick EndlessDirector::pick_group() { return {2, GuestType::Normal}; }
-void EndlessDirector::update(float) {}
+#include <algorithm>
+#include <cmath>
+
+#include "game/service/service_scene.h"
+
+namespace {
+
+// The pace stops rising at this rush; later rushes are still counted and announced.
+constexpr int kPeakRush = 4;
+constexpr int kFirstTables = 6;
+constexpr int kAllTables = 8;
+
+constexpr float kStartInterval = 19.f;
+constexpr float kIntervalStep = 1.5f;
+constexpr float kShortestInterval = 8.f;
+constexpr float kDrainStep = 0.08f;
+constexpr float kMostDrain = 1.6f;
+constexpr float kStartImpatient = 0.08f;
+constexpr float kImpatientStep = 0.03f;
+constexpr float kComplainerStep = 0.06f;
+constexpr float kMostChance = 0.25f;
+constexpr float kStartBurst = 0.12f;
+constexpr float kBurstStep = 0.04f;
+constexpr float kMostBurst = 0.35f;
+
+// A burst arrival follows within 2 to 4 seconds; otherwise the gap is 75% to 125% of the mean.
+constexpr float kBurstGap = 2.f;
+constexpr float kBurstSpread = 2.f;
+constexpr float kGapLow = 0.75f;
+constexpr float kGapSpread = 0.5f;
+
+constexpr int kComplainerBase = 2;
+constexpr float kComplainerSizes = 3.f;
+
+const sf::Vector2f kRushPosition(960.f, 150.f);
+const sf::Color kRushColour(255, 204, 128);
+constexpr float kRushFlashSeconds = 3.f;
+constexpr unsigned kRushFlashSize = 30;
+
+constexpr int kLoseBelowScore = 0;
+
+// Sizes of an ordinary group by the second draw: 40% twos, 20% threes, 25% fours, 8% fives and
+// the rest sixes.
+int ordinary_size(float u) {
+    if (u < 0.4f) return 2;
+    if (u < 0.6f) return 3;
+    if (u < 0.85f) return 4;
+    if (u < 0.93f) return 5;
+    return 6;
+}
+
+}  // namespace
+
+EndlessDirector::EndlessDirector(ServiceScene& scene) : scene(scene) {
+    for (Table& table : scene.restaurant.tables) table.open = table.number <= kFirstTables;
+}
+
+void EndlessDirector::set_rush(int r) {
+    rush = r;
+    const float a = static_cast<float>(std::min(r, kPeakRush) - 1);
+    base_interval = std::max(kShortestInterval, kStartInterval - kIntervalStep * a);
+    patience_drain =
+        std::min(kMostDrain, std::floor((1.f + kDrainStep * a) * 100.f + 0.5f) / 100.f);
+    impatient_chance = std::min(kMostChance, kStartImpatient + kImpatientStep * a);
+    complainer_chance = r >= 2 ? std::min(kMostChance, kComplainerStep * a) : 0.f;
+    burst_chance = std::min(kMostBurst, kStartBurst + kBurstStep * a);
+    open_table_limit = r == 1 ? kFirstTables : kAllTables;
+    // Tables opened by an earlier rush stay open.
+    for (Table& table : scene.restaurant.tables) {
+        if (table.number <= open_table_limit) table.open = true;
+    }
+}
+
+// An impatient guest needs one draw; every other group two.
+EndlessDirector::GroupPick EndlessDirector::pick_group() {
+    const float u1 = scene.random();
+    if (impatient_chance > u1) return {1, GuestType::Impatient};
+    const float u2 = scene.random();
+    if (u1 < impatient_chance + complainer_chance) {
+        return {kComplainerBase + static_cast<int>(std::floor(kComplainerSizes * u2)),
+                GuestType::Complainer};
+    }
+    return {ordinary_size(u2), GuestType::Normal};
+}
+
+void EndlessDirector::update(float dt) {
+    if (finished) return;
+    advance_rush(dt);
+    spawn_step(dt);
+    check_end();
+}
+
+void EndlessDirector::advance_rush(float dt) {
+    rush_time += dt;
+    if (rush_time < kRushSeconds) return;
+    rush_time = 0.f;
+    set_rush(rush + 1);
+    scene.flash(kRushPosition, "Rush " + std::to_string(rush) + "! Guests arrive faster",
+                kRushColour, kRushFlashSeconds, kRushFlashSize);
+}
+
+// At most one group per step, however long the step: a leftover negative timer is replaced by
+// the next gap rather than paid back with extra arrivals.
+void EndlessDirector::spawn_step(float dt) {
+    spawn_timer -= dt;
+    if (spawn_timer > 0.f) return;
+    const GroupPick pick = pick_group();
+    scene.spawn_group(next_group_id, pick.size, pick.type, patience_drain);
+    next_group_id += 1;
+    spawned += 1;
+    const float u1 = scene.random();
+    const float u2 = scene.random();
+    if (burst_chance > u1)
+        spawn_timer = kBurstGap + kBurstSpread * u2;
+    else
+        spawn_timer = (kGapLow + kGapSpread * u2) * base_interval;
+}
+
 void EndlessDirector::finish(bool w, const std::string& r) {
     finished = true;
     won = w;
     reason = r;
 }
-void EndlessDirector::check_end() {}
+
+// Winning is checked first, so a score that reaches the target in the same step as the last
+// reputation point is lost still wins.
+void EndlessDirector::check_end() {
+    const PointsTracker& points = scene.points;
+    if (points.score >= ServiceScene::win_score) {
+        finish(true, "Reached " + std::to_string(ServiceScene::win_score) + " points");
+    } else if (points.reputation <= 0) {
+        finish(false, "Reputation hit zero: too many walkouts and complaints");
+    } else if (scene.time > kWarmUpSeconds && points.score < kLoseBelowScore) {
+        finish(false, "Score fell below " + std::to_string(kLoseBelowScore) + " after the first " +
+                          std::to_string(static_cast<int>(kWarmUpSeconds)) + " s");
+    }
+}

@@ -42,5 +42,7 @@ public:
     int open_table_limit = 6;
 
 private:
+    void advance_rush(float dt);
+    void spawn_step(float dt);
     void check_end();
 };

@@ -35,4 +35,8 @@ public:
     std::int32_t no_drinks = 0;
     std::int32_t walkout_streak = 0;
     std::array<std::int32_t, kSourceCount> by_source{};
+
+private:
+    void book_served(const VisitRecord& record, ServiceScene& scene, sf::Vector2<float> position);
+    void book_walkout(const VisitRecord& record, ServiceScene& scene, sf::Vector2<float> position);
 };
