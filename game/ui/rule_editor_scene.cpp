@@ -4,7 +4,6 @@
 #include "engine/input.h"
 #include "engine/log.h"
 
-#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -22,9 +21,7 @@ void RuleEditorScene::load() {
 }
 
 void RuleEditorScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) {
-        GameSystem::request_screenshot("screenshot_" + std::to_string(std::time(nullptr)) + ".png");
-    }
+    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     leave(panel_.update());
     Scene::update(dt);
 }
