@@ -18,4 +18,6 @@ set(entry "${root}/share/applications/tavolune.desktop")
 configure_file("${TAVOLUNE_SOURCE_DIR}/packaging/tavolune.desktop.in" "${entry}" @ONLY)
 message(STATUS "Installing: ${entry}")
 
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}" "${entry}")
+# The manifest lists installed files without DESTDIR, as cmake does for its own rules.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/tavolune"
+     "${CMAKE_INSTALL_PREFIX}/share/applications/tavolune.desktop")

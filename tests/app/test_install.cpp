@@ -56,6 +56,11 @@ TEST_F(Install, PutsTheGameAndResTogetherWithALinkAMenuEntryAndAnIcon) {
     EXPECT_TRUE(contains(entry, "Exec=\"" + (prefix / "bin" / "tavolune").string() + "\"\n"))
         << entry;
     EXPECT_TRUE(contains(entry, "Icon=tavolune\n")) << entry;
+    const auto valid = run_command(
+        "command -v desktop-file-validate >/dev/null || exit 0; "
+        "desktop-file-validate " +
+        shell_quoted((prefix / "share/applications/tavolune.desktop").string()));
+    EXPECT_EQ(valid.exit_code, 0) << valid.output;
 }
 
 // Started through bin/ from another folder, as a menu or a shell would: the game must find "res"
