@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -37,6 +39,9 @@ constexpr float kFpsSample = 0.1f;
 constexpr unsigned kFrameLimitWithoutVsync = 120;
 constexpr unsigned kBitsPerPixel = 32;
 constexpr const char* kModeLogNames[] = {"windowed", "borderless", "fullscreen"};
+constexpr const char* kShotPrefix = "screenshot_";
+constexpr const char* kShotExtension = ".png";
+constexpr int kFirstShotCounter = 2;  // the plain name counts as the first
 
 DisplaySettings s_display;
 bool s_display_pending = false;
@@ -87,7 +92,14 @@ void create_window(sf::RenderWindow& window, const std::string& title, sf::Vecto
     GameSystem::require_display();
     const auto [mode, style] = window_mode_for(s_display);
     window.create(mode, title, style);
+    // The media library centres a new window's height with the screen's width, which pushes the
+    // lower part of a windowed game off the screen; place it ourselves.
     if (s_display.mode == DisplaySettings::Borderless) window.setPosition({0, 0});
+    if (s_display.mode == DisplaySettings::Windowed) {
+        const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+        window.setPosition(
+            centred_window_position({desktop.width, desktop.height}, window.getSize()));
+    }
     const bool paced_by_vsync = s_display.vsync && s_fixed_step <= 0.f;
     window.setVerticalSyncEnabled(paced_by_vsync);
     window.setFramerateLimit(paced_by_vsync || s_fixed_step > 0.f ? 0 : kFrameLimitWithoutVsync);
@@ -138,6 +150,23 @@ bool operator==(const DisplaySettings& a, const DisplaySettings& b) {
 const char* window_mode_name(DisplaySettings::Mode mode) {
     static constexpr const char* kNames[] = {"Windowed", "Borderless", "Fullscreen"};
     return kNames[mode_index(mode)];
+}
+
+sf::Vector2i centred_window_position(sf::Vector2u desktop, sf::Vector2u window) {
+    const auto centre = [](unsigned space, unsigned size) {
+        return size >= space ? 0 : static_cast<int>((space - size) / 2);
+    };
+    return {centre(desktop.x, window.x), centre(desktop.y, window.y)};
+}
+
+std::string free_screenshot_name(long long unix_time,
+                                 const std::function<bool(const std::string&)>& taken) {
+    const std::string stem = kShotPrefix + std::to_string(unix_time);
+    std::string name = stem + kShotExtension;
+    for (int n = kFirstShotCounter; taken(name); ++n) {
+        name = stem + "_" + std::to_string(n) + kShotExtension;
+    }
+    return name;
 }
 
 Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view) {
@@ -321,6 +350,16 @@ float GameSystem::get_fps() { return _fps; }
 bool GameSystem::is_running() { return s_running; }
 
 void GameSystem::request_screenshot(const std::string& path) { s_shot_path = path; }
+
+std::string GameSystem::take_screenshot() {
+    const auto taken = [](const std::string& name) {
+        std::error_code ec;
+        return name == s_shot_path || std::filesystem::exists(name, ec);
+    };
+    std::string name = free_screenshot_name(static_cast<long long>(std::time(nullptr)), taken);
+    request_screenshot(name);
+    return name;
+}
 
 void GameSystem::add_scheduled_screenshot(float at, const std::string& path) {
     // A time that is not a number never comes; kept, it would unsettle the sort and could sit at

@@ -30,6 +30,15 @@ struct Viewport {
 };
 Viewport letterbox_viewport(sf::Vector2f window, sf::Vector2f view);
 
+// Top-left corner that centres a window of `window` size on a desktop of `desktop` size; a window
+// larger than the desktop keeps its title bar on screen at the top left.
+sf::Vector2i centred_window_position(sf::Vector2u desktop, sf::Vector2u window);
+
+// "screenshot_" + `unix_time` + ".png"; while `taken` says that name is in use, the same with
+// "_2", "_3", ... before the extension, so shots within one second never replace each other.
+std::string free_screenshot_name(long long unix_time,
+                                 const std::function<bool(const std::string&)>& taken);
+
 // Owns the window and the one frame loop of the process.
 class GameSystem {
 public:
@@ -55,6 +64,10 @@ public:
     static bool is_running();
 
     static void request_screenshot(const std::string& path);
+    // The Screenshot key of every scene: a free "screenshot_<time>.png" in the working folder
+    // (not the name of an existing file nor of a shot already asked for this frame), requested
+    // for this frame. Returns the name.
+    static std::string take_screenshot();
     static void add_scheduled_screenshot(float at, const std::string& path);
     static void schedule(float shot_at, const std::string& path, float quit_at);
     static void schedule_call(float at, std::function<void()> fn);

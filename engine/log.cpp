@@ -104,9 +104,12 @@ void Log::error(const std::string& message) {
 }
 
 void Log::fatal(const std::string& title, const std::string& message) {
-    error(message);
     std::string text = message;
     if (!s_path.empty()) text += kDetailsAt + s_path.u8string();
+    // Without a dialog tool or a display the console is all the player sees, so it gets the
+    // dialog's whole text; the log file needs no pointer to itself.
+    std::cerr << "Error: " << text << '\n';
+    write_line("error", message);
     platform::show_error_box(title, text);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ constexpr std::size_t kMaxPathBuffer = 1 << 16;
 struct DialogTool {
     const char* program;
     std::vector<std::string> (*arguments)(const std::string& title, const std::string& text);
+    // Variables set for the tool alone, "NAME=value".
+    std::vector<std::string> environment;
 };
 
 std::vector<std::string> zenity_args(const std::string& title, const std::string& text) {
@@ -37,12 +40,38 @@ std::vector<std::string> kdialog_args(const std::string& title, const std::strin
     return {"kdialog", "--title", title, "--error", text};
 }
 
+// xmessage has no switch of its own for UTF-8: its toolkit's "international" resource draws the
+// text in the locale's encoding, and only a UTF-8 locale makes that our text's encoding (in the C
+// locale the message comes out blank, without the resource as Latin-1 garbage).
 std::vector<std::string> xmessage_args(const std::string& title, const std::string& text) {
-    return {"xmessage", "-center", "-title", title, text};
+    return {"xmessage", "-xrm", "*international: true", "-center", "-title", title, text};
 }
 
-const DialogTool kDialogTools[] = {
-    {"zenity", zenity_args}, {"kdialog", kdialog_args}, {"xmessage", xmessage_args}};
+const DialogTool kDialogTools[] = {{"zenity", zenity_args, {}},
+                                   {"kdialog", kdialog_args, {}},
+                                   {"xmessage", xmessage_args, {"LC_ALL=C.UTF-8"}}};
+
+// This process's environment with `overrides` put in place of variables of the same name.
+std::vector<std::string> child_environment(const std::vector<std::string>& overrides) {
+    std::vector<std::string> env;
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced =
+            std::any_of(overrides.begin(), overrides.end(),
+                        [&](const std::string& o) { return o.rfind(name, 0) == 0; });
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
 
 bool on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -59,12 +88,12 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-bool run_and_wait(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+bool run_and_wait(std::vector<std::string> args, const std::vector<std::string>& overrides) {
+    std::vector<std::string> env = child_environment(overrides);
+    std::vector<char*> argv = c_strings(args);
+    std::vector<char*> envp = c_strings(env);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -99,7 +128,9 @@ void show_error_box(const std::string& title, const std::string& text) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') return;
     for (const auto& tool : kDialogTools) {
-        if (on_path(tool.program) && run_and_wait(tool.arguments(title, text))) return;
+        if (on_path(tool.program) && run_and_wait(tool.arguments(title, text), tool.environment)) {
+            return;
+        }
     }
 }
 

@@ -35,12 +35,18 @@ struct CommandLine {
     bool has_win_score = false;
     int win_score = 0;
     float fixed_step = 0.f;
+    int evaluate = 0;  // 0: not asked for
+    std::filesystem::path evaluate_out;
 };
 
 // The scene the game opens on. Several mode switches may be given; the first in this order wins.
 enum class FirstScene { Service, Editor, Options, Menu };
 FirstScene first_scene(const CommandLine& cl);
 
-// `warn` receives the warnings for unreadable --keys entries.
+// `warn` receives the warnings for values that are refused. Relative paths (--shot, --save-dir,
+// --evaluate-out) are taken against `start_dir`, the folder the game was started from, because
+// the game moves into its own folder before it reads the command line; an empty `start_dir`
+// leaves them as typed.
 CommandLine read_command_line(const std::vector<std::string>& args,
-                              const std::function<void(const std::string&)>& warn);
+                              const std::function<void(const std::string&)>& warn,
+                              const std::filesystem::path& start_dir = {});

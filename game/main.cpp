@@ -130,6 +130,10 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken before the game moves into its own folder: relative paths typed on the command line
+    // mean the folder the command was typed in.
+    std::error_code start_ec;
+    const fs::path start_dir = fs::current_path(start_ec);
     const fs::path exe_dir = Log::exe_dir(argc > 0 ? argv[0] : nullptr);
     Log::init(exe_dir / kLogName);
     Log::info("Tavolune starting");
@@ -139,8 +143,9 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 
-    const CommandLine cl = read_command_line(std::vector<std::string>(argv, argv + argc),
-                                             [](const std::string& w) { Log::warn(w); });
+    const CommandLine cl = read_command_line(
+        std::vector<std::string>(argv, argv + argc), [](const std::string& w) { Log::warn(w); },
+        start_dir);
     schedule_automation(cl);
     install_save_folder(cl, exe_dir);
     install_rules(cl);

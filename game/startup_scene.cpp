@@ -7,7 +7,6 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
-#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -41,9 +40,7 @@ void StartupScene::load() {
 }
 
 void StartupScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) {
-        GameSystem::request_screenshot("screenshot_" + std::to_string(std::time(nullptr)) + ".png");
-    }
+    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     if (Input::was_pressed(Input::Cancel)) GameSystem::quit();
     Scene::update(dt);
 }

@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "game/service/service_scene.h"
 
-#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -23,9 +22,7 @@ void RuleEditorScene::load() {
 }
 
 void RuleEditorScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) {
-        GameSystem::request_screenshot("screenshot_" + std::to_string(std::time(nullptr)) + ".png");
-    }
+    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     leave(panel_.update());
     Scene::update(dt);
 }

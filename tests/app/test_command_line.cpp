@@ -4,6 +4,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ struct Parsed {
     std::vector<std::string> warnings;
 };
 
-Parsed parse(std::vector<std::string> args) {
+Parsed parse(std::vector<std::string> args, const std::filesystem::path& start_dir = {}) {
     args.insert(args.begin(), "tavolune");
     Parsed p;
-    p.cl = read_command_line(args, [&](const std::string& w) { p.warnings.push_back(w); });
+    p.cl = read_command_line(
+        args, [&](const std::string& w) { p.warnings.push_back(w); }, start_dir);
     return p;
 }
 
@@ -114,10 +116,65 @@ TEST(CommandLine, UnreadableKeyEntriesAreDroppedWithAWarning) {
     EXPECT_EQ(p.warnings, expected);
 }
 
-TEST(CommandLine, FixedStepIsPositiveAndAtMostTheFrameClamp) {
-    EXPECT_EQ(parse({"--fixed-step", "0.02"}).cl.fixed_step, 0.02f);
-    EXPECT_EQ(parse({"--fixed-step", "1"}).cl.fixed_step, 0.05f);
-    EXPECT_EQ(parse({"--fixed-step", "-1"}).cl.fixed_step, 0.f);
+TEST(CommandLine, FixedStepKeepsToAUsableFrameTime) {
+    struct Case {
+        const char* text;
+        float step;
+        bool warned;
+    };
+    // Below a millisecond, "--quit-after 5" would mean millions of frames: refused, real time.
+    const Case cases[] = {{"0.02", 0.02f, false}, {"1", 0.05f, false},   {"0.001", 0.001f, false},
+                          {"1e-6", 0.f, true},    {"0.0009", 0.f, true}, {"0", 0.f, true},
+                          {"-1", 0.f, true},      {"nan", 0.f, true},    {"abc", 0.f, true}};
+    for (const Case& c : cases) {
+        const auto p = parse({"--fixed-step", c.text});
+        EXPECT_EQ(p.cl.fixed_step, c.step) << c.text;
+        EXPECT_EQ(p.warnings.size(), c.warned ? 1u : 0u) << c.text;
+    }
+    EXPECT_EQ(parse({"--fixed-step", "1e-6"}).warnings.at(0),
+              "--fixed-step: '1e-6' is below 0.001 s, ignored");
+    EXPECT_EQ(parse({"--fixed-step", "0.02", "--fixed-step", "0"}).cl.fixed_step, 0.02f);
+}
+
+TEST(CommandLine, EvaluateTakesACountOfAtLeastOne) {
+    struct Case {
+        const char* text;
+        int count;
+    };
+    for (const Case c : {Case{"1", 1}, Case{"250", 250}, Case{"12runs", 12}, Case{"0", 0},
+                         Case{"-3", 0}, Case{"many", 0}}) {
+        const auto p = parse({"--evaluate", c.text});
+        EXPECT_EQ(p.cl.evaluate, c.count) << c.text;
+        EXPECT_EQ(p.warnings.size(), c.count == 0 ? 1u : 0u) << c.text;
+    }
+    EXPECT_EQ(parse({"--evaluate", "0"}).warnings.at(0),
+              "--evaluate: '0' is not a count of 1 or more, ignored");
+    EXPECT_EQ(parse({"--evaluate", "4", "--evaluate", "-1"}).cl.evaluate, 4);
+    EXPECT_EQ(parse({}).cl.evaluate, 0);
+    EXPECT_EQ(parse({"--evaluate"}).cl.evaluate, 0);
+}
+
+// The game moves into its own folder before reading the command line, so a relative path must
+// already name the folder the command was typed in.
+TEST(CommandLine, RelativePathsMeanTheFolderTheGameWasStartedFrom) {
+    const std::filesystem::path start = "/home/player/work";
+    const auto p = parse({"--shot", "1", "shot.png", "--save-dir", "mysaves", "--evaluate-out",
+                          "out/eval.json", "--shot", "2", "/tmp/abs.png"},
+                         start);
+    ASSERT_EQ(p.cl.shots.size(), 2u);
+    EXPECT_EQ(p.cl.shots[0].path, "/home/player/work/shot.png");
+    EXPECT_EQ(p.cl.shots[1].path, "/tmp/abs.png");
+    EXPECT_EQ(p.cl.save_dir, start / "mysaves");
+    EXPECT_EQ(p.cl.evaluate_out, start / "out" / "eval.json");
+}
+
+TEST(CommandLine, PathsKeepTheirTextWithoutAStartFolderOrAValue) {
+    const auto p = parse({"--save-dir", "caf\xc3\xa9", "--evaluate-out", "e.json"});
+    EXPECT_EQ(p.cl.save_dir, std::filesystem::u8path("caf\xc3\xa9"));
+    EXPECT_EQ(p.cl.evaluate_out, "e.json");
+    // An empty --save-dir is no override, wherever the game was started.
+    EXPECT_TRUE(parse({"--save-dir", ""}, "/home/player").cl.save_dir.empty());
+    EXPECT_TRUE(parse({}, "/home/player").cl.evaluate_out.empty());
 }
 
 }  // namespace

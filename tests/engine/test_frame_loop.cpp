@@ -4,9 +4,11 @@
 #include "engine/renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -101,6 +103,48 @@ TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {
         0.05f);
     EXPECT_EQ(sizes, (std::vector<sf::Vector2u>{{320, 180}, {400, 240}, {400, 240}}));
     EXPECT_EQ(GameSystem::get_display(), smaller);
+}
+
+// Read back from the display server: the media library alone places a windowed game with the lower
+// part off the screen.
+TEST_F(FrameLoop, WindowsAreCentredOnTheDesktopAlsoWhenRecreated) {
+    std::vector<std::string> trace;
+    std::vector<sf::Vector2i> positions;
+    const DisplaySettings other{400, 240, DisplaySettings::Windowed, false};
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int n) {
+                                         positions.push_back(Renderer::get_window().getPosition());
+                                         if (n == 0) GameSystem::set_display(other);
+                                     }),
+        0.03f);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u screen{desktop.width, desktop.height};
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[0], centred_window_position(screen, {320, 180}));
+    EXPECT_EQ(positions[1], centred_window_position(screen, {400, 240}));
+}
+
+// Real frames run far faster than a second with a fixed step, so every press falls in one second.
+TEST_F(FrameLoop, ScreenshotKeyPressedInOneSecondKeepsEveryPicture) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
+    const auto old_cwd = std::filesystem::current_path();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tavolune_shots_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    std::vector<std::string> trace, names;
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int n) {
+                                         if (n < 3) names.push_back(GameSystem::take_screenshot());
+                                     }),
+        0.09f);
+    std::filesystem::current_path(old_cwd);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(files, 3u) << testing::PrintToString(names);
 }
 
 TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {

@@ -1,12 +1,19 @@
 #include "engine/log.h"
 
+#include "engine/platform.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <SFML/System/Err.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +81,71 @@ TEST_F(LogFile, UnwritableLocationFallsBackToTheTemporaryFolder) {
     Log::shutdown();
     EXPECT_EQ(lines_of(fs::temp_directory_path() / "tavolune_fallback.log").size(), 1u);
     fs::remove(fs::temp_directory_path() / "tavolune_fallback.log");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    void set(const std::string& name, const char* value) {
+        if (old_.count(name) == 0) {
+            const char* was = std::getenv(name.c_str());
+            old_[name] = was ? std::optional<std::string>(was) : std::nullopt;
+        }
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : old_) set(name, value ? value->c_str() : nullptr);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> old_;
+};
+
+// Without a display the console is all a player sees of a fatal error: it must say where the
+// details are, as the dialog does.
+TEST_F(LogFile, FatalTextOnTheConsoleNamesTheLogFile) {
+    ScopedEnv env;
+    env.set("DISPLAY", nullptr);
+    const fs::path file = dir / "tavolune.log";
+    Log::init(file);
+    std::ostringstream err;
+    std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+    Log::fatal("Tavolune", "caf\xc3\xa9 is closed");
+    std::cerr.rdbuf(old);
+    Log::shutdown();
+    EXPECT_EQ(err.str(), "Error: caf\xc3\xa9 is closed\n\nDetails were written to:\n" +
+                             file.u8string() + "\n");
+    const auto lines = lines_of(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(19), " [error] caf\xc3\xa9 is closed");
+}
+
+// A stand-in xmessage on the PATH records how it was started.
+TEST_F(LogFile, XmessageDialogIsToldToDrawUtf8) {
+    const fs::path tool = dir / "xmessage";
+    std::ofstream(tool)
+        << "#!/bin/sh\n"
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"${0%/*}/args.txt\"\n"
+           "printf '%s\\n' \"$LC_ALL\" > \"${0%/*}/locale.txt\"\n";
+    fs::permissions(tool, fs::perms::owner_all);
+    ScopedEnv env;
+    env.set("PATH", dir.c_str());
+    env.set("DISPLAY", ":tavolune-test");
+    env.set("LC_ALL", "C");
+    const std::string text = "Save folder /home/zo\xc3\xab/caf\xc3\xa9";
+    platform::show_error_box("Tavolune", text);
+    const auto args = lines_of(dir / "args.txt");
+    ASSERT_FALSE(args.empty()) << "the dialog tool did not run";
+    EXPECT_EQ(args.back(), text);
+    const std::vector<std::string> international = {"-xrm", "*international: true"};
+    EXPECT_NE(std::search(args.begin(), args.end(), international.begin(), international.end()),
+              args.end())
+        << testing::PrintToString(args);
+    // The international resource draws in the locale's encoding, which must be UTF-8.
+    EXPECT_EQ(lines_of(dir / "locale.txt"), std::vector<std::string>{"C.UTF-8"});
 }
 
 TEST(LogPlatform, LibraryCheckTellsPresentFromMissing) {

@@ -1,0 +1,85 @@
+#include "engine/platform.h"
+#include "tests/app/run_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Installs the built game (the tests run in the build folder) into a scratch prefix whose name
+// has a space, as a home folder may.
+class Install : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists("tavolune") || !fs::exists("cmake_install.cmake")) {
+            GTEST_SKIP() << "needs the built game: run from the build folder";
+        }
+        prefix = fs::temp_directory_path() / ("tavolune install " + std::to_string(::getpid()));
+        fs::remove_all(prefix);
+        const auto r = run_command("cmake --install . --prefix " + shell_quoted(prefix.string()));
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+    }
+    void TearDown() override {
+        if (!prefix.empty()) fs::remove_all(prefix);
+    }
+
+    fs::path prefix;
+};
+
+TEST_F(Install, PutsTheGameAndResTogetherWithALinkAMenuEntryAndAnIcon) {
+    const fs::path app = prefix / "lib" / "tavolune";
+    EXPECT_TRUE(fs::is_regular_file(app / "tavolune"));
+    EXPECT_TRUE(fs::is_regular_file(app / "res" / "fonts" / "RobotoMono-Regular.ttf"));
+    EXPECT_TRUE(fs::is_regular_file(app / "res" / "levels" / "restaurant.txt"));
+    ASSERT_TRUE(fs::is_symlink(prefix / "bin" / "tavolune"));
+    EXPECT_EQ(fs::read_symlink(prefix / "bin" / "tavolune"), "../lib/tavolune/tavolune");
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps/tavolune.png"));
+    const std::string entry = read_file(prefix / "share/applications/tavolune.desktop");
+    EXPECT_TRUE(contains(entry, "Exec=\"" + (prefix / "bin" / "tavolune").string() + "\"\n"))
+        << entry;
+    EXPECT_TRUE(contains(entry, "Icon=tavolune\n")) << entry;
+    const auto valid = run_command(
+        "command -v desktop-file-validate >/dev/null || exit 0; "
+        "desktop-file-validate " +
+        shell_quoted((prefix / "share/applications/tavolune.desktop").string()));
+    EXPECT_EQ(valid.exit_code, 0) << valid.output;
+}
+
+// Started through bin/ from another folder, as a menu or a shell would: the game must find "res"
+// beside its real file, not beside the link.
+TEST_F(Install, InstalledGameStartsThroughItsLinkFromAnotherFolder) {
+    if (!platform::display_available()) GTEST_SKIP() << "no display";
+    const fs::path elsewhere = prefix / "elsewhere";
+    fs::create_directories(elsewhere);
+    const auto r = run_command(
+        "cd " + shell_quoted(elsewhere.string()) +
+        " && ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ../bin/tavolune --fixed-step 0.02 "
+        "--quit-after 0.2 --shot 0.1 shot.png --save-dir saves");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    const std::string log = read_file(prefix / "lib" / "tavolune" / "tavolune.log");
+    EXPECT_TRUE(contains(log, "Resources: " + (prefix / "lib" / "tavolune" / "res").string()))
+        << log;
+    EXPECT_TRUE(contains(log, "Tavolune closed normally")) << log;
+    EXPECT_TRUE(fs::exists(elsewhere / "shot.png"));
+    EXPECT_TRUE(fs::is_directory(elsewhere / "saves"));
+}
+
+}  // namespace
