@@ -10,6 +10,7 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
+#include "game/service/evaluation.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/startup_scene.h"
@@ -20,6 +21,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -115,6 +117,27 @@ void install_service_switches(const CommandLine& cl) {
     ServiceScene::start_debug = cl.debug;
 }
 
+// --evaluate N: whole services without a window or sound; the results go to standard output and
+// the services' own lines to the log file only.
+int run_evaluate(const CommandLine& cl) {
+    constexpr float kDefaultStep = 1.f / 60.f;
+    EvaluationSettings settings;
+    settings.services = cl.evaluate;
+    settings.first_seed = cl.has_seed ? cl.seed : 0;
+    settings.step = cl.fixed_step > 0.f ? cl.fixed_step : kDefaultStep;
+    settings.json_out = cl.evaluate_out;
+    Log::info("Evaluating " + std::to_string(settings.services) + " services from seed " +
+              std::to_string(settings.first_seed));
+    Log::set_console_info(false);
+    const bool written = run_evaluation(settings, std::cout, std::cerr);
+    Log::set_console_info(true);
+    if (!written) {
+        Log::error("Could not write the evaluation results to " + settings.json_out.u8string());
+        return kExitFailure;
+    }
+    return EXIT_SUCCESS;
+}
+
 // The options and menu scenes are not built yet; the title screen stands in for them.
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
     switch (first_scene(cl)) {
@@ -150,9 +173,14 @@ int main(int argc, char** argv) {
     install_save_folder(cl, exe_dir);
     install_rules(cl);
     install_options();
+    install_service_switches(cl);
+    if (cl.evaluate > 0) {
+        const int code = run_evaluate(cl);
+        Log::shutdown();
+        return code;
+    }
     Sounds::load_all();
     seed_c_random(cl);
-    install_service_switches(cl);
 
     bool failed = false;
     try {

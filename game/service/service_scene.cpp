@@ -1,6 +1,5 @@
 #include "game/service/service_scene.h"
 
-#include <ctime>
 #include <stdexcept>
 
 #include "engine/ai_cmps.h"
@@ -104,7 +103,7 @@ void ServiceScene::set_paused(bool p) { paused = p; }
 void ServiceScene::update(const float& dt) {
     if (Input::was_pressed(Input::Debug)) debug = !debug;
     if (Input::was_pressed(Input::Screenshot)) {
-        GameSystem::request_screenshot("screenshot_" + std::to_string(std::time(nullptr)) + ".png");
+        GameSystem::take_screenshot();
         if (!paused)
             flash(kBannerPosition, "Screenshot saved", kShotColour, kShotSeconds, kShotSize);
     }
