@@ -227,7 +227,10 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
         std::ofstream(dir / rel, std::ios::binary) << text;
     }
     std::vector<std::string> args;
-    for (const auto& a : s.args) args.push_back(replace_all(a, "{dir}", dir.string()));
+    for (const auto& a : s.args) {
+        args.push_back(replace_all(replace_all(a, "{dir}", dir.string()), "{services}",
+                                   std::to_string(E2E_EVALUATE_SERVICES)));
+    }
 
     RunOutput out;
     out.exit_code = spawn_and_wait(dir / "tavolune", args, s.env, dir, dir / s.cwd);
@@ -268,6 +271,8 @@ std::vector<std::string> check_scenario(const Scenario& s, const RunOutput& out,
             });
             if (n != std::atoi(c.arg.c_str()))
                 fail(std::to_string(n) + " log lines contain '" + c.text + "', expected " + c.arg);
+        } else if (c.kind == "stdout-has") {
+            if (out.stdout_text.find(whole) == std::string::npos) fail("stdout lacks: " + whole);
         } else if (c.kind == "stderr-has") {
             if (out.stderr_text.find(whole) == std::string::npos) fail("stderr lacks: " + whole);
         } else if (c.kind == "file-exists") {

@@ -8,7 +8,8 @@
 // One end-to-end run of the game, read from a scenario file:
 //
 //   # comment
-//   run: --quit-after 1 --shot 0.5 {dir}/shot.png     arguments; {dir} is the run's own folder
+//   run: --quit-after 1 --shot 0.5 {dir}/shot.png     arguments; {dir} is the run's own folder,
+//                                                      {services} the count of a long evaluation
 //   layout: no-res                                     leave "res" out of the run's folder
 //   cwd: elsewhere                                     start from {dir}/elsewhere (made empty)
 //   env: DISPLAY=                                      set (or, with no value, unset) a variable
@@ -23,6 +24,7 @@
 //   log-has: Screenshot saved:                         some log line contains the text
 //   log-lacks: error                                   no log line contains the text
 //   log-count: 4 Unknown rule set                      so many log lines contain the text
+//   stdout-has: wins                                   standard output contains the text
 //   stderr-has: Error: The res folder is missing.      standard error contains the text
 //   file-exists: save/options.json.bad
 //   file-missing: save/rules.json
