@@ -50,6 +50,7 @@ void ServiceScene::build_static_colliders() {
 void ServiceScene::build_floor_batch() {
     floor_batch.clear();
     floor_batch.setPrimitiveType(sf::Triangles);
+    floor_opaque = true;
     for (int y = 0; y < LevelSystem::get_height(); ++y) {
         for (int x = 0; x < LevelSystem::get_width(); ++x) {
             sf::Color colour = LevelSystem::get_color(LevelSystem::get_tile({x, y}));
@@ -59,6 +60,7 @@ void ServiceScene::build_floor_batch() {
                 }
             }
             if (colour.a == 0) continue;
+            floor_opaque = floor_opaque && colour.a == 255;
             const sf::Vector2f p = LevelSystem::get_tile_position({x, y});
             const sf::Vector2f corners[4] = {
                 p, {p.x + kTile, p.y}, {p.x + kTile, p.y + kTile}, {p.x, p.y + kTile}};

@@ -73,7 +73,9 @@ void ServiceScene::render() {
     sf::RenderWindow& window = Renderer::get_window();
     // Zones and tiles as one batch; no zone name reaches into a tile on this map, so drawing the
     // names after the tiles changes no pixel.
-    window.draw(floor_batch);
+    // Blending an opaque colour gives that colour, so an opaque floor skips the blend: without a
+    // graphics card, reading back every floor pixel costs as much as the rest of the frame.
+    window.draw(floor_batch, floor_opaque ? sf::BlendNone : sf::BlendAlpha);
     for (const auto& label : zone_labels) window.draw(label);
     queue_world_overlays(window);
     for (const auto& label : table_labels) window.draw(label);

@@ -119,6 +119,7 @@ public:
     std::vector<sf::RectangleShape> table_dirt;
     std::vector<sf::Text> dirty_labels;
     sf::VertexArray floor_batch;
+    bool floor_opaque = true;
 
 private:
     void build_floor_batch();
