@@ -187,6 +187,7 @@ void StaffBrainComponent::work_step(float dt) {
     // Held here: the leg's action may make the group leave, which drops the task from the brain.
     const TaskPtr held = task;
     if (const Leg* leg = current_leg(); leg && leg->on_done) {
+        // A copy: dropping the task inside the action clears `legs`, and with it this function.
         const auto on_done = leg->on_done;
         on_done(*this);
     }

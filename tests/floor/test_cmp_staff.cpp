@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,26 @@ TEST_F(StaffTest, AfterPickingUpDrinksTheRunnerWalksToTheTable) {
     EXPECT_EQ(runner->state_name(), staff_state::kWalking);
     ASSERT_FALSE(runner->route.empty());
     EXPECT_EQ(runner->route.back(), table(2).spot);
+}
+
+// The paid bill makes the group leave, which cancels its tasks and tells the Waiter before the
+// leg has finished; the Waiter must still come out idle and the task gone.
+TEST_F(StaffTest, APaidBillEndsTheTaskFromInsideItsLeg) {
+    StaffBrainComponent* waiter = hire(Role::Waiter, {rule("any_task", TaskType::BILL)});
+    GuestGroupComponent* group = arrive();
+    group->table = &table(3);
+    group->machine->change_state(guest_state::kBill);
+    const TaskPtr bill = scene.board.post(TaskType::BILL, group, nullptr);
+    ASSERT_TRUE(waiter->select_task());
+    waiter->machine->change_state(staff_state::kWorking);
+    EXPECT_FLOAT_EQ(waiter->work_time, 3.f);
+    waiter->work_step(3.f);
+    EXPECT_EQ(group->result, VisitResult::Paid);
+    EXPECT_EQ(waiter->task, nullptr);
+    EXPECT_EQ(waiter->state_name(), staff_state::kIdle);
+    EXPECT_FALSE(scene.board.contains(*bill));
+    EXPECT_EQ(bill->worker, nullptr);
+    EXPECT_EQ(scene.points.served, 1);
 }
 
 TEST_F(StaffTest, ALaterLegWithNowhereToGoGoesBackToTheBoard) {
