@@ -264,10 +264,10 @@ void TaskBoard::cancel_tasks_for(GuestGroupComponent& group) {
 std::vector<Leg> TaskBoard::legs(const TaskPtr& task) const {
     if (!task) return {};
     const TaskType type = task->type;
-    const float seconds = action_info(type).seconds;
     switch (type) {
         case TaskType::GREET:
-            return {at_group(seconds, on_group(task, &GuestGroupComponent::greet))};
+            return {at_group(action_info(type).seconds,
+                             on_group(task, &GuestGroupComponent::greet))};
         case TaskType::SEAT:
             return seat_legs(task);
         case TaskType::ORDER:
@@ -277,7 +277,7 @@ std::vector<Leg> TaskBoard::legs(const TaskPtr& task) const {
         case TaskType::BILL:
             return {at_table(task, type, on_group(task, &GuestGroupComponent::pay_bill))};
         case TaskType::DRINKS:
-            return {at_tile(Layout::bar_work, seconds,
+            return {at_tile(Layout::bar_work, action_info(type).seconds,
                             on_group(task, &GuestGroupComponent::drinks_made))};
         case TaskType::SERVE_FOOD:
             return serve_food_legs(task);
