@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ai_cmps.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/level_system.h"
@@ -259,6 +260,7 @@ TEST_F(ManagerTest, AClaimTheBoardTurnsDownIsRefusedWithTheReason) {
         EXPECT_FALSE(manager->task) << c.name;
         EXPECT_FALSE(manager->working) << c.name;
         for (Table& t : scene->restaurant.tables) t.open = true;
+        g.leave(VisitResult::WalkedOut, "gone before the next case");
     }
 }
 
@@ -292,7 +294,7 @@ TEST_F(ManagerTest, AGreetByHandIsTracedWorkedForItsTimeAndCounted) {
 
 struct NextLegCase {
     const char* name;
-    std::function<TaskPtr(ManagerTest&)> post;  // posts the task and stands the Manager by it
+    std::function<TaskPtr()> post;  // posts the task and stands the Manager by it
     std::function<std::string(const Task&)> message;
     Carry carry;
 };
@@ -300,11 +302,11 @@ struct NextLegCase {
 TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
     const NextLegCase cases[] = {
         {"seating leads the group to its table",
-         [](ManagerTest& t) {
-             GuestGroupComponent& g = t.add_group(t.kSpotA);
+         [this] {
+             GuestGroupComponent& g = add_group(kSpotA);
              g.greet();
-             t.stand_at(Cell{4, 5});
-             return t.task_of(TaskType::SEAT, &g);
+             stand_at(Cell{4, 5});
+             return task_of(TaskType::SEAT, &g);
          },
          [](const Task& task) {
              return "Lead them to table " + std::to_string(task.chosen_table->number) +
@@ -312,26 +314,26 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
          },
          Carry::Nothing},
         {"food goes from the pass to the table",
-         [](ManagerTest& t) {
-             GuestGroupComponent& g = t.seated_group(t.kSpotA);
+         [this] {
+             GuestGroupComponent& g = seated_group(kSpotA);
              g.food_state = ItemState::Ready;
-             t.stand_at(Layout::pass_pickup);
-             return t.scene->board.post(TaskType::SERVE_FOOD, &g, nullptr);
+             stand_at(Layout::pass_pickup);
+             return scene->board.post(TaskType::SERVE_FOOD, &g, nullptr);
          },
          [](const Task& task) { return "Now take it to the " + task.where() + " and press E"; },
          Carry::Food},
         {"dishes go from the table to the reset station",
-         [](ManagerTest& t) {
-             Table& table = t.scene->restaurant.tables.back();
+         [this] {
+             Table& table = scene->restaurant.tables.back();
              table.dirty = true;
-             t.stand_at(table.spot);
-             return t.scene->board.post(TaskType::RESET, nullptr, &table);
+             stand_at(table.spot);
+             return scene->board.post(TaskType::RESET, nullptr, &table);
          },
          [](const Task&) { return std::string("Now take it to the reset station and press E"); },
          Carry::Dishes},
     };
     for (const NextLegCase& c : cases) {
-        const TaskPtr task = c.post(*this);
+        const TaskPtr task = c.post();
         frame(K::E);
         ASSERT_EQ(manager->task, task) << c.name;
         run(manager->work_duration + kFrame);
