@@ -1,14 +1,23 @@
 #include "game/service/cmp_manager.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "engine/ai_cmps.h"
 #include "engine/cmp_shape.h"
+#include "engine/input.h"
 #include "engine/level_system.h"
 #include "engine/physics.h"
 #include "engine/physics_cmp.h"
+#include "engine/renderer.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
+#include "game/rules/rules.h"
 #include "game/service/service_scene.h"
+#include "game/service/sounds.h"
 
 namespace {
 
@@ -22,23 +31,427 @@ constexpr float kSquare = 44.f;
 constexpr float kOutline = 4.f;
 const sf::Color kManagerColour(142, 68, 173);
 
+// Taking a task that another worker holds is still shown, but only when nothing free is near.
+constexpr float kClaimedPenalty = 1000.f;
+// Calm target ranking: how much a pixel of distance weighs against lost patience.
+constexpr float kUrgencyDistance = 120.f;
+constexpr float kUrgencyDistanceWeight = 0.25f;
+constexpr float kUrgencyTie = 0.01f;
+
+const sf::Color kCalmFlashColour(128, 222, 234);
+constexpr float kCalmFlashSeconds = 1.6f;
+constexpr unsigned kCalmFlashSize = 20;
+
+constexpr float kBoxSide = 56.f;
+constexpr float kBoxOutline = 3.f;
+const sf::Color kBoxFill(255, 255, 255, 30);
+const sf::Vector2f kBarSize(50.f, 7.f);
+const sf::Vector2f kBarOffset(-25.f, 27.f);
+const sf::Vector2f kFillOffset(-24.f, 28.f);
+constexpr float kFillWidth = 48.f;
+constexpr float kFillHeight = 5.f;
+const sf::Color kBarBack(17, 17, 17);
+const sf::Color kBarFill(255, 238, 88);
+constexpr std::size_t kCirclePoints = 30;
+
+constexpr unsigned kLabelSize = 15;
+constexpr float kLabelTop = 36.f;
+constexpr float kLabelSpacing = 22.f;
+constexpr float kLabelPad = 6.f;
+constexpr float kLabelBackHeight = 20.f;
+const sf::Color kLabelBack(40, 20, 60, 230);
+
+// Next to, or on: the tile itself and its eight neighbours.
+bool is_near(sf::Vector2<int> a, sf::Vector2<int> b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) <= 1;
+}
+
+float distance(sf::Vector2f a, sf::Vector2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A headless service has no keyboard: only a window's keys can be held.
+float held(Input::Action action) {
+    return Renderer::has_window() && Input::is_down(action) ? 1.f : 0.f;
+}
+
 }  // namespace
 
 ManagerControlComponent::ManagerControlComponent(Entity* p, ServiceScene& scene,
                                                  PhysicsComponent* physics)
-    : Component(p), scene(scene), physics(physics) {}
+    : Component(p), scene(scene), physics(physics) {
+    highlight_box.setSize({kBoxSide, kBoxSide});
+    highlight_box.setOrigin(kBoxSide / 2.f, kBoxSide / 2.f);
+    highlight_box.setFillColor(kBoxFill);
+    highlight_box.setOutlineColor(sf::Color::White);
+    highlight_box.setOutlineThickness(kBoxOutline);
+    bar_back.setSize(kBarSize);
+    bar_back.setFillColor(kBarBack);
+    bar_fill.setFillColor(kBarFill);
+    carried_circle.setPointCount(kCirclePoints);
+    carried_small.setPointCount(kCirclePoints);
+}
 
-// The player's control of the Manager arrives with the heads-up display; until then the Manager
-// stands at its start tile and only its reach probe is live.
-void ManagerControlComponent::update(const float&) {}
+// ---------------------------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------------------------
 
-void ManagerControlComponent::render() {}
+void ManagerControlComponent::update(const float& dt) {
+    if (message_time > 0.f) message_time -= dt;
+    steer();
+    scene.sensors.check_against_grid(tile(), scene.restaurant);
+    if (task && !scene.board.is_valid(*task)) {
+        const TaskPtr held_task = task;
+        scene.board.release(*held_task);
+        task_invalidated(*held_task);
+    }
+    forget_departed_calm_target();
+    if (working) {
+        work_elapsed += dt;
+        if (work_elapsed >= work_duration) finish_work();
+    }
+    highlight = working ? Highlight{} : find_highlight();
+    if (working) return;
+    if (Input::was_pressed(Input::Interact)) interact();
+    if (!working && Input::was_pressed(Input::Calm)) calm();
+}
+
+// Opposite keys cancel out, and only a real step cancels the work under way.
+void ManagerControlComponent::steer() {
+    sf::Vector2f direction{held(Input::Right) - held(Input::Left),
+                           held(Input::Down) - held(Input::Up)};
+    if (direction.x != 0.f || direction.y != 0.f) {
+        if (working) cancel_work();
+        direction /= std::hypot(direction.x, direction.y);
+    }
+    physics->set_velocity(direction * kSpeed);
+}
+
+void ManagerControlComponent::forget_departed_calm_target() {
+    if (!calm_target) return;
+    for (const ServiceScene::GroupRef& ref : scene.groups) {
+        if (ref.group == calm_target && calm_target->is_active()) return;
+    }
+    calm_target = nullptr;
+    if (working && work_kind == kCalming) working = false;
+}
+
+void ManagerControlComponent::say(const std::string& text) {
+    message = text;
+    message_time = kMessageSeconds;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reach and choice
+// ---------------------------------------------------------------------------------------------
+
+// Tables and the work stations answer through the sensors; a group, which moves, and a place no
+// sensor watches are judged on the grid.
+bool ManagerControlComponent::in_reach(const Task& t, const Leg& leg) const {
+    const sf::Vector2<int> here = tile();
+    if (leg.kind == LegKind::AtTable) {
+        const Table* table = leg.table_of ? leg.table_of() : nullptr;
+        return table && scene.sensors.table_in_reach(table->number);
+    }
+    if (leg.kind == LegKind::AtGroup && t.group &&
+        is_near(LevelSystem::get_grid_position(t.group->position()), here)) {
+        return true;
+    }
+    sf::Vector2<int> place;
+    if (!scene.board.leg_tile(t, leg, place)) return false;
+    if (leg.kind == LegKind::AtTile) {
+        bool known = false;
+        const bool reached = scene.sensors.tile_in_reach(place, known);
+        if (known) return reached;
+    }
+    return is_near(place, here);
+}
+
+ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() const {
+    Highlight found;
+    if (task) {
+        const std::size_t index = static_cast<std::size_t>(task->leg);
+        if (task->leg < 0 || index >= legs.size() || !in_reach(*task, legs[index])) return found;
+        found.task = task;
+        found.own = true;
+        found.has_tile = scene.board.leg_tile(*task, legs[index], found.tile);
+        return found;
+    }
+    const sf::Vector2f at = parent->get_position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const TaskPtr& t : scene.board.tasks) {
+        if (!scene.board.is_valid(*t)) continue;
+        const std::vector<Leg> steps = scene.board.legs(t);
+        sf::Vector2<int> place;
+        if (steps.empty() || !in_reach(*t, steps.front()) ||
+            !scene.board.leg_tile(*t, steps.front(), place)) {
+            continue;
+        }
+        float score = distance(at, LevelSystem::get_tile_centre(place));
+        if (t->worker && t->worker != this) score += kClaimedPenalty;
+        if (score < best) {
+            best = score;
+            found.task = t;
+            found.has_tile = true;
+            found.tile = place;
+        }
+    }
+    return found;
+}
+
+// A group never calmed comes first; then the one closest to walking out, with a bonus for being
+// close; near-equal urgencies go to the nearer group.
+GuestGroupComponent* ManagerControlComponent::find_calm_target() const {
+    const sf::Vector2f at = parent->get_position();
+    const sf::Vector2<int> here = tile();
+    GuestGroupComponent* best = nullptr;
+    float best_urgency = 0.f;
+    float best_distance = 0.f;
+    for (const ServiceScene::GroupRef& ref : scene.groups) {
+        GuestGroupComponent* g = ref.group;
+        if (!g || !g->is_active() || !g->is_waiting()) continue;
+        sf::Vector2f point;
+        if (!g->table || g->escort) {
+            point = g->position();
+            if (!is_near(LevelSystem::get_grid_position(point), here)) continue;
+        } else {
+            if (!scene.sensors.table_in_reach(g->table->number)) continue;
+            point = g->table->centre();
+        }
+        const float d = distance(at, point);
+        const float urgency =
+            1.f - std::clamp(g->patience / GuestGroupComponent::kStartPatience, 0.f, 1.f) -
+            d / kUrgencyDistance * kUrgencyDistanceWeight;
+        bool better = false;
+        if (!best) {
+            better = true;
+        } else if (g->calmed != best->calmed) {
+            better = !g->calmed;
+        } else if (std::abs(urgency - best_urgency) <= kUrgencyTie) {
+            better = d < best_distance;
+        } else {
+            better = urgency > best_urgency;
+        }
+        if (better) {
+            best = g;
+            best_urgency = urgency;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Acting
+// ---------------------------------------------------------------------------------------------
+
+void ManagerControlComponent::interact() {
+    if (!highlight.task) {
+        say(task ? "Take them to the right place first" : "Nothing to do here");
+        return;
+    }
+    if (!highlight.own) {
+        Task& t = *highlight.task;
+        if (t.worker && t.worker != this) {
+            Sounds::play("refused");
+            say(std::string("Refused: claimed by ") + role_name(t.worker->role()));
+            return;
+        }
+        if (!scene.board.claim(t, *this)) {
+            Sounds::play("refused");
+            say(t.type == TaskType::SEAT ? "No free table that fits" : "Cannot take that task");
+            return;
+        }
+        task = highlight.task;
+        legs = scene.board.legs(task);
+        scene.rule_fired(*this, -1, Rule{}, *task);
+        Sounds::play("claim");
+    }
+    start_leg();
+}
+
+void ManagerControlComponent::start_leg() {
+    const std::size_t index = static_cast<std::size_t>(task->leg);
+    if (task->leg < 0 || index >= legs.size()) return;
+    work_elapsed = 0.f;
+    work_kind = kTaskLeg;
+    working = true;
+    work_duration = legs[index].seconds;
+}
+
+void ManagerControlComponent::calm() {
+    GuestGroupComponent* target = find_calm_target();
+    if (!target) {
+        say("No waiting group within reach");
+        return;
+    }
+    if (target->calmed) {
+        say("Already calmed this group once");
+        return;
+    }
+    if (task && task->leg > 0) {
+        say("Hands full: deliver first");
+        return;
+    }
+    target->calming = true;
+    calm_target = target;
+    work_kind = kCalming;
+    working = true;
+    work_elapsed = 0.f;
+    work_duration = kCalmSeconds;
+}
+
+void ManagerControlComponent::finish_work() {
+    working = false;
+    if (calm_target) {
+        finish_calm();
+    } else if (task) {
+        finish_leg();
+    }
+}
+
+void ManagerControlComponent::finish_calm() {
+    calm_target->finish_calm(kCalmPatience);
+    Sounds::play("calm");
+    calms += 1;
+    scene.flash(calm_target->position(), "+20 patience", kCalmFlashColour, kCalmFlashSeconds,
+                kCalmFlashSize);
+    calm_target = nullptr;
+}
+
+void ManagerControlComponent::finish_leg() {
+    // Held here: the leg's action may make the group leave, which takes the task from us.
+    const TaskPtr held_task = task;
+    const std::size_t index = static_cast<std::size_t>(held_task->leg);
+    if (held_task->leg >= 0 && index < legs.size() && legs[index].on_done) {
+        const auto on_done = legs[index].on_done;
+        finishing = true;
+        on_done(*this);
+        finishing = false;
+    }
+    if (task != held_task) {
+        scene.board.complete(*held_task);
+        tasks_done += 1;
+        return;
+    }
+    held_task->leg += 1;
+    if (static_cast<std::size_t>(held_task->leg) < legs.size()) {
+        say(next_place_message(*held_task));
+        return;
+    }
+    scene.board.complete(*held_task);
+    task.reset();
+    legs.clear();
+    tasks_done += 1;
+}
+
+// Only a SEAT has a table chosen for it: the group follows the Manager there. Everything else
+// is an item carried to its place.
+std::string ManagerControlComponent::next_place_message(const Task& held_task) const {
+    if (held_task.chosen_table) {
+        return "Lead them to table " + std::to_string(held_task.chosen_table->number) +
+               " and press E";
+    }
+    const std::string place =
+        held_task.type == TaskType::RESET ? "reset station" : held_task.where();
+    return "Now take it to the " + place + " and press E";
+}
+
+// Nothing is lost by stopping before the first leg is done; after it the Manager holds something
+// (a group, a plate, dishes) and keeps the task to resume it.
+void ManagerControlComponent::cancel_work() {
+    if (!working) return;
+    working = false;
+    if (calm_target) {
+        calm_target->calming = false;
+        calm_target = nullptr;
+    } else if (task && task->leg == 0) {
+        scene.board.release(*task);
+        drop_task();
+    }
+    say("Cancelled (you moved)");
+}
 
 void ManagerControlComponent::task_invalidated(Task& t) {
     if (task.get() != &t) return;
+    drop_task();
+    // A calm under way has nothing to do with the task; stopping it would leave the group
+    // marked as being calmed for good.
+    if (work_kind == kTaskLeg) working = false;
+    carry = Carry::Nothing;
+    if (!finishing) say("Task cancelled: the group has gone");
+}
+
+void ManagerControlComponent::drop_task() {
     task.reset();
     legs.clear();
-    carry = Carry::Nothing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------
+
+std::vector<std::string> ManagerControlComponent::label_lines() const {
+    std::vector<std::string> lines;
+    if (highlight.task) {
+        const Task& t = *highlight.task;
+        std::string line = std::string("E: ") + action_info(t.type).label;
+        if (highlight.own && t.leg > 0) line += " (deliver)";
+        line += " - " + t.where();
+        if (t.worker && t.worker != this)
+            line += std::string(" (claimed by ") + role_name(t.worker->role()) + ")";
+        lines.push_back(line);
+    }
+    if (!working) {
+        const GuestGroupComponent* target = find_calm_target();
+        if (target && !target->calmed) lines.emplace_back("Q: Calm group (+20)");
+    } else if (calm_target) {
+        lines.emplace_back("Calming...");
+    } else if (task) {
+        lines.push_back(std::string(action_info(task->type).label) + "...");
+    }
+    if (message_time > 0.f && !message.empty()) lines.push_back(message);
+    return lines;
+}
+
+void ManagerControlComponent::render() {
+    if (!scene.is_drawing()) return;
+    const sf::Vector2f at = parent->get_position();
+    if (highlight.task && highlight.has_tile) {
+        highlight_box.setPosition(LevelSystem::get_tile_centre(highlight.tile));
+        Renderer::queue(&highlight_box);
+    }
+    draw_carried(carry, at, carried_rect, carried_circle, carried_small);
+    draw_work_bar(at);
+    draw_labels(at);
+}
+
+void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
+    if (!working || work_duration <= 0.f) return;
+    bar_back.setPosition(at + kBarOffset);
+    bar_fill.setPosition(at + kFillOffset);
+    bar_fill.setSize({kFillWidth * std::min(work_elapsed / work_duration, 1.f), kFillHeight});
+    Renderer::queue(&bar_back);
+    Renderer::queue(&bar_fill);
+}
+
+// The lists keep their shapes between frames and only grow or shrink with the number of lines.
+void ManagerControlComponent::draw_labels(sf::Vector2f at) {
+    const std::vector<std::string> lines = label_lines();
+    label_texts.resize(lines.size(), sf::Text("", scene.font, kLabelSize));
+    label_backs.resize(lines.size(), sf::RectangleShape());
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        sf::Text& text = label_texts[j];
+        sf::RectangleShape& back = label_backs[j];
+        const float top = at.y + kLabelTop + kLabelSpacing * static_cast<float>(j);
+        text.setString(sf::String::fromUtf8(lines[j].begin(), lines[j].end()));
+        text.setFillColor(sf::Color::White);
+        const sf::FloatRect b = text.getLocalBounds();
+        text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
+        back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
+        back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
+        back.setFillColor(kLabelBack);
+        Renderer::queue(&back);
+        Renderer::queue(&text);
+    }
 }
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceScene& scene) {

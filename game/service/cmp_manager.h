@@ -1,5 +1,10 @@
 #pragma once
 
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +13,7 @@
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 
+class GuestGroupComponent;
 class PhysicsComponent;
 class ServiceScene;
 
@@ -15,6 +21,20 @@ class ServiceScene;
 class ManagerControlComponent : public Component, public Worker {
 public:
     static constexpr float kProbeRadius = 1.f;
+    static constexpr float kSpeed = 270.f;
+    static constexpr float kCalmSeconds = 3.f;
+    static constexpr float kCalmPatience = 20.f;
+    static constexpr float kMessageSeconds = 2.5f;
+
+    enum WorkKind : int { kTaskLeg = 0, kCalming = 1 };
+
+    // What E would act on now.
+    struct Highlight {
+        TaskPtr task;
+        bool own = false;
+        bool has_tile = false;
+        sf::Vector2<int> tile{0, 0};
+    };
 
     ManagerControlComponent(Entity* p, ServiceScene& scene, PhysicsComponent* physics);
 
@@ -25,12 +45,56 @@ public:
     Entity* body() const override { return parent; }
     void task_invalidated(Task& task) override;
 
+    void say(const std::string& text);
+    bool in_reach(const Task& task, const Leg& leg) const;
+    Highlight find_highlight() const;
+    GuestGroupComponent* find_calm_target() const;
+    void interact();
+    void calm();
+    void finish_work();
+    void cancel_work();
+    // The lines shown under the Manager, top to bottom.
+    std::vector<std::string> label_lines() const;
+
     ServiceScene& scene;
     PhysicsComponent* physics;
     TaskPtr task;
     std::vector<Leg> legs;
+    bool working = false;
+    int work_kind = kTaskLeg;
+    GuestGroupComponent* calm_target = nullptr;
+    float work_elapsed = 0.f;
+    float work_duration = 0.f;
+    Highlight highlight;
+    std::string message;
+    float message_time = 0.f;
     int tasks_done = 0;
     int calms = 0;
+
+private:
+    void steer();
+    void start_leg();
+    void finish_calm();
+    void finish_leg();
+    void drop_task();
+    // A calmed group may pay and leave meanwhile; its component must not be touched after that.
+    void forget_departed_calm_target();
+    std::string next_place_message(const Task& held) const;
+    void draw_work_bar(sf::Vector2f at);
+    void draw_labels(sf::Vector2f at);
+
+    // Set while a leg's own action runs: a group that leaves because of it (a bill paid) is no
+    // news to the player.
+    bool finishing = false;
+
+    sf::RectangleShape highlight_box;
+    sf::RectangleShape bar_back;
+    sf::RectangleShape bar_fill;
+    sf::RectangleShape carried_rect;
+    sf::CircleShape carried_circle;
+    sf::CircleShape carried_small;
+    std::vector<sf::Text> label_texts;
+    std::vector<sf::RectangleShape> label_backs;
 };
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceScene& scene);
