@@ -159,7 +159,10 @@ void SaveSystem::note_unreadable(const fs::path& file) { s_unreadable.insert(fil
 bool SaveSystem::may_replace(const fs::path& file) {
     const auto it = s_unreadable.find(file);
     if (it == s_unreadable.end()) return true;
-    if (!keep_bad_copy(file)) {
+    // Gone since (the player moved it away): there is nothing left to lose.
+    std::error_code ec;
+    const bool gone = fs::symlink_status(file, ec).type() == fs::file_type::not_found;
+    if (!gone && !keep_bad_copy(file)) {
         Log::warn("Save: " + file.u8string() +
                   " could not be read and no copy of it could be kept, so it is left as it is");
         return false;

@@ -66,6 +66,18 @@ TEST_F(UnreadableSave, AFileUnreadableAtStartIsKeptAsBadBeforeItIsReplaced) {
     }
 }
 
+TEST_F(UnreadableSave, AFileRemovedSinceItWasFoundUnreadableIsSimplyWritten) {
+    for (const SavedFile& f : saved_files()) {
+        SCOPED_TRACE(f.name);
+        fs::create_directory(f.path());
+        f.load();
+        fs::remove(f.path());
+        EXPECT_TRUE(f.save_defaults());
+        EXPECT_TRUE(fs::is_regular_file(f.path()));
+        EXPECT_FALSE(fs::exists(f.path().u8string() + ".bad"));
+    }
+}
+
 TEST_F(UnreadableSave, AReadableFileIsReplacedWithoutACopy) {
     for (const SavedFile& f : saved_files()) {
         SCOPED_TRACE(f.name);
