@@ -172,7 +172,8 @@ Options read_options(const std::string& text, LoadReport& report) {
 }  // namespace
 
 bool SaveSystem::save_options(const Options& options) {
-    if (!write_atomic(options_path(), options_text(options))) return false;
+    if (!may_replace(options_path()) || !write_atomic(options_path(), options_text(options)))
+        return false;
     Log::info(std::string(kPrefix) + "saved " + options_path().u8string());
     return true;
 }

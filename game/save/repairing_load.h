@@ -11,9 +11,9 @@
 #include <system_error>
 
 // The load that the options and rules files share: a missing file gives the defaults quietly, an
-// unreadable one the defaults with a warning; a file that is not JSON, or that needed repairs, is
-// kept as ".bad" before the defaults or the repaired values are written over it, so nothing the
-// player wrote is ever lost.
+// unreadable one the defaults with a warning (and a later save sets it aside first); a file that is
+// not JSON, or that needed repairs, is kept as ".bad" before the defaults or the repaired values
+// are written over it, so nothing the player wrote is ever lost.
 template <typename T>
 struct RepairingLoad {
     std::string prefix;         // the subsystem, "Options: "
@@ -37,6 +37,7 @@ T load_repairing(const RepairingLoad<T>& load) {
     std::string text;
     if (!SaveSystem::read_file(load.file, text)) {
         Log::warn(load.prefix + "cannot read " + path + fallback);
+        SaveSystem::note_unreadable(load.file);
         return load.defaults();
     }
     LoadReport report(load.prefix);

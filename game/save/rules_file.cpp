@@ -169,7 +169,7 @@ RuleSets read_rules(const std::string& text, LoadReport& report) {
 }  // namespace
 
 bool SaveSystem::save_rules(const RuleSets& sets) {
-    if (!write_atomic(rules_path(), rules_text(sets))) return false;
+    if (!may_replace(rules_path()) || !write_atomic(rules_path(), rules_text(sets))) return false;
     Log::info(std::string(kPrefix) + "saved " + rules_path().u8string());
     return true;
 }

@@ -2,10 +2,12 @@
 
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "game/save/file_ops.h"
 
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -34,6 +36,10 @@ bool make_directory(const fs::path& dir) {
     return fs::is_directory(dir, ec);
 }
 
+// Files that existed but could not be read when they were loaded: a save must not replace what
+// the player has without a copy of it.
+std::set<fs::path> s_unreadable;
+
 fs::path candidate_dir(const fs::path& override_dir) {
     if (!override_dir.empty()) return override_dir;
     const fs::path data = platform::user_data_dir();
@@ -45,6 +51,7 @@ fs::path candidate_dir(const fs::path& override_dir) {
 fs::path SaveSystem::_dir;
 
 void SaveSystem::init(const fs::path& override_dir, const fs::path& exe_dir) {
+    s_unreadable.clear();
     const fs::path candidate = candidate_dir(override_dir);
     if (!candidate.empty() && make_directory(candidate)) {
         _dir = candidate;
@@ -74,11 +81,13 @@ bool SaveSystem::has_saved_rules() {
     return fs::exists(rules_path(), ec) && !ec;
 }
 
-std::string SaveSystem::today() {
-    const std::time_t now = std::time(nullptr);
+std::string SaveSystem::today() { return today(std::time(nullptr)); }
+
+std::string SaveSystem::today(std::time_t when) {
     std::tm local{};
     char text[kDateSize] = "";
-    if (localtime_r(&now, &local) != nullptr) std::strftime(text, sizeof text, kDateFormat, &local);
+    if (localtime_r(&when, &local) != nullptr)
+        std::strftime(text, sizeof text, kDateFormat, &local);
     return text;
 }
 
@@ -95,40 +104,41 @@ bool SaveSystem::read_file(const fs::path& file, std::string& out) {
 }
 
 bool SaveSystem::write_atomic(const fs::path& target, const std::string& text) {
+    return write_atomic(target, text, system_file_ops());
+}
+
+// The data goes to the disk before the rename and the rename before we report success: without
+// the first sync a crash can leave the new name on an empty file.
+bool SaveSystem::write_atomic(const fs::path& target, const std::string& text, const FileOps& ops) {
     const fs::path tmp = with_suffix(target, kTmpSuffix);
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
+    const int handle = ops.open(tmp);
+    if (handle < 0) {
         Log::error("Save: cannot write " + tmp.u8string());
         return false;
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-        Log::error("Save: write failed for " + tmp.u8string());
-        out.close();
-        return false;
-    }
+    const bool written = ops.write(handle, text.data(), text.size()) && ops.sync(handle);
     // A failed close can mean the data never reached the disk: never rename such a file over a
     // good one.
-    out.close();
-    if (!out) {
+    if (!ops.close(handle) || !written) {
         Log::error("Save: write failed for " + tmp.u8string());
         return false;
     }
     std::error_code ec;
-    fs::rename(tmp, target, ec);
+    ops.rename(tmp, target, ec);
     if (ec) {
         // Some systems refuse to rename onto an existing file; only then is there a moment
         // without the target.
-        std::error_code ignored;
-        fs::remove(target, ignored);
+        ops.remove(target);
         ec.clear();
-        fs::rename(tmp, target, ec);
+        ops.rename(tmp, target, ec);
     }
     if (ec) {
         Log::error("Save: cannot replace " + target.u8string() + ": " + ec.message());
         return false;
     }
+    // The new file is complete either way; an unsynced folder may only bring back the old one.
+    if (!ops.sync_folder(target.parent_path()))
+        Log::warn("Save: could not sync the folder of " + target.u8string());
     return true;
 }
 
@@ -141,5 +151,22 @@ bool SaveSystem::keep_bad_copy(const fs::path& file) {
         return false;
     }
     Log::warn("Save: kept the bad file as " + copy.u8string());
+    return true;
+}
+
+void SaveSystem::note_unreadable(const fs::path& file) { s_unreadable.insert(file); }
+
+bool SaveSystem::may_replace(const fs::path& file) {
+    const auto it = s_unreadable.find(file);
+    if (it == s_unreadable.end()) return true;
+    // Gone since (the player moved it away): there is nothing left to lose.
+    std::error_code ec;
+    const bool gone = fs::symlink_status(file, ec).type() == fs::file_type::not_found;
+    if (!gone && !keep_bad_copy(file)) {
+        Log::warn("Save: " + file.u8string() +
+                  " could not be read and no copy of it could be kept, so it is left as it is");
+        return false;
+    }
+    s_unreadable.erase(it);
     return true;
 }

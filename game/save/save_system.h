@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+struct FileOps;
 struct Options;
 struct RuleSet;
 
@@ -32,15 +34,24 @@ public:
     static std::filesystem::path rules_path();
     static std::filesystem::path scores_path();
     static bool has_saved_rules();
-    // The local date as "%d/%m/%Y" (05/03/2025).
+    // The local date as "%d/%m/%Y" (05/03/2025), now or at `when`.
     static std::string today();
+    static std::string today(std::time_t when);
 
     // Safe file handling shared by the three files.
     static bool read_file(const std::filesystem::path& file, std::string& out);
-    // Writes through file + ".tmp" and a rename, so the target is never half written.
+    // Writes through file + ".tmp", a sync and a rename, so after a crash at any moment the
+    // target holds either its old or its new complete content.
     static bool write_atomic(const std::filesystem::path& target, const std::string& text);
+    static bool write_atomic(const std::filesystem::path& target, const std::string& text,
+                             const FileOps& ops);
     // Copies a file to file + ".bad" before it is repaired or replaced.
     static bool keep_bad_copy(const std::filesystem::path& file);
+    // Remembers a file that exists but could not be read when it was loaded.
+    static void note_unreadable(const std::filesystem::path& file);
+    // Whether a save may replace `file`. One that could not be read is kept as ".bad" first;
+    // when that copy fails, the file is left as it is and the answer is false.
+    static bool may_replace(const std::filesystem::path& file);
 
     static bool save_options(const Options& options);
     static Options load_options();

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <cctype>
 
 namespace {
 
@@ -133,21 +132,26 @@ TEST_F(SaveFolder, ReadFileLeavesTheOutputAloneWhenItFails) {
     EXPECT_EQ(out, "kept");
 }
 
-TEST_F(SaveFolder, TodayIsTheLocalDateWithTwoDigitDayAndMonth) {
-    const std::string day = SaveSystem::today();
-    // DD/MM/YYYY
-    ASSERT_EQ(day.size(), 10u) << day;
-    for (std::size_t i = 0; i < day.size(); ++i) {
-        if (i == 2 || i == 5) {
-            EXPECT_EQ(day[i], '/') << day;
-        } else {
-            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(day[i]))) << day;
-        }
+// Noon local time, far from any change of day in the time zone the tests run in.
+std::time_t local_noon(int year, int month, int day) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+TEST(SaveDate, IsTheLocalDayMonthAndYearWithTwoDigitDayAndMonth) {
+    struct Case {
+        int year, month, day;
+        const char* text;
+    };
+    for (const Case& c : {Case{2025, 3, 5, "05/03/2025"}, Case{1999, 12, 31, "31/12/1999"},
+                          Case{2024, 2, 29, "29/02/2024"}, Case{2030, 10, 1, "01/10/2030"}}) {
+        EXPECT_EQ(SaveSystem::today(local_noon(c.year, c.month, c.day)), c.text);
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(std::stoi(day.substr(6)), local.tm_year + 1900);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "game/save/file_ops.h"
+#include "game/save/save_system.h"
+#include "save_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Calls = std::vector<std::string>;
+
+// The real file operations, with every call written down and one of them made to fail.
+struct RecordingOps {
+    Calls calls;
+    std::string failing;  // the call that fails, "" for none
+
+    bool step(const std::string& what) {
+        calls.push_back(what);
+        return what != failing;
+    }
+
+    FileOps ops() {
+        const FileOps& real = system_file_ops();
+        FileOps o;
+        o.open = [this, &real](const fs::path& p) { return step("open") ? real.open(p) : -1; };
+        o.write = [this, &real](int h, const char* d, std::size_t n) {
+            return step("write") && real.write(h, d, n);
+        };
+        o.sync = [this, &real](int h) { return step("sync") && real.sync(h); };
+        o.close = [this, &real](int h) { return real.close(h) && step("close"); };
+        o.rename = [this, &real](const fs::path& a, const fs::path& b, std::error_code& ec) {
+            if (step("rename")) {
+                real.rename(a, b, ec);
+            } else {
+                ec = std::make_error_code(std::errc::permission_denied);
+            }
+        };
+        o.remove = [this, &real](const fs::path& p) {
+            step("remove");
+            real.remove(p);
+        };
+        o.sync_folder = [this, &real](const fs::path& d) {
+            return step("sync_folder") && real.sync_folder(d);
+        };
+        return o;
+    }
+};
+
+class WriteAtomic : public SaveFolderTest {
+protected:
+    fs::path target() const { return dir_ / "rules.json"; }
+    std::string tmp() const { return target().u8string() + ".tmp"; }
+};
+
+TEST_F(WriteAtomic, TheDataReachesTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+    write(target(), "old");
+    RecordingOps rec;
+    ASSERT_TRUE(SaveSystem::write_atomic(target(), "new", rec.ops()));
+    EXPECT_EQ(rec.calls, (Calls{"open", "write", "sync", "close", "rename", "sync_folder"}));
+    EXPECT_EQ(read(target()), "new");
+    EXPECT_FALSE(fs::exists(tmp()));
+    EXPECT_TRUE(warnings().empty());
+}
+
+// Whatever step fails, the target keeps its old complete content and nothing is renamed over it.
+TEST_F(WriteAtomic, AFailureBeforeTheRenameKeepsTheOldFile) {
+    struct Case {
+        const char* failing;
+        Calls calls;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"open", {"open"}, "Save: cannot write " + tmp()},
+        {"write", {"open", "write", "close"}, "Save: write failed for " + tmp()},
+        {"sync", {"open", "write", "sync", "close"}, "Save: write failed for " + tmp()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        write(target(), "old");
+        RecordingOps rec;
+        rec.failing = c.failing;
+        EXPECT_FALSE(SaveSystem::write_atomic(target(), "new", rec.ops()));
+        EXPECT_EQ(rec.calls, c.calls);
+        EXPECT_EQ(read(target()), "old");
+        EXPECT_EQ(log("error").back(), c.error);
+    }
+}
+
+TEST_F(WriteAtomic, ARefusedRenameIsRetriedOnceAfterRemovingTheTarget) {
+    write(target(), "old");
+    RecordingOps rec;
+    rec.failing = "rename";
+    EXPECT_FALSE(SaveSystem::write_atomic(target(), "new", rec.ops()));
+    EXPECT_EQ(rec.calls, (Calls{"open", "write", "sync", "close", "rename", "remove", "rename"}));
+    EXPECT_EQ(log("error").back().rfind("Save: cannot replace " + target().u8string() + ": ", 0),
+              0u);
+}
+
+// The new file is complete once renamed; a folder that cannot be synced is worth a warning only.
+TEST_F(WriteAtomic, AFolderThatCannotBeSyncedStillCountsAsSaved) {
+    RecordingOps rec;
+    rec.failing = "sync_folder";
+    EXPECT_TRUE(SaveSystem::write_atomic(target(), "new", rec.ops()));
+    EXPECT_EQ(read(target()), "new");
+    EXPECT_EQ(warnings().back(), "Save: could not sync the folder of " + target().u8string());
+}
+
+}  // namespace
