@@ -34,6 +34,8 @@ const sf::Color kRule(120, 144, 156);
 
 constexpr float kViewWidth = 1920.f;
 constexpr float kViewHeight = 1080.f;
+const sf::Vector2f kPanelPosition(120.f, 30.f);
+const sf::Vector2f kPanelSize(1680.f, 1020.f);
 constexpr float kLeft = 160.f;
 constexpr std::size_t kWrapWidth = 140;
 constexpr float kLineStep = 24.f;
@@ -45,6 +47,10 @@ constexpr float kRowStep = 28.f;
 constexpr float kValueX = 630.f;
 constexpr float kWaitsX = 780.f;
 constexpr float kButtonsX = 1580.f;
+// Below the top of the two columns: the buttons, the score box under them, the rules fired.
+constexpr float kButtonsDrop = 40.f;
+constexpr float kBoxGap = 24.f;
+constexpr float kFiredDrop = 278.f;
 constexpr float kBoxX = 1300.f;
 constexpr float kBoxWidth = 480.f;
 constexpr float kBoxBottom = 1030.f;
@@ -126,8 +132,8 @@ void EndScene::load() {
 
     background.setSize({kViewWidth, kViewHeight});
     background.setFillColor(kBackground);
-    panel.setSize({1680.f, 1020.f});
-    panel.setPosition(120.f, 30.f);
+    panel.setSize(kPanelSize);
+    panel.setPosition(kPanelPosition);
     panel.setFillColor(kPanel);
 
     float y = add_heading_lines();
@@ -139,10 +145,10 @@ void EndScene::load() {
     add_points_column(y);
     add_waits_column(y);
     buttons.setup(font, {{"Play again", true}, {"Edit rules", false}, {"Main menu", false}},
-                  kButtonsX, y + 40.f);
-    add_score_box(y + 40.f + buttons.height() + 24.f, saved ? position : -1, previous_best, saved,
-                  scores);
-    add_fired_columns(y + 278.f);
+                  kButtonsX, y + kButtonsDrop);
+    add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
+                  previous_best, saved, scores);
+    add_fired_columns(y + kFiredDrop);
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
