@@ -13,7 +13,7 @@
 #include "game/service/evaluation.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
-#include "game/startup_scene.h"
+#include "game/ui/menu_scene.h"
 #include "game/ui/options.h"
 #include "game/ui/rule_editor_scene.h"
 
@@ -138,7 +138,7 @@ int run_evaluate(const CommandLine& cl) {
     return EXIT_SUCCESS;
 }
 
-// The options and menu scenes are not built yet; the title screen stands in for them.
+// The options scene is not built yet; --options opens the menu, where its button is.
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
     switch (first_scene(cl)) {
         case FirstScene::Service:
@@ -146,7 +146,7 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
         case FirstScene::Editor:
             return std::make_shared<RuleEditorScene>();
         default:
-            return std::make_shared<StartupScene>();
+            return std::make_shared<MenuScene>();
     }
 }
 

@@ -3,15 +3,22 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/game_system.h"
 #include "engine/level_system.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/rules/rules.h"
+#include "game/service/cmp_manager.h"
+#include "game/service/end_scene.h"
+#include "game/service/run_result.h"
+#include "game/service/scoring.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
-#include "game/startup_scene.h"
 
 namespace {
 
@@ -61,11 +68,30 @@ void ServiceScene::age_flashes(float dt) {
 // refresh.
 void ServiceScene::update_hud() {}
 
+// Freezes what the report needs, since the switch drops this scene. A headless service (the
+// evaluation) only logs: it has no results screen to show.
 void ServiceScene::end_service() {
     ended = true;
-    Log::info(std::string("[end] ") + (director->won ? "won: " : "lost: ") + director->reason);
-    Sounds::play(director->won ? "win" : "lose");
-    if (drawing) GameSystem::change_scene(std::make_shared<StartupScene>());
+    RunResult result;
+    result.won = director->won;
+    result.reason = director->reason;
+    result.time = time;
+    result.rush = director->rush;
+    result.spawned = director->spawned;
+    result.points = points;
+    result.summary = Scoring::compute(visits);
+    for (const StaffBrainComponent* brain : staff) {
+        result.fired.push_back({brain->role(), brain->fired_counts});
+        result.decision.push_back({brain->role(), decision_time(brain->rules.enabled_count())});
+    }
+    result.tasks_done = manager != nullptr ? manager->tasks_done : 0;
+    result.calms = manager != nullptr ? manager->calms : 0;
+    result.thinking_total = thinking_total;
+    result.reset_drops = reset_drops;
+    result.default_rules = is_default_rules(RuleBook::current());
+    Log::info(std::string("[end] ") + (result.won ? "won: " : "lost: ") + result.reason);
+    Sounds::play(result.won ? "win" : "lose");
+    if (drawing) GameSystem::change_scene(std::make_shared<EndScene>(std::move(result)));
 }
 
 void ServiceScene::render() {

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/service/service_scene.h"
+#include "game/ui/menu_scene.h"
 
 #include <stdexcept>
 #include <string>
@@ -27,13 +28,11 @@ void RuleEditorScene::update(const float& dt) {
     Scene::update(dt);
 }
 
-// The main menu takes over from here once it exists; until then the editor stays open so a
-// scripted run keeps going.
 void RuleEditorScene::leave(int outcome) {
     if (outcome == RuleEditorPanel::StartService) {
         GameSystem::change_scene(std::make_shared<ServiceScene>());
     } else if (outcome == RuleEditorPanel::BackToMenu) {
-        Log::info("Rule editor: back to the menu (the menu scene is not available yet)");
+        GameSystem::change_scene(std::make_shared<MenuScene>());
     }
 }
 

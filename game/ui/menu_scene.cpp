@@ -1,0 +1,134 @@
+#include "game/ui/menu_scene.h"
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "game/service/service_scene.h"
+#include "game/ui/high_scores_scene.h"
+#include "game/ui/rule_editor_scene.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
+constexpr float kViewWidth = 1920.f;
+constexpr float kViewHeight = 1080.f;
+constexpr float kCentreX = 960.f;
+constexpr float kSquare = 60.f;
+constexpr float kPanelX = 460.f;
+constexpr float kPanelTop = 230.f;
+constexpr float kPanelWidth = 1000.f;
+constexpr float kTitleY = 270.f;
+constexpr float kPitchY = 400.f;
+constexpr float kButtonsTop = 480.f;
+constexpr float kControlsGap = 30.f;
+constexpr float kPanelBottomMargin = 24.f + 40.f;
+constexpr float kNoticeSeconds = 3.f;
+constexpr float kNoticeGap = 8.f;
+const sf::Color kBackground(38, 50, 56);
+const sf::Color kChecker(255, 255, 255, 8);
+const sf::Color kPanel(55, 71, 79);
+const sf::Color kPitch(207, 216, 220);
+const sf::Color kControls(144, 164, 174);
+const sf::Color kNotice(255, 213, 79);
+constexpr const char* kNoticeText = "Options are not available yet.";
+
+sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
+                 float y) {
+    sf::Text t(s, font, size);
+    t.setFillColor(colour);
+    const sf::FloatRect b = t.getLocalBounds();
+    t.setPosition(kCentreX - b.width / 2.f - b.left, y);
+    return t;
+}
+
+}  // namespace
+
+void MenuScene::load() {
+    if (!font.loadFromFile(kFontPath))
+        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    background.setSize({kViewWidth, kViewHeight});
+    background.setFillColor(kBackground);
+    build_checker();
+    title = centred("Tavolune", font, 96, sf::Color::White, kTitleY);
+    title.setStyle(sf::Text::Bold);
+    // Bold widens the glyphs: centre again with the final bounds.
+    const sf::FloatRect tb = title.getLocalBounds();
+    title.setPosition(kCentreX - tb.width / 2.f - tb.left, kTitleY);
+    pitch =
+        centred("Set your team's rules. Lock them in. Run the floor.", font, 28, kPitch, kPitchY);
+    buttons.setup(font,
+                  {{"Play", true},
+                   {"Edit rules", false},
+                   {"High scores", false},
+                   {"Options", false},
+                   {"Quit", false}},
+                  kCentreX, kButtonsTop);
+    const float controls_y = kButtonsTop + buttons.height() + kControlsGap;
+    controls = centred("W/S or arrows + Enter, D-pad + A on a controller, or click with the mouse",
+                       font, 18, kControls, controls_y);
+    notice = centred(kNoticeText, font, 18, kNotice, controls_y + 18.f + kNoticeGap);
+    panel.setPosition(kPanelX, kPanelTop);
+    panel.setSize({kPanelWidth, controls_y + kPanelBottomMargin - kPanelTop});
+    panel.setFillColor(kPanel);
+}
+
+void MenuScene::build_checker() {
+    checker.clear();
+    for (float y = 0.f; y <= kViewHeight - kSquare; y += kSquare) {
+        for (float x = 0.f; x <= kViewWidth - kSquare; x += kSquare) {
+            if (static_cast<int>((x + y) / kSquare) % 2 != 0) continue;
+            checker.append({{x, y}, kChecker});
+            checker.append({{x + kSquare, y}, kChecker});
+            checker.append({{x + kSquare, y + kSquare}, kChecker});
+            checker.append({{x, y + kSquare}, kChecker});
+        }
+    }
+}
+
+void MenuScene::update(const float& dt) {
+    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
+    if (notice_left > 0.f) notice_left -= dt;
+    choose(buttons.update());
+    Scene::update(dt);
+}
+
+void MenuScene::choose(int choice) {
+    switch (choice) {
+        case Play:
+            GameSystem::change_scene(std::make_shared<ServiceScene>());
+            break;
+        case EditRules:
+            GameSystem::change_scene(std::make_shared<RuleEditorScene>());
+            break;
+        case HighScores:
+            GameSystem::change_scene(std::make_shared<HighScoresScene>());
+            break;
+        case OptionsItem:
+            // Nothing to open yet: a note keeps the button from looking broken.
+            Log::info("Menu: options are not available yet");
+            notice_left = kNoticeSeconds;
+            break;
+        case Quit:
+            GameSystem::quit();
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuScene::render() {
+    Renderer::queue(&background);
+    Renderer::queue(&checker);
+    Renderer::queue(&panel);
+    Renderer::queue(&title);
+    Renderer::queue(&pitch);
+    buttons.render();
+    Renderer::queue(&controls);
+    if (notice_left > 0.f) Renderer::queue(&notice);
+    Scene::render();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/ecm.h"
+#include "game/ui/button_list.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+// The title screen and hub of the front end: every other screen starts from here and returns
+// here.
+class MenuScene : public Scene {
+public:
+    enum Choice : int { Play = 0, EditRules, HighScores, OptionsItem, Quit };
+
+    void load() override;
+    void update(const float& dt) override;
+    void render() override;
+
+    sf::Font font;
+    sf::RectangleShape background;
+    // Every other 60 x 60 square, as one batch of quads.
+    sf::VertexArray checker{sf::Quads};
+    sf::RectangleShape panel;
+    sf::Text title;
+    sf::Text pitch;
+    sf::Text controls;
+    // A short note in place of the options screen until it exists.
+    sf::Text notice;
+    float notice_left = 0.f;
+    ButtonList buttons;
+
+private:
+    void choose(int choice);
+    void build_checker();
+};
