@@ -13,7 +13,11 @@
 #include <vector>
 
 // Every expression below repeats the media library's own (version 2.5) arithmetic, in the same
-// order, so that each vertex lands on the same float the library would have drawn.
+// order, so that each vertex lands on the same float the library would have drawn. A build for a
+// processor with fused multiply-adds would fuse some of them and round differently.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#endif
 
 namespace {
 
