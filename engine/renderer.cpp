@@ -1,5 +1,7 @@
 #include "engine/renderer.h"
 
+#include "engine/draw_batch.h"
+
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <queue>
@@ -9,6 +11,9 @@ namespace {
 
 sf::RenderWindow* s_rw = nullptr;
 std::queue<const sf::Drawable*> s_sprites;
+DrawBatch s_batch;
+bool s_batching = true;
+std::size_t s_last_draws = 0;
 
 void require_window() {
     if (s_rw == nullptr) throw std::runtime_error("No render window set!");
@@ -29,10 +34,19 @@ void Renderer::queue(const sf::Drawable* drawable) { s_sprites.push(drawable); }
 
 void Renderer::render() {
     require_window();
+    s_batch.reset_draws();
+    std::size_t direct = 0;
     while (!s_sprites.empty()) {
-        s_rw->draw(*s_sprites.front());
+        if (s_batching) {
+            s_batch.draw(*s_rw, *s_sprites.front());
+        } else {
+            s_rw->draw(*s_sprites.front());
+            ++direct;
+        }
         s_sprites.pop();
     }
+    s_batch.flush(*s_rw);
+    s_last_draws = s_batch.draws() + direct;
 }
 
 void Renderer::update(const float&) {}
@@ -43,3 +57,9 @@ void Renderer::shutdown() {
 }
 
 std::size_t Renderer::queued() { return s_sprites.size(); }
+
+void Renderer::set_batching(bool on) { s_batching = on; }
+
+bool Renderer::batching() { return s_batching; }
+
+std::size_t Renderer::last_draws() { return s_last_draws; }

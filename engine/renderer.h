@@ -19,4 +19,10 @@ public:
     static void update(const float& dt);
     static void shutdown();
     static std::size_t queued();
+    // Merging consecutive shapes and texts into shared draws (on by default) gives the same
+    // pixels for far fewer texture switches; off draws every queued drawable on its own.
+    static void set_batching(bool on);
+    static bool batching();
+    // Draw calls the last render() handed to the window.
+    static std::size_t last_draws();
 };

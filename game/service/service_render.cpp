@@ -102,15 +102,22 @@ void ServiceScene::render() {
     // Blending an opaque colour gives that colour, so an opaque floor skips the blend: without a
     // graphics card, reading back every floor pixel costs as much as the rest of the frame.
     window.draw(floor_batch, floor_opaque ? sf::BlendNone : sf::BlendAlpha);
-    for (const auto& label : zone_labels) window.draw(label);
+    // The names, overlays and table labels are queued rather than drawn, so that they share
+    // draws with the entities' shapes and labels.
+    for (const auto& label : zone_labels) Renderer::queue(&label);
     queue_world_overlays(window);
-    for (const auto& label : table_labels) window.draw(label);
-    if (debug) Physics::debug_draw(window);
+    for (const auto& label : table_labels) Renderer::queue(&label);
+    if (debug) {
+        // The physics outlines go over the floor's labels and under the entities.
+        Renderer::render();
+        Physics::debug_draw(window);
+    }
     Scene::render();
     for (const Flash& f : flashes) Renderer::queue(&f.text);
 }
 
-void ServiceScene::queue_world_overlays(sf::RenderWindow& window) {
+// Everything here goes through the draw queue; the window stays in the signature for callers.
+void ServiceScene::queue_world_overlays(sf::RenderWindow&) {
     for (std::size_t i = 0; i < restaurant.tables.size() && i < table_dirt.size(); ++i) {
         const Table& table = restaurant.tables[i];
         sf::RectangleShape& dirt = table_dirt[i];
@@ -121,8 +128,8 @@ void ServiceScene::queue_world_overlays(sf::RenderWindow& window) {
             dirt.setOutlineThickness(kThinEdge);
             label.setString("closed");
             label.setFillColor(kClosedText);
-            window.draw(dirt);
-            window.draw(label);
+            Renderer::queue(&dirt);
+            Renderer::queue(&label);
             continue;
         }
         if (!table.dirty && !table.reserved_for) continue;
@@ -132,7 +139,7 @@ void ServiceScene::queue_world_overlays(sf::RenderWindow& window) {
         const bool reserved = table.reserved_for != nullptr;
         dirt.setOutlineColor(reserved ? kReservedEdge : kTableEdge);
         dirt.setOutlineThickness(reserved ? kReservedThickness : kThinEdge);
-        window.draw(dirt);
-        if (table.dirty) window.draw(label);
+        Renderer::queue(&dirt);
+        if (table.dirty) Renderer::queue(&label);
     }
 }
