@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.f / 60.f;
 constexpr float kPeakStarts = 360.f;  // rush 4
 constexpr int kPeakFrames = 1800;
-constexpr int kDrawFrames = 120;
+constexpr int kDrawFrames = 300;
 constexpr int kHeadlessServices = 5;
 constexpr std::uint32_t kMaxSeedsTried = 20;
 
@@ -89,19 +90,23 @@ void report_headless_speed() {
 
 struct FrameCost {
     double mean_ms;
+    double cpu_ms;  // processor time of the whole process, the renderer's threads included
     double draws;
 };
+
+double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
 
 FrameCost measure_frames(sf::RenderWindow& window, Scene& scene) {
     const std::uint64_t draws_before = draw_calls();
     const auto start = Clock::now();
+    const double cpu_start = cpu_ms_now();
     for (int i = 0; i < kDrawFrames; ++i) {
         window.clear();
         scene.render();
         Renderer::render();
         window.display();
     }
-    return {ms_since(start) / kDrawFrames,
+    return {ms_since(start) / kDrawFrames, (cpu_ms_now() - cpu_start) / kDrawFrames,
             static_cast<double>(draw_calls() - draws_before) / kDrawFrames};
 }
 
@@ -120,6 +125,15 @@ void report_drawing() {
     Renderer::initialise(window);
     EmptyScene empty;
     const FrameCost base = measure_frames(window, empty);
+    {
+        ServiceScene opening(true);
+        opening.load();
+        const FrameCost floor = measure_frames(window, opening);
+        std::printf(
+            "drawing, processor time: the floor before the first guest %.2f ms (%.0f draws)\n",
+            floor.cpu_ms, floor.draws);
+        opening.unload();
+    }
     auto scene = service_at_peak(true);
     if (!scene) return;
     const FrameCost peak = measure_frames(window, *scene);
@@ -128,6 +142,11 @@ void report_drawing() {
         "%zu groups): %.2f times the empty frame\n",
         base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->groups.size(),
         peak.mean_ms / base.mean_ms);
+    // Wall time swings on a busy machine; processor time (the renderer's threads included) is
+    // steadier.
+    std::printf(
+        "drawing, processor time: empty frame %.2f ms, peak-rush frame %.2f ms: %.2f times\n",
+        base.cpu_ms, peak.cpu_ms, peak.cpu_ms / base.cpu_ms);
     scene->unload();
     Renderer::shutdown();
 }
