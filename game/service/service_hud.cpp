@@ -109,7 +109,6 @@ void ServiceScene::build_hud() {
     clock_text = make_text(font, 16, kMuted, false, {150.f, 8.f});
     warm_up_text = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
     score_text = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
-    score_text.setStyle(sf::Text::Bold);
     target_text = make_text(font, 20, kPale, true, {830.f, 18.f},
                             "/ " + std::to_string(win_score) + " POINTS TO WIN");
     score_bar_back = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);

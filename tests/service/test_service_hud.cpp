@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/input.h"
 #include "game/service/fmt_time.h"
+#include "game/service/service_scene.h"
 
 namespace {
 
@@ -135,6 +137,21 @@ TEST_F(HudControls, ArrowsAsPrimaryKeysAreNamedOnce) {
     Input::set_primary_key(Input::Down, Input::Key::Down);
     Input::set_primary_key(Input::Right, Input::Key::Right);
     EXPECT_EQ(hud::controls_text().substr(0, 12), "arrows move ");
+}
+
+}  // namespace
+
+namespace {
+
+// The evaluation runs services with no display; refreshing the display must not touch the font.
+TEST(HudHeadless, RefreshingAHeadlessServiceLeavesTheDisplayAlone) {
+    ServiceScene::seed_offset = 0;
+    auto scene = std::make_shared<ServiceScene>(false);
+    scene->load();
+    scene->update_hud();
+    EXPECT_TRUE(scene->rush_text.getString().isEmpty());
+    EXPECT_TRUE(scene->controls_text.getString().isEmpty());
+    scene->unload();
 }
 
 }  // namespace
