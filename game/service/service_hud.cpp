@@ -165,6 +165,8 @@ void ServiceScene::update_hud() {
     counters_text.setString(
         hud::counters_text(points.served, points.walkouts, waiting, points.complaints));
     trace_text.setString(hud::trace_text(last_rule));
+    // The options can remap keys mid-run; an unchanged string costs no new geometry.
+    controls_text.setString(hud::controls_text());
 
     if (debug) {
         debug_text.setString(debug_lines());

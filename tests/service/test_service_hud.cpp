@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/platform.h"
+#include "game/rules/rule_book.h"
 #include "game/service/fmt_time.h"
 #include "game/service/service_scene.h"
 
@@ -152,6 +154,77 @@ TEST(HudHeadless, RefreshingAHeadlessServiceLeavesTheDisplayAlone) {
     EXPECT_TRUE(scene->rush_text.getString().isEmpty());
     EXPECT_TRUE(scene->controls_text.getString().isEmpty());
     scene->unload();
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing service on the shipped map, refreshed after its figures are set by hand.
+class HudSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        saved_rules = RuleBook::current();
+        RuleBook::current() = default_rule_sets();
+        ServiceScene::seed_offset = 0;
+        scene = std::make_shared<ServiceScene>(true);
+        scene->load();
+    }
+    void TearDown() override {
+        if (!scene) return;
+        scene->unload();
+        RuleBook::current() = saved_rules;
+    }
+
+    static float right_edge(const sf::Text& text) {
+        return text.getGlobalBounds().left + text.getGlobalBounds().width;
+    }
+
+    RuleSets saved_rules;
+    std::shared_ptr<ServiceScene> scene;
+};
+
+TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
+    scene->points.score = 2500;
+    scene->points.reputation = 61;
+    scene->update_hud();
+    EXPECT_FLOAT_EQ(scene->score_bar_fill.getSize().x, 350.f);
+    EXPECT_EQ(scene->score_text.getFillColor(), sf::Color(255, 213, 79));
+    const sf::FloatRect score = scene->score_text.getGlobalBounds();
+    EXPECT_NEAR(score.left + score.width / 2.f, 760.f, 1.f);
+    EXPECT_NEAR(score.top, 4.f, 1.f);
+    EXPECT_FLOAT_EQ(scene->reputation_bar_fill.getSize().x, 183.f);
+    EXPECT_EQ(scene->reputation_bar_fill.getFillColor(), sf::Color(102, 187, 106));
+    EXPECT_EQ(scene->reputation_value.getString().toAnsiString(), "61");
+    EXPECT_NEAR(right_edge(scene->reputation_value), 1486.f, 1.f);
+    EXPECT_NEAR(right_edge(scene->lock_text), 1900.f, 1.f);
+
+    scene->points.score = -40;
+    scene->points.reputation = 30;
+    scene->update_hud();
+    EXPECT_FLOAT_EQ(scene->score_bar_fill.getSize().x, 0.f);
+    EXPECT_EQ(scene->score_text.getFillColor(), sf::Color(255, 82, 82));
+    EXPECT_EQ(scene->reputation_bar_fill.getFillColor(), sf::Color(239, 83, 80));
+    EXPECT_NEAR(right_edge(scene->reputation_value), 1486.f, 1.f);
+}
+
+TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
+    for (int i = 0; i < 12; ++i)
+        scene->board.post(TaskType::RESET, nullptr, &scene->restaurant.tables.front());
+    scene->debug = true;
+    scene->update_hud();
+    const std::string text = scene->debug_text.getString().toAnsiString();
+    EXPECT_NE(text.find("Task board (12):"), std::string::npos);
+    EXPECT_NE(text.find("   T10 "), std::string::npos);
+    EXPECT_EQ(text.find("   T11 "), std::string::npos);
+    EXPECT_FLOAT_EQ(scene->debug_panel.getSize().y,
+                    scene->debug_text.getLocalBounds().height + 24.f);
+    for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        EXPECT_LE(end - start, 74u) << text.substr(start, end - start);
+    }
 }
 
 }  // namespace
