@@ -64,10 +64,6 @@ void ServiceScene::age_flashes(float dt) {
                   flashes.end());
 }
 
-// The heads-up display is built on top of the running service; the service only asks it to
-// refresh.
-void ServiceScene::update_hud() {}
-
 // Freezes what the report needs, since the switch drops this scene. A headless service (the
 // evaluation) only logs: it has no results screen to show.
 void ServiceScene::end_service() {
@@ -113,7 +109,7 @@ void ServiceScene::render() {
         Physics::debug_draw(window);
     }
     Scene::render();
-    for (const Flash& f : flashes) Renderer::queue(&f.text);
+    queue_hud();
 }
 
 // Everything here goes through the draw queue; the window stays in the signature for callers.
@@ -142,4 +138,5 @@ void ServiceScene::queue_world_overlays(sf::RenderWindow&) {
         Renderer::queue(&dirt);
         if (table.dirty) Renderer::queue(&label);
     }
+    queue_pass_and_bar();
 }

@@ -74,6 +74,7 @@ void ServiceScene::load() {
     if (drawing) build_decor();
     manager = make_manager(*make_entity(), *this).get();
     make_staff_members();
+    if (drawing) build_hud();
     paused = false;
     ended = false;
     last_rush = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -121,7 +122,37 @@ public:
     sf::VertexArray floor_batch;
     bool floor_opaque = true;
 
+    // Heads-up display, top bar to bottom bar, then the debug panel and the kitchen and bar.
+    sf::RectangleShape top_bar;
+    sf::Text rush_text;
+    sf::Text clock_text;
+    sf::Text warm_up_text;
+    sf::Text score_text;
+    sf::Text target_text;
+    sf::RectangleShape score_bar_back;
+    sf::RectangleShape score_bar_fill;
+    sf::Text reputation_label;
+    sf::Text reputation_value;
+    sf::RectangleShape reputation_bar_back;
+    sf::RectangleShape reputation_bar_fill;
+    sf::Text counters_text;
+    sf::Text lock_text;
+    sf::RectangleShape bottom_bar;
+    sf::Text trace_text;
+    sf::Text controls_text;
+    sf::RectangleShape debug_panel;
+    sf::Text debug_text;
+    sf::Text cooking_text;
+    sf::Text drink_orders_text;
+    std::vector<sf::RectangleShape> drink_markers;
+    // Two circles per plate: the plate, then the food on it.
+    std::vector<sf::CircleShape> plate_markers;
+
 private:
+    void build_hud();
+    void queue_hud();
+    void queue_pass_and_bar();
+    std::string debug_lines() const;
     void build_floor_batch();
     void step_simulation(float dt);
     void age_flashes(float dt);
