@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
@@ -97,6 +101,10 @@ private:
 
 class RendererBatch : public ::testing::Test {
 protected:
+#if defined(__SANITIZE_ADDRESS__)
+    // The graphics driver keeps a little of a window's context past the end of the process.
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display";
         ASSERT_TRUE(font_.loadFromFile(kFontPath));
