@@ -31,6 +31,9 @@ const sf::Vector2f kBannerPosition(960.f, 150.f);
 const sf::Color kBannerColour(255, 138, 128);
 constexpr float kStartBannerSeconds = 4.f;
 constexpr unsigned kStartBannerSize = 28;
+const sf::Vector2f kNoticePosition(960.f, 200.f);
+constexpr float kNoticeSeconds = 5.f;
+constexpr unsigned kNoticeSize = 22;
 const sf::Color kShotColour = sf::Color::White;
 constexpr float kShotSeconds = 1.2f;
 constexpr unsigned kShotSize = 22;
@@ -83,6 +86,9 @@ void ServiceScene::load() {
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
+    if (!arrival_notice.empty()) {
+        flash(kNoticePosition, arrival_notice, kBannerColour, kNoticeSeconds, kNoticeSize);
+    }
 }
 
 // A rule set that the editor let through but that no longer validates must not stall a role

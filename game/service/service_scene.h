@@ -106,6 +106,8 @@ public:
     PointsTracker points;
     std::unique_ptr<EndlessDirector> director;
     bool ended = false;
+    // A problem of the screen that started this service (a failed save), shown as it starts.
+    std::string arrival_notice;
     std::string last_trace;
     std::map<Role, std::string> last_rule;
     std::map<Role, int> reset_drops;

@@ -28,6 +28,7 @@ constexpr float kButtonsTop = 480.f;
 constexpr float kControlsGap = 30.f;
 constexpr float kPanelBottomMargin = 24.f + 40.f;
 constexpr float kNoticeSeconds = 3.f;
+constexpr float kArrivalNoticeSeconds = 5.f;
 constexpr float kNoticeGap = 8.f;
 const sf::Color kBackground(38, 50, 56);
 const sf::Color kChecker(255, 255, 255, 8);
@@ -35,6 +36,7 @@ const sf::Color kPanel(55, 71, 79);
 const sf::Color kPitch(207, 216, 220);
 const sf::Color kControls(144, 164, 174);
 const sf::Color kNotice(255, 213, 79);
+const sf::Color kArrivalNotice(255, 138, 128);
 constexpr const char* kNoticeText = "Options are not available yet.";
 
 sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
@@ -71,7 +73,10 @@ void MenuScene::load() {
     const float controls_y = kButtonsTop + buttons.height() + kControlsGap;
     controls = centred("W/S or arrows + Enter, D-pad + A on a controller, or click with the mouse",
                        font, 18, kControls, controls_y);
-    notice = centred(kNoticeText, font, 18, kNotice, controls_y + 18.f + kNoticeGap);
+    const bool arriving = !arrival_notice.empty();
+    notice = centred(arriving ? arrival_notice : kNoticeText, font, 18,
+                     arriving ? kArrivalNotice : kNotice, controls_y + 18.f + kNoticeGap);
+    if (arriving) notice_left = kArrivalNoticeSeconds;
     panel.setPosition(kPanelX, kPanelTop);
     panel.setSize({kPanelWidth, controls_y + kPanelBottomMargin - kPanelTop});
     panel.setFillColor(kPanel);

@@ -8,6 +8,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include <string>
+
 // The title screen and hub of the front end: every other screen starts from here and returns
 // here.
 class MenuScene : public Scene {
@@ -26,8 +28,10 @@ public:
     sf::Text title;
     sf::Text pitch;
     sf::Text controls;
-    // A short note in place of the options screen until it exists.
+    // A short note in place of the options screen until it exists, or a problem the screen that
+    // led here could not show any more (a failed save).
     sf::Text notice;
+    std::string arrival_notice;
     float notice_left = 0.f;
     ButtonList buttons;
 

@@ -233,11 +233,13 @@ bool RuleEditorPanel::commit() {
         Log::warn("Rule editor: blocked leaving, " + name + " rules are not valid");
         return false;
     }
+    save_failed = false;
     if (RuleBook::override_active()) {
         Log::info("Rules: not saved (--rules test preset is overriding the saved rules)");
         return true;
     }
     if (!SaveSystem::save_rules(RuleBook::current())) {
+        save_failed = true;
         set_message(
             "Could not save rules.json (see tavolune.log). The rules still apply to this run.",
             true);

@@ -100,6 +100,8 @@ public:
     int footer = 0;
     std::string message;
     bool message_is_error = false;
+    // The last commit could not write rules.json; `message` says so.
+    bool save_failed = false;
     std::vector<sf::RectangleShape> rects;
     std::vector<sf::ConvexShape> triangles;
     std::vector<sf::Text> texts;

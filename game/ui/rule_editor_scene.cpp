@@ -28,11 +28,18 @@ void RuleEditorScene::update(const float& dt) {
     Scene::update(dt);
 }
 
+// The editor closes even when the rules could not be saved; its message would vanish with it,
+// so the next screen shows it for a while.
 void RuleEditorScene::leave(int outcome) {
+    const std::string problem = panel_.save_failed ? panel_.message : std::string();
     if (outcome == RuleEditorPanel::StartService) {
-        GameSystem::change_scene(std::make_shared<ServiceScene>());
+        auto service = std::make_shared<ServiceScene>();
+        service->arrival_notice = problem;
+        GameSystem::change_scene(service);
     } else if (outcome == RuleEditorPanel::BackToMenu) {
-        GameSystem::change_scene(std::make_shared<MenuScene>());
+        auto menu = std::make_shared<MenuScene>();
+        menu->arrival_notice = problem;
+        GameSystem::change_scene(menu);
     }
 }
 
