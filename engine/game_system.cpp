@@ -32,7 +32,6 @@ struct ScheduledShot {
     std::string path;
 };
 
-constexpr float kMaxFrameTime = 0.05f;
 // Frame-rate smoothing weights, both written out: 1 - 0.9f is not exactly 0.1f.
 constexpr float kFpsKeep = 0.9f;
 constexpr float kFpsSample = 0.1f;
@@ -227,7 +226,7 @@ bool FrameLoop::frame() {
     take_due_scheduled_shot(t);
     if (s_sched_quit_at >= 0.f && t >= s_sched_quit_at) s_quit = true;
     if (dt > 0.f) GameSystem::_fps = GameSystem::_fps * kFpsKeep + kFpsSample / dt;
-    dt = std::min(dt, kMaxFrameTime);
+    dt = std::min(dt, GameSystem::kMaxFrameTime);
 
     if (s_display_pending) {
         s_display_pending = false;

@@ -42,6 +42,9 @@ std::string free_screenshot_name(long long unix_time,
 // Owns the window and the one frame loop of the process.
 class GameSystem {
 public:
+    // No frame hands the scene more time than this, so a stall never becomes one huge step.
+    static constexpr float kMaxFrameTime = 0.05f;
+
     static void start(const DisplaySettings& settings, const std::string& title,
                       sf::Vector2f view_size, bool physics);
     static void start(unsigned width, unsigned height, const std::string& title,

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
 #include "game/service/fmt_time.h"
 #include "game/service/service_scene.h"
@@ -63,21 +64,6 @@ constexpr float kFiredBottom = 1010.f;
 constexpr unsigned kFiredSize = 15;
 constexpr std::size_t kLabelLimit = 23;
 constexpr std::size_t kLabelKeep = 22;
-
-sf::Color role_colour(Role role) {
-    switch (role) {
-        case Role::Host:
-            return {240, 160, 48};
-        case Role::Waiter:
-            return {59, 139, 235};
-        case Role::Runner:
-            return {60, 196, 124};
-        case Role::Bartender:
-            return {21, 163, 163};
-        default:
-            return {142, 68, 173};
-    }
-}
 
 std::string signed_points(int v) { return (v > 0 ? "+" : "") + std::to_string(v); }
 

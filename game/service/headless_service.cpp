@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/game_system.h"
 #include "engine/physics.h"
 #include "game/floor/cmp_staff.h"
 #include "game/service/service_scene.h"
 
 namespace {
-
-// The frame loop never hands a scene more than this, whatever the step asked for.
-constexpr float kMaxFrameTime = 0.05f;
 
 ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
     ServiceOutcome o;
@@ -34,7 +32,7 @@ ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
 }  // namespace
 
 ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_time) {
-    const float dt = std::min(step, kMaxFrameTime);
+    const float dt = std::min(step, GameSystem::kMaxFrameTime);
     ServiceScene::seed_offset = seed;
     // The staff stagger their first decisions with the C library's generator; seeding it from
     // the service's seed is what lets a windowed run with the same --seed play the same service.

@@ -1,5 +1,6 @@
 #include "game/service/service_scene.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/ai_cmps.h"
@@ -145,12 +146,9 @@ void ServiceScene::step_simulation(float dt) {
 }
 
 void ServiceScene::drop_departed_groups() {
-    std::vector<GroupRef> kept;
-    kept.reserve(groups.size());
-    for (auto& ref : groups) {
-        if (!ref.entity->is_for_deletion()) kept.push_back(ref);
-    }
-    groups.swap(kept);
+    groups.erase(std::remove_if(groups.begin(), groups.end(),
+                                [](const GroupRef& ref) { return ref.entity->is_for_deletion(); }),
+                 groups.end());
 }
 
 float ServiceScene::random() { return mulberry32_next(rng); }
