@@ -102,6 +102,8 @@ struct State {
     bool m_inside = false;
     bool m_moved = false;
     float m_wheel = 0.f;
+    bool focus_lost = false;
+    bool scripted = false;
     std::vector<ScheduledKey> scheduled;  // sorted by `at`, equal times in arrival order
     std::vector<HeldKey> held;
 };
@@ -255,6 +257,7 @@ void Input::begin_frame() {
     s.m_moved = false;
     s.m_wheel = 0.f;
     s.last_key = kNoKey;
+    s.focus_lost = false;
 }
 
 void Input::handle_event(const sf::Event& event) {
@@ -285,6 +288,9 @@ void Input::handle_event(const sf::Event& event) {
         case sf::Event::MouseLeft:
             s.m_inside = false;
             break;
+        case sf::Event::LostFocus:
+            s.focus_lost = true;
+            break;
         default:
             break;
     }
@@ -298,6 +304,10 @@ void Input::update_devices(float run_time) {
 }
 
 // --- queries -------------------------------------------------------------------------------
+
+bool Input::focus_lost() { return state().focus_lost; }
+
+bool Input::is_scripted() { return state().scripted; }
 
 bool Input::was_pressed(Action action) { return is_action(action) && state().pressed[action]; }
 
@@ -402,6 +412,7 @@ void Input::schedule_key(float at, Key key, bool shift, float hold) {
     // A time that is not a number can never come due; left as NaN it would break the ordering
     // and could block every later entry, so it is kept at the far end where it never fires.
     if (std::isnan(at)) at = std::numeric_limits<float>::infinity();
+    state().scripted = true;
     auto& scheduled = state().scheduled;
     // Inserting after every entry with the same or an earlier time keeps equal times in the
     // order they were given, as a stable sort would.
@@ -420,6 +431,8 @@ void Input::reset_for_tests() {
     s.m_pixel = {-1, -1};
     s.m_inside = false;
     s.scheduled.clear();
+    s.scripted = false;
+    s.focus_lost = false;
     s.held.clear();
     begin_frame();
 }

@@ -106,6 +106,11 @@ public:
     static bool mouse_moved();
     static float mouse_wheel();
     static bool mouse_in_view();
+    // The window lost the keyboard focus this frame.
+    static bool focus_lost();
+    // Keys were scheduled by a script: the run is driven without a person, so window focus
+    // says nothing about whether anyone is playing.
+    static bool is_scripted();
 
     // Bindings.
     static void bind(Action action, Key key, Key second);

@@ -147,4 +147,25 @@ std::string controls_text() {
            key(Input::Debug) + " debug  .  " + key(Input::Screenshot) + " screenshot";
 }
 
+std::string pause_hint_text() {
+    return key(Input::Pause) + ": resume  .  " + key(Input::EditRules) + ": edit rules";
+}
+
+std::string mid_run_stamp(float time) {
+    constexpr std::size_t kStampDigits = 6;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(time));
+    return "[t=" + std::string(buffer).substr(0, kStampDigits) + "]";
+}
+
+std::string pause_evidence(float time, int score, int served, int walkouts, int reputation) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer,
+                  "Service paused at %s: score %d, %d served, %d walkout%s, reputation %d. "
+                  "Changes apply when you resume.",
+                  fmt_time(time).c_str(), score, served, walkouts, walkouts == 1 ? "" : "s",
+                  reputation);
+    return buffer;
+}
+
 }  // namespace hud

@@ -40,5 +40,12 @@ std::string drink_orders_text(int orders);
 
 // The control line from the keys bound now, so remapped keys show as they are.
 std::string controls_text();
+// The pause menu's key hint, also from the keys bound now.
+std::string pause_hint_text();
+// "[t=T]" for the mid-run log lines: the clock printed with six decimals and cut to six
+// characters, so 5.25 s reads 5.2500 and 125.5 s reads 125.50.
+std::string mid_run_stamp(float time);
+// What the rule editor shows of the run so far when it opens mid-run.
+std::string pause_evidence(float time, int score, int served, int walkouts, int reputation);
 
 }  // namespace hud

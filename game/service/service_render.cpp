@@ -110,6 +110,7 @@ void ServiceScene::render() {
     }
     Scene::render();
     queue_hud();
+    queue_pause_layer();
 }
 
 // Everything here goes through the draw queue; the window stays in the signature for callers.

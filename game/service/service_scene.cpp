@@ -16,6 +16,8 @@
 #include "game/service/cmp_manager.h"
 #include "game/service/mulberry32.h"
 #include "game/service/sounds.h"
+#include "game/ui/options_panel.h"
+#include "game/ui/rule_editor_panel.h"
 
 int ServiceScene::win_score = 5000;
 std::uint32_t ServiceScene::seed_offset = 0;
@@ -63,6 +65,7 @@ void reset_movement() {
 ServiceScene::ServiceScene(bool drawing)
     : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
 
+// The panels' types are complete only here.
 ServiceScene::~ServiceScene() = default;
 
 void ServiceScene::load() {
@@ -78,7 +81,10 @@ void ServiceScene::load() {
     if (drawing) build_decor();
     manager = make_manager(*make_entity(), *this).get();
     make_staff_members();
-    if (drawing) build_hud();
+    if (drawing) {
+        build_hud();
+        build_pause_overlay();
+    }
     paused = false;
     ended = false;
     last_rush = 0;
@@ -106,22 +112,27 @@ void ServiceScene::make_staff_members() {
     }
 }
 
-void ServiceScene::set_paused(bool p) { paused = p; }
-
 void ServiceScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Debug)) debug = !debug;
-    if (Input::was_pressed(Input::Screenshot)) {
+    if (!options_panel && Input::was_pressed(Input::Debug)) debug = !debug;
+    // While the options capture a key, every key is the one being bound.
+    const bool capturing = options_panel && options_panel->is_capturing();
+    if (!capturing && Input::was_pressed(Input::Screenshot)) {
         GameSystem::take_screenshot();
         if (!paused)
             flash(kBannerPosition, "Screenshot saved", kShotColour, kShotSeconds, kShotSize);
     }
+    if (update_panels()) return;
     if (paused) {
         update_pause();
         if (debug) update_hud();
         return;
     }
-    if (Input::was_pressed(Input::Pause)) {
+    if (should_pause()) {
         set_paused(true);
+        return;
+    }
+    if (Input::was_pressed(Input::EditRules)) {
+        open_rule_editor();
         return;
     }
     if (ended) return;
@@ -177,6 +188,8 @@ void ServiceScene::apply_rules() {
 
 void ServiceScene::unload() {
     log_summary();
+    rule_editor.reset();
+    options_panel.reset();
     groups.clear();
     visits.clear();
     spots.clear();
@@ -190,9 +203,4 @@ void ServiceScene::unload() {
     Scene::unload();
     Physics::shutdown();
     sensors.clear();
-}
-
-// The pause menu arrives with the mid-run editing; until then the same key resumes.
-void ServiceScene::update_pause() {
-    if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Cancel)) set_paused(false);
 }

@@ -21,6 +21,7 @@
 #include "game/service/endless_director.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
+#include "game/ui/button_list.h"
 
 namespace sf {
 class RenderWindow;
@@ -28,6 +29,8 @@ class RenderWindow;
 
 class GuestGroupComponent;
 class ManagerControlComponent;
+class OptionsPanel;
+class RuleEditorPanel;
 class StaffBrainComponent;
 struct Rule;
 
@@ -81,6 +84,8 @@ public:
                unsigned size);
     void update_hud();
     void update_pause();
+    void build_pause_overlay();
+    void open_rule_editor();
     void end_service();
     void build_static_colliders();
     void build_decor();
@@ -113,6 +118,15 @@ public:
     std::map<Role, int> reset_drops;
     float thinking_total = 0.f;
     std::vector<Flash> flashes;
+    // The pause menu over the dimmed floor.
+    sf::RectangleShape pause_dim;
+    sf::RectangleShape pause_panel;
+    sf::Text pause_title;
+    sf::Text pause_hint;
+    ButtonList pause_menu;
+    // Screens opened over the paused service; null while closed.
+    std::unique_ptr<RuleEditorPanel> rule_editor;
+    std::unique_ptr<OptionsPanel> options_panel;
     int last_rush = 0;
 
     // Floor decor.
@@ -157,6 +171,12 @@ private:
     std::string debug_lines() const;
     void build_floor_batch();
     void step_simulation(float dt);
+    bool update_panels();
+    void open_options();
+    void close_rule_editor();
+    bool should_pause() const;
+    void refresh_pause_hint();
+    void queue_pause_layer();
     void age_flashes(float dt);
     void drop_departed_groups();
     void make_staff_members();
