@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <SFML/Window/Event.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/service/hud_text.h"
+#include "game/service/service_scene.h"
+#include "game/ui/rule_editor_panel.h"
+
+namespace {
+
+TEST(PauseTexts, MidRunStampKeepsSixCharactersOfTheClock) {
+    const struct {
+        float time;
+        const char* stamp;
+    } cases[] = {{5.25f, "[t=5.2500]"},
+                 {125.5f, "[t=125.50]"},
+                 {0.f, "[t=0.0000]"},
+                 {9.95f, "[t=9.9500]"},
+                 {1234.5f, "[t=1234.5]"}};
+    for (const auto& c : cases) EXPECT_EQ(hud::mid_run_stamp(c.time), c.stamp) << c.time;
+}
+
+TEST(PauseTexts, EvidenceCountsTheRunSoFar) {
+    EXPECT_EQ(hud::pause_evidence(125.f, 340, 7, 1, 88),
+              "Service paused at 02:05: score 340, 7 served, 1 walkout, reputation 88. Changes "
+              "apply when you resume.");
+    EXPECT_EQ(hud::pause_evidence(0.f, -20, 0, 2, 61),
+              "Service paused at 00:00: score -20, 0 served, 2 walkouts, reputation 61. Changes "
+              "apply when you resume.");
+    EXPECT_NE(hud::pause_evidence(1.f, 0, 0, 0, 100).find("0 walkouts"), std::string::npos);
+}
+
+TEST(PauseTexts, HintNamesTheKeysBoundNow) {
+    Input::reset_for_tests();
+    EXPECT_EQ(hud::pause_hint_text(), "Esc: resume  .  R: edit rules");
+    Input::set_primary_key(Input::EditRules, Input::Key::F5);
+    EXPECT_EQ(hud::pause_hint_text(), "Esc: resume  .  F5: edit rules");
+    Input::reset_for_tests();
+}
+
+// A drawing service on the shipped map, fed one frame at a time with the keys a player would
+// press.
+class PauseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        Input::reset_for_tests();
+        saved_rules = RuleBook::current();
+        RuleBook::current() = default_rule_sets();
+        RuleBook::override_active() = true;  // nothing is written to the save folder
+        ServiceScene::seed_offset = 0;
+        scene = std::make_shared<ServiceScene>(true);
+        scene->load();
+        run(1.f);
+    }
+    void TearDown() override {
+        if (!scene) return;
+        scene->unload();
+        RuleBook::override_active() = false;
+        RuleBook::current() = saved_rules;
+        Input::reset_for_tests();
+    }
+
+    // One frame with these keys pressed.
+    void frame(std::vector<Input::Key> keys = {}, float dt = kStep) {
+        Input::begin_frame();
+        for (Input::Key key : keys) {
+            sf::Event e{};
+            e.type = sf::Event::KeyPressed;
+            e.key.code = key;
+            Input::handle_event(e);
+        }
+        scene->update(dt);
+    }
+    void run(float seconds) {
+        for (float t = 0.f; t < seconds; t += kStep) frame();
+    }
+    bool running() const { return !scene->paused; }
+
+    static constexpr float kStep = 0.05f;
+    RuleSets saved_rules;
+    std::shared_ptr<ServiceScene> scene;
+};
+
+using Key = Input::Key;
+
+TEST_F(PauseTest, EscPausesOnResumeAndTheClockStandsStill) {
+    const float before = scene->time;
+    frame({Key::Escape});
+    ASSERT_TRUE(scene->paused);
+    EXPECT_EQ(scene->pause_menu.selected, 0);
+    run(3.f);
+    EXPECT_FLOAT_EQ(scene->time, before);
+    frame({Key::Escape});
+    EXPECT_TRUE(running());
+    EXPECT_FLOAT_EQ(scene->time, before);
+    frame();
+    EXPECT_FLOAT_EQ(scene->time, before + kStep);
+}
+
+// Which key leads where from the pause menu.
+TEST_F(PauseTest, PauseMenuKeysLeadWhereTheMenuSays) {
+    const struct {
+        std::vector<Key> keys;
+        bool paused;
+        bool editing;
+    } cases[] = {
+        {{Key::Escape}, false, false}, {{Key::Backspace}, false, false},
+        {{Key::Enter}, false, false},  {{Key::R}, true, true},
+        {{Key::Down}, true, false},    {{Key::Up}, true, false},
+    };
+    for (const auto& c : cases) {
+        frame({Key::Escape});
+        ASSERT_TRUE(scene->paused);
+        frame(c.keys);
+        EXPECT_EQ(scene->paused, c.paused) << static_cast<int>(c.keys.front());
+        EXPECT_EQ(scene->rule_editor != nullptr, c.editing) << static_cast<int>(c.keys.front());
+        scene->rule_editor.reset();
+        scene->paused = false;
+    }
+}
+
+TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
+    frame({Key::Escape});
+    frame({Key::Down});
+    EXPECT_EQ(scene->pause_menu.selected, 1);
+    frame({Key::Enter});
+    ASSERT_NE(scene->rule_editor, nullptr);
+    EXPECT_EQ(scene->rule_editor->mode, RuleEditorPanel::MidRun);
+}
+
+TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {
+    run(20.f);
+    scene->staff[0]->fired_counts["Group waiting at door -> Greet"] = 3;
+    frame({Key::R});
+    ASSERT_NE(scene->rule_editor, nullptr);
+    EXPECT_TRUE(scene->paused);
+    EXPECT_EQ(scene->rule_editor->evidence.rfind("Service paused at 00:21: score ", 0), 0u)
+        << scene->rule_editor->evidence;
+    EXPECT_EQ(scene->rule_editor->fired[0].at("Group waiting at door -> Greet"), 3);
+    EXPECT_TRUE(scene->rule_editor->fired[3].empty() ||
+                scene->rule_editor->fired[3] == scene->staff[3]->fired_counts);
+}
+
+TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
+    frame({Key::R});
+    ASSERT_NE(scene->rule_editor, nullptr);
+    const std::size_t before = scene->staff[0]->rules.rules.size();
+    RuleBook::current()[0].rules.pop_back();
+    const float clock = scene->time;
+    frame({Key::R});
+    EXPECT_EQ(scene->rule_editor, nullptr);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(scene->staff[0]->rules.rules.size(), before - 1);
+    EXPECT_FLOAT_EQ(scene->time, clock);
+    bool flashed = false;
+    for (const auto& f : scene->flashes) {
+        if (f.text.getString() == "Rules updated. Service resumes.") {
+            flashed = true;
+            EXPECT_FLOAT_EQ(f.total, 2.5f);
+            EXPECT_EQ(f.text.getCharacterSize(), 26u);
+        }
+    }
+    EXPECT_TRUE(flashed);
+}
+
+TEST_F(PauseTest, AnEndedServiceOpensNoEditor) {
+    scene->ended = true;
+    frame({Key::R});
+    EXPECT_EQ(scene->rule_editor, nullptr);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(PauseTest, LosingFocusPausesUnlessTheRunIsScripted) {
+    sf::Event lost{};
+    lost.type = sf::Event::LostFocus;
+    Input::begin_frame();
+    Input::handle_event(lost);
+    scene->update(kStep);
+    EXPECT_TRUE(scene->paused);
+    frame({Key::Escape});
+    ASSERT_TRUE(running());
+
+    Input::schedule_key(1e9f, Key::A, false, 0.f);
+    Input::begin_frame();
+    Input::handle_event(lost);
+    scene->update(kStep);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
+    EXPECT_EQ(scene->pause_panel.getSize(), sf::Vector2f(520.f, 478.f));
+    EXPECT_EQ(scene->pause_panel.getPosition(), sf::Vector2f(700.f, 301.f));
+    EXPECT_EQ(scene->pause_dim.getFillColor(), sf::Color(0, 0, 0, 140));
+    const sf::FloatRect title = scene->pause_title.getGlobalBounds();
+    EXPECT_NEAR(title.left + title.width / 2.f, 960.f, 1.f);
+    EXPECT_NEAR(title.top, 341.f, 1.f);
+    EXPECT_EQ(scene->pause_hint.getString().toAnsiString(), "Esc: resume  .  R: edit rules");
+    EXPECT_NEAR(scene->pause_hint.getPosition().y, 301.f + 100.f + 298.f + 14.f, 0.5f);
+    Input::set_primary_key(Input::EditRules, Key::F5);
+    frame({Key::Escape});
+    EXPECT_EQ(scene->pause_hint.getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+}
+
+}  // namespace
