@@ -15,6 +15,7 @@
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options.h"
+#include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_scene.h"
 
 #include <cstdlib>
@@ -138,13 +139,14 @@ int run_evaluate(const CommandLine& cl) {
     return EXIT_SUCCESS;
 }
 
-// The options scene is not built yet; --options opens the menu, where its button is.
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
     switch (first_scene(cl)) {
         case FirstScene::Service:
             return std::make_shared<ServiceScene>();
         case FirstScene::Editor:
             return std::make_shared<RuleEditorScene>();
+        case FirstScene::Options:
+            return std::make_shared<OptionsScene>();
         default:
             return std::make_shared<MenuScene>();
     }

@@ -2,10 +2,10 @@
 
 #include "engine/game_system.h"
 #include "engine/input.h"
-#include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
+#include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_scene.h"
 
 #include <memory>
@@ -27,7 +27,6 @@ constexpr float kPitchY = 400.f;
 constexpr float kButtonsTop = 480.f;
 constexpr float kControlsGap = 30.f;
 constexpr float kPanelBottomMargin = 24.f + 40.f;
-constexpr float kNoticeSeconds = 3.f;
 constexpr float kArrivalNoticeSeconds = 5.f;
 constexpr float kNoticeGap = 8.f;
 const sf::Color kBackground(38, 50, 56);
@@ -35,9 +34,7 @@ const sf::Color kChecker(255, 255, 255, 8);
 const sf::Color kPanel(55, 71, 79);
 const sf::Color kPitch(207, 216, 220);
 const sf::Color kControls(144, 164, 174);
-const sf::Color kNotice(255, 213, 79);
 const sf::Color kArrivalNotice(255, 138, 128);
-constexpr const char* kNoticeText = "Options are not available yet.";
 
 sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                  float y) {
@@ -46,6 +43,13 @@ sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::
     const sf::FloatRect b = t.getLocalBounds();
     t.setPosition(kCentreX - b.width / 2.f - b.left, y);
     return t;
+}
+
+// Names the movement keys in force, so the line stays true after the player remaps them.
+std::string controls_text() {
+    return Input::key_name(Input::primary_key(Input::Up)) + "/" +
+           Input::key_name(Input::primary_key(Input::Down)) +
+           " or arrows + Enter, D-pad + A on a controller, or click with the mouse";
 }
 
 }  // namespace
@@ -71,12 +75,11 @@ void MenuScene::load() {
                    {"Quit", false}},
                   kCentreX, kButtonsTop);
     const float controls_y = kButtonsTop + buttons.height() + kControlsGap;
-    controls = centred("W/S or arrows + Enter, D-pad + A on a controller, or click with the mouse",
-                       font, 18, kControls, controls_y);
-    const bool arriving = !arrival_notice.empty();
-    notice = centred(arriving ? arrival_notice : kNoticeText, font, 18,
-                     arriving ? kArrivalNotice : kNotice, controls_y + 18.f + kNoticeGap);
-    if (arriving) notice_left = kArrivalNoticeSeconds;
+    controls = centred(controls_text(), font, 18, kControls, controls_y);
+    if (!arrival_notice.empty()) {
+        notice = centred(arrival_notice, font, 18, kArrivalNotice, controls_y + 18.f + kNoticeGap);
+        notice_left = kArrivalNoticeSeconds;
+    }
     panel.setPosition(kPanelX, kPanelTop);
     panel.setSize({kPanelWidth, controls_y + kPanelBottomMargin - kPanelTop});
     panel.setFillColor(kPanel);
@@ -114,9 +117,7 @@ void MenuScene::choose(int choice) {
             GameSystem::change_scene(std::make_shared<HighScoresScene>());
             break;
         case OptionsItem:
-            // Nothing to open yet: a note keeps the button from looking broken.
-            Log::info("Menu: options are not available yet");
-            notice_left = kNoticeSeconds;
+            GameSystem::change_scene(std::make_shared<OptionsScene>());
             break;
         case Quit:
             GameSystem::quit();

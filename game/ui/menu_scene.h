@@ -28,8 +28,7 @@ public:
     sf::Text title;
     sf::Text pitch;
     sf::Text controls;
-    // A short note in place of the options screen until it exists, or a problem the screen that
-    // led here could not show any more (a failed save).
+    // A problem the screen that led here could not show any more (a failed save).
     sf::Text notice;
     std::string arrival_notice;
     float notice_left = 0.f;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/input.h"
 #include "game/ui/options.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,9 +40,36 @@ public:
         float y;
     };
 
+    // What the panel needs of one frame's input; `update` reads it from Input, tests build it.
+    // `back` is Back or Cancel; `cancel` alone is Cancel (pad B cancels a capture); `key` is the
+    // last key pressed this frame (Unknown for none); `wheel` is positive upwards.
+    struct Frame {
+        bool up = false;
+        bool down = false;
+        bool decrease = false;
+        bool increase = false;
+        bool confirm = false;
+        bool back = false;
+        bool cancel = false;
+        Input::Key key = sf::Keyboard::Unknown;
+        bool in_view = false;
+        sf::Vector2f pointer;
+        bool moved = false;
+        bool left_click = false;
+        bool right_click = false;
+        float wheel = 0.f;
+    };
+
+    // Rows' pointer band and the pointer's x range from `left`.
+    static constexpr float kRowBand = 38.f;
+    static constexpr float kPointerWidth = 860.f;
+
     void load(const sf::Font& font, bool in_service);
     // One frame; true once the player has left (the options are saved by then).
     bool update();
+    // One frame's rules on a given input, without reading any device.
+    bool step(const Frame& frame);
+    static Frame read_frame();
     void render();
 
     void change(int row, int delta);
@@ -53,6 +83,8 @@ public:
     void set_message(const std::string& text, bool is_error);
     // While a key is being captured every key belongs to the capture, the screenshot key too.
     bool is_capturing() const { return capture != NotCapturing; }
+    // The row whose band holds the point (x inside the pointer range), or -1.
+    int row_at(sf::Vector2f point) const;
 
     const sf::Font* font = nullptr;
     bool in_service = false;
@@ -64,4 +96,44 @@ public:
     bool message_is_error = false;
     float left = 260.f;
     float width = 1400.f;
+    // The row whose action the capture is for, -1 while none.
+    int capture_row = -1;
+    // The interface sounds played since the last frame began, in order (tests hear them here).
+    std::vector<std::string> sounds;
+
+    // Drawables, rebuilt by `refresh` and queued by `render` in this order.
+    sf::RectangleShape backdrop;
+    sf::RectangleShape panel_box;
+    sf::Text title;
+    std::vector<sf::Text> headings;
+    sf::RectangleShape focus_bar;
+    std::vector<sf::Text> labels;
+    std::vector<sf::RectangleShape> bar_backs;
+    std::vector<sf::RectangleShape> bar_fills;
+    std::vector<sf::Text> values;
+    sf::RectangleShape column_box;
+    std::vector<sf::Text> column_lines;
+    sf::Text message_text;
+    sf::Text help_text;
+
+private:
+    void play(const char* sound);
+    const Row* row_ptr(int row) const;
+    bool navigate(const Frame& frame);
+    void pointer(const Frame& frame, bool& leaving);
+    void capture_step(const Frame& frame);
+    void bind_key(std::size_t action, Input::Key key);
+    void step_volume(int kind, int delta);
+    void apply_display();
+    void reset_controls();
+    void start_capture(int row);
+
+    void build_frame();
+    void build_headings();
+    void build_row(const Row& row);
+    void build_volume_bar(const Row& row, int volume);
+    void build_controller_column();
+    void build_message_and_help();
+    sf::Text make_text(const std::string& s, float x, float y, unsigned size,
+                       const sf::Color& colour, bool bold = false) const;
 };

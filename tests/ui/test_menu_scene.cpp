@@ -30,6 +30,20 @@ TEST_F(MenuTest, FiveButtonsUnderTheTitleWithPlayHighlighted) {
     EXPECT_NEAR(title.left + title.width / 2.f, 960.f, 1.f);
 }
 
+TEST_F(MenuTest, TheControlsLineNamesTheMovementKeysInForce) {
+    const std::string rest =
+        " or arrows + Enter, D-pad + A on a controller, or click with the mouse";
+    MenuScene menu;
+    menu.load();
+    EXPECT_EQ(menu.controls.getString().toAnsiString(), "W/S" + rest);
+    Input::set_primary_key(Input::Up, sf::Keyboard::I);
+    Input::set_primary_key(Input::Down, sf::Keyboard::K);
+    MenuScene remapped;
+    remapped.load();
+    EXPECT_EQ(remapped.controls.getString().toAnsiString(), "I/K" + rest);
+    Input::reset_for_tests();
+}
+
 TEST_F(MenuTest, UpFromPlayHighlightsQuit) {
     MenuScene menu;
     menu.load();

@@ -1,0 +1,44 @@
+#include "game/ui/options_scene.h"
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "game/ui/menu_scene.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
+constexpr float kViewWidth = 1920.f;
+constexpr float kViewHeight = 1080.f;
+const sf::Color kBackground(38, 50, 56);
+
+}  // namespace
+
+void OptionsScene::load() {
+    if (!font_.loadFromFile(kFontPath))
+        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    background_.setSize({kViewWidth, kViewHeight});
+    background_.setFillColor(kBackground);
+    panel_.load(font_, false);
+    Log::info("Options opened");
+}
+
+void OptionsScene::update(const float& dt) {
+    // A key being captured may be the screenshot key itself: it is the capture's.
+    if (Input::was_pressed(Input::Screenshot) && !panel_.is_capturing()) {
+        GameSystem::take_screenshot();
+    }
+    if (panel_.update()) GameSystem::change_scene(std::make_shared<MenuScene>());
+    Scene::update(dt);
+}
+
+void OptionsScene::render() {
+    Renderer::queue(&background_);
+    panel_.render();
+    Scene::render();
+}

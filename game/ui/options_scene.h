@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/ecm.h"
+#include "game/ui/options_panel.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+
+// The options panel as a screen of its own, reached from the main menu (or --options); leaving
+// it returns to the menu.
+class OptionsScene : public Scene {
+public:
+    void load() override;
+    void update(const float& dt) override;
+    void render() override;
+
+    OptionsPanel& panel() { return panel_; }
+
+private:
+    sf::Font font_;
+    sf::RectangleShape background_;
+    OptionsPanel panel_;
+};
