@@ -166,6 +166,10 @@ void ServiceScene::open_rule_editor() {
 bool ServiceScene::update_panels() {
     if (options_panel) {
         if (options_panel->update()) {
+            // Flashes stand still with the service, so this one is read once play goes on.
+            if (options_panel->save_failed)
+                flash(kNoticePosition, OptionsPanel::kSaveFailedText, kBannerColour, kNoticeSeconds,
+                      kNoticeSize);
             options_panel.reset();
             refresh_pause_hint();
         }

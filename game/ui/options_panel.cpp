@@ -141,12 +141,17 @@ void OptionsPanel::apply_display() {
     Options& current = Options::current();
     copy_display(edit, current);
     current.apply(true);
-    SaveSystem::save_options(current);
+    save_failed = !SaveSystem::save_options(current);
     play(kConfirm);
     const DisplaySettings d = current.display();
-    set_message("Display applied: " + std::to_string(d.width) + " x " + std::to_string(d.height) +
-                    ", " + window_mode_name(d.mode) + ", VSync " + (d.vsync ? "on" : "off"),
-                false);
+    const std::string applied = "Display applied: " + std::to_string(d.width) + " x " +
+                                std::to_string(d.height) + ", " + window_mode_name(d.mode) +
+                                ", VSync " + (d.vsync ? "on" : "off");
+    // The window has changed either way; the player must not believe it will come back so.
+    if (save_failed)
+        set_message(applied + ". " + kSaveFailedText, true);
+    else
+        set_message(applied, false);
 }
 
 void OptionsPanel::start_capture(int row) {
@@ -171,7 +176,7 @@ void OptionsPanel::reset_controls() {
 void OptionsPanel::leave() {
     if (display_pending()) Log::info("Options: display changes not applied were dropped");
     copy_display(Options::current(), edit);
-    SaveSystem::save_options(Options::current());
+    save_failed = !SaveSystem::save_options(Options::current());
     play(kBack);
 }
 

@@ -18,6 +18,8 @@
 // menu; the paused service embeds it over the darkened floor.
 class OptionsPanel {
 public:
+    static constexpr const char* kSaveFailedText =
+        "Could not save options.json (see tavolune.log). The settings still apply to this run.";
     enum Kind : int {
         Resolution = 0,
         WindowMode,
@@ -94,6 +96,8 @@ public:
     int capture = NotCapturing;
     std::string message;
     bool message_is_error = false;
+    // The last save could not write options.json; the screen that follows says so.
+    bool save_failed = false;
     float left = 260.f;
     float width = 1400.f;
     // The row whose action the capture is for, -1 while none.

@@ -33,7 +33,11 @@ void OptionsScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot) && !panel_.is_capturing()) {
         GameSystem::take_screenshot();
     }
-    if (panel_.update()) GameSystem::change_scene(std::make_shared<MenuScene>());
+    if (panel_.update()) {
+        auto menu = std::make_shared<MenuScene>();
+        if (panel_.save_failed) menu->arrival_notice = OptionsPanel::kSaveFailedText;
+        GameSystem::change_scene(menu);
+    }
     Scene::update(dt);
 }
 

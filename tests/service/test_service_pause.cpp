@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "engine/platform.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rule_book.h"
+#include "game/save/save_system.h"
 #include "game/service/hud_text.h"
 #include "game/service/service_scene.h"
+#include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
 namespace {
@@ -53,6 +56,10 @@ protected:
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
         Input::reset_for_tests();
+        // The options panel saves when it is left.
+        save_dir = std::filesystem::path(::testing::TempDir()) / "service_pause";
+        std::filesystem::remove_all(save_dir);
+        SaveSystem::init(save_dir, save_dir);
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;  // nothing is written to the save folder
@@ -67,6 +74,7 @@ protected:
         RuleBook::override_active() = false;
         RuleBook::current() = saved_rules;
         Input::reset_for_tests();
+        std::filesystem::remove_all(save_dir);
     }
 
     // One frame with these keys pressed.
@@ -86,6 +94,7 @@ protected:
     bool running() const { return !scene->paused; }
 
     static constexpr float kStep = 0.05f;
+    std::filesystem::path save_dir;
     RuleSets saved_rules;
     std::shared_ptr<ServiceScene> scene;
 };
@@ -135,6 +144,26 @@ TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
     frame({Key::Enter});
     ASSERT_NE(scene->rule_editor, nullptr);
     EXPECT_EQ(scene->rule_editor->mode, RuleEditorPanel::MidRun);
+}
+
+TEST_F(PauseTest, OptionsOpenOverTheFrozenFloorAndLeadBackToThePauseMenu) {
+    const float clock = scene->time;
+    frame({Key::Escape});
+    frame({Key::Down});
+    frame({Key::Down});
+    frame({Key::Enter});
+    ASSERT_NE(scene->options_panel, nullptr);
+    EXPECT_TRUE(scene->options_panel->in_service);
+    const bool debug = scene->debug;
+    frame({Key::F1});
+    EXPECT_EQ(scene->debug, debug);
+    run(1.f);
+    frame({Key::Escape});
+    EXPECT_EQ(scene->options_panel, nullptr);
+    EXPECT_TRUE(scene->paused);
+    EXPECT_FLOAT_EQ(scene->time, clock);
+    frame({Key::Escape});
+    EXPECT_TRUE(running());
 }
 
 TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {

@@ -267,6 +267,23 @@ TEST_F(OptionsPanelTest, ApplyDisplayPutsThePendingWindowInForceAndSaves) {
     EXPECT_NE(options_file().find("\"resolution\": \"1920x1080\""), std::string::npos);
 }
 
+// A folder where the temporary file goes makes every write fail.
+TEST_F(OptionsPanelTest, ASaveThatFailsIsNeverReportedAsDone) {
+    std::filesystem::create_directories(save_dir / "options.json.tmp");
+    panel.change(row_of(P::Resolution), +1);
+    panel.activate(row_of(P::ApplyDisplay));
+    EXPECT_TRUE(panel.save_failed);
+    EXPECT_TRUE(panel.message_is_error);
+    EXPECT_EQ(panel.message, std::string("Display applied: 1920 x 1080, Windowed, VSync on. ") +
+                                 P::kSaveFailedText);
+    EXPECT_EQ(GameSystem::get_display().width, 1920u);
+    panel.leave();
+    EXPECT_TRUE(panel.save_failed);
+    std::filesystem::remove_all(save_dir / "options.json.tmp");
+    panel.leave();
+    EXPECT_FALSE(panel.save_failed);
+}
+
 TEST_F(OptionsPanelTest, ResetControlsRestoresEveryKeyAndSavesOnLeaving) {
     start_capture(0);
     press(K::S);
