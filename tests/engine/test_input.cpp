@@ -1,6 +1,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "tests/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -96,11 +97,7 @@ protected:
     void TearDown() override { Input::reset_for_tests(); }
 
     static sf::Event key_event(Key key, bool shift = false) {
-        sf::Event e{};
-        e.type = sf::Event::KeyPressed;
-        e.key.code = key;
-        e.key.shift = shift;
-        return e;
+        return test_keys::key_event(key, shift);
     }
 
     static std::set<Input::Action> pressed() {

@@ -1,4 +1,5 @@
 #include "game/service/cmp_manager.h"
+#include "tests/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -90,13 +91,7 @@ protected:
 
     // One frame of the Manager's entity, with a key pressed in it if one is given.
     void frame(K::Key key = K::Unknown) {
-        Input::begin_frame();
-        if (key != K::Unknown) {
-            sf::Event e{};
-            e.type = sf::Event::KeyPressed;
-            e.key.code = key;
-            Input::handle_event(e);
-        }
+        test_keys::begin_frame(key);
         manager->body()->update(kFrame);
     }
 

@@ -16,6 +16,7 @@
 #include "game/service/service_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
+#include "tests/key_events.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ protected:
     // One frame with these keys pressed.
     void frame(std::vector<Input::Key> keys = {}, float dt = kStep) {
         Input::begin_frame();
-        for (Input::Key key : keys) {
-            sf::Event e{};
-            e.type = sf::Event::KeyPressed;
-            e.key.code = key;
-            Input::handle_event(e);
-        }
+        for (Input::Key key : keys) Input::handle_event(test_keys::key_event(key));
         scene->update(dt);
     }
     void run(float seconds) {

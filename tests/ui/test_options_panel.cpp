@@ -5,6 +5,7 @@
 #include "engine/platform.h"
 #include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
+#include "tests/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
@@ -52,13 +53,7 @@ protected:
 
     // One frame in which `key` goes down (none for Unknown), then the panel's update.
     bool press(K::Key key = K::Unknown) {
-        Input::begin_frame();
-        if (key != K::Unknown) {
-            sf::Event e{};
-            e.type = sf::Event::KeyPressed;
-            e.key.code = key;
-            Input::handle_event(e);
-        }
+        test_keys::begin_frame(key);
         return panel.update();
     }
 

@@ -5,6 +5,7 @@
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
 #include "game/ui/rule_editor_panel.h"
+#include "tests/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
@@ -43,12 +44,7 @@ protected:
 
     // One frame in which `key` goes down, then the panel's update; returns its outcome.
     int press(sf::Keyboard::Key key, bool shift = false) {
-        Input::begin_frame();
-        sf::Event e{};
-        e.type = sf::Event::KeyPressed;
-        e.key.code = key;
-        e.key.shift = shift;
-        Input::handle_event(e);
+        test_keys::begin_frame(key, shift);
         return panel.update();
     }
 
