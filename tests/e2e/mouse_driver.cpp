@@ -201,9 +201,9 @@ void MouseDriver::perform(const std::string& window, const MouseAction& a) {
         return;
     }
     const WindowPixel p = view_to_window(a.x, a.y, w, h);
-    std::vector<std::string> args = {"windowraise",      window, "mousemove",
-                                     "--window",         window, std::to_string(p.x),
-                                     std::to_string(p.y)};
+    std::vector<std::string> args = {"windowraise", window, "mousemove", "--window", window};
+    args.push_back(std::to_string(p.x));
+    args.push_back(std::to_string(p.y));
     if (const char* button = button_of(a.kind)) {
         args.push_back("click");
         args.push_back(button);
