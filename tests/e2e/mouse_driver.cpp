@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -45,15 +48,31 @@ const char* button_of(MouseAction::Kind kind) {
     }
 }
 
-// Runs xdotool with `args`, its output and errors gathered in `out`; returns its exit code, or
-// -1 when it could not be started. Each child is waited for, so none is left behind.
-int xdotool(const std::vector<std::string>& args, std::string& out) {
+// The environment with DISPLAY pointing at `display`.
+std::vector<std::string> environment_for(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+    }
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> p;
+    for (auto& w : words) p.push_back(w.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// Runs xdotool on `display` with `args`, its output and errors gathered in `out`; returns its
+// exit code, or -1 when it could not be started. Each child is waited for, so none is left behind.
+int xdotool(const std::string& display, std::vector<std::string> args, std::string& out) {
     out.clear();
-    std::vector<char*> argv;
-    static char name[] = "xdotool";
-    argv.push_back(name);
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    args.insert(args.begin(), "xdotool");
+    std::vector<std::string> env = environment_for(display);
+    const std::vector<char*> argv = pointers(args);
+    const std::vector<char*> envp = pointers(env);
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
     const pid_t pid = fork();
@@ -67,7 +86,7 @@ int xdotool(const std::vector<std::string>& args, std::string& out) {
         dup2(nul, 0);
         dup2(pipe_fds[1], 1);
         dup2(pipe_fds[1], 2);
-        execvp(argv[0], argv.data());
+        execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(pipe_fds[1]);
@@ -84,9 +103,9 @@ int xdotool(const std::vector<std::string>& args, std::string& out) {
 }
 
 // "WIDTH=1600" style lines of `getwindowgeometry --shell`.
-bool window_size(const std::string& window, int& w, int& h) {
+bool window_size(const std::string& display, const std::string& window, int& w, int& h) {
     std::string out;
-    if (xdotool({"getwindowgeometry", "--shell", window}, out) != 0) return false;
+    if (xdotool(display, {"getwindowgeometry", "--shell", window}, out) != 0) return false;
     w = h = 0;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -127,8 +146,10 @@ WindowPixel view_to_window(float view_x, float view_y, int window_w, int window_
             static_cast<int>(std::floor(bar_y + view_y * scale))};
 }
 
-MouseDriver::MouseDriver(pid_t game, std::vector<MouseAction> actions)
-    : game_(game), actions_(std::move(actions)), start_(std::chrono::steady_clock::now()) {
+MouseDriver::MouseDriver(std::string display, std::vector<MouseAction> actions)
+    : display_(std::move(display)),
+      actions_(std::move(actions)),
+      start_(std::chrono::steady_clock::now()) {
     std::stable_sort(actions_.begin(), actions_.end(),
                      [](const MouseAction& a, const MouseAction& b) { return a.at < b.at; });
     thread_ = std::thread([this] { run(); });
@@ -165,13 +186,11 @@ bool MouseDriver::wait_until(double seconds_after_start) {
     return !wake_.wait_until(lock, when, [this] { return stopping_; });
 }
 
-// Several games may share the X server, so the window is looked up by its owner's pid too.
 std::string MouseDriver::find_window() {
-    const std::vector<std::string> args = {"search", "--pid", std::to_string(game_), "--name",
-                                           kWindowTitle};
+    const std::vector<std::string> args = {"search", "--name", kWindowTitle};
     for (double t = 0.0;; t += std::chrono::duration<double>(kWindowPoll).count()) {
         std::string out;
-        if (xdotool(args, out) == 0 && !out.empty()) return first_line(out);
+        if (xdotool(display_, args, out) == 0 && !out.empty()) return first_line(out);
         if (!wait_until(t)) return "";
     }
 }
@@ -192,11 +211,11 @@ void MouseDriver::run() {
     }
 }
 
-// Raising the window first: with no window manager a later window may lie on top of ours, and
-// the pointer's events go to whichever window is uppermost under it.
+// Raised first, in case anything ever shares the server: the pointer's events go to whichever
+// window is uppermost under it.
 void MouseDriver::perform(const std::string& window, const MouseAction& a) {
     int w = 0, h = 0;
-    if (!window_size(window, w, h)) {
+    if (!window_size(display_, window, w, h)) {
         note("no window size (the game has probably closed)");
         return;
     }
@@ -209,7 +228,7 @@ void MouseDriver::perform(const std::string& window, const MouseAction& a) {
         args.push_back(button);
     }
     std::string out;
-    const int code = xdotool(args, out);
+    const int code = xdotool(display_, args, out);
     std::ostringstream text;
     text << "action for " << seconds_text(a.at) << " at view (" << a.x << "," << a.y
          << ") -> pixel (" << p.x << "," << p.y << ") of " << w << "x" << h;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -31,12 +29,13 @@ struct WindowPixel {
 };
 WindowPixel view_to_window(float view_x, float view_y, int window_w, int window_h);
 
-// Plays the actions against the game's window from construction (taken as the game's start)
-// until they are done or `stop` is called; stops and waits for its thread when destroyed.
-// It gives up quietly once the game has gone, leaving its reasons in `notes`.
+// Plays the actions against the game's window on `display` (an X server where it is the only
+// window) from construction, taken as the game's start, until they are done or `stop` is called;
+// stops and waits for its thread when destroyed. It gives up quietly once the game has gone,
+// leaving its reasons in `notes`.
 class MouseDriver {
 public:
-    MouseDriver(pid_t game, std::vector<MouseAction> actions);
+    MouseDriver(std::string display, std::vector<MouseAction> actions);
     ~MouseDriver();
     MouseDriver(const MouseDriver&) = delete;
     MouseDriver& operator=(const MouseDriver&) = delete;
@@ -51,7 +50,7 @@ private:
     void perform(const std::string& window, const MouseAction& a);
     void note(const std::string& text);
 
-    pid_t game_;
+    std::string display_;
     std::vector<MouseAction> actions_;
     std::chrono::steady_clock::time_point start_;
     std::mutex mutex_;

@@ -1,5 +1,7 @@
 #include "tests/e2e/scenario.h"
 
+#include "tests/e2e/private_display.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <fcntl.h>
@@ -70,15 +72,21 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
     return s;
 }
 
-// Runs `exe` in `dir` with stdout and stderr captured, the pointer driven beside it when the
-// run has mouse actions; kills it when it overruns.
+// Runs `exe` in `dir` with stdout and stderr captured; kills it when it overruns. A run with
+// mouse actions gets an X server of its own, its pointer driven beside the game.
 int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const fs::path& dir,
                    const fs::path& cwd, const std::vector<MouseAction>& mouse,
                    std::vector<std::string>& mouse_notes) {
+    std::unique_ptr<PrivateDisplay> display;
+    if (!mouse.empty()) {
+        display = std::make_unique<PrivateDisplay>();
+        if (display->name().empty()) mouse_notes.push_back("no X server of its own for the mouse");
+    }
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        if (display && !display->name().empty()) setenv("DISPLAY", display->name().c_str(), 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -106,7 +114,8 @@ int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
         _exit(127);
     }
     std::unique_ptr<MouseDriver> driver;
-    if (!mouse.empty()) driver = std::make_unique<MouseDriver>(pid, mouse);
+    if (display && !display->name().empty())
+        driver = std::make_unique<MouseDriver>(display->name(), mouse);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(kRunTimeoutSeconds);
     int status = 0;
