@@ -23,7 +23,8 @@
 //                                                      start, move the real pointer to (960, 750)
 //                                                      of the 1920 x 1080 view, then click; the
 //                                                      action is one of move (the default),
-//                                                      click, right, wheelup, wheeldown
+//                                                      click, right, wheelup, wheeldown; a run
+//                                                      with these has an X server of its own
 //   repeat: 2                                          run twice; logs match bar time stamps
 //   exit: 0                                            the expected exit code
 //   log-first: Tavolune starting                       the first log line's message
