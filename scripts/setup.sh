@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libsfml-dev libbox2d-dev libx11-dev libopenal1
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
   clang libclang-rt-dev
 )
 

@@ -39,7 +39,8 @@ TEST_P(ScenarioTest, MeetsItsChecks) {
         for (const auto& why : check_scenario(s, runs.back(), dir)) {
             ADD_FAILURE() << "run " << i + 1 << ": " << why << "\n--- log:\n"
                           << ::testing::PrintToString(runs.back().log) << "\n--- stderr:\n"
-                          << runs.back().stderr_text;
+                          << runs.back().stderr_text << "\n--- mouse:\n"
+                          << ::testing::PrintToString(runs.back().mouse_notes);
             passed = false;
         }
     }

@@ -1,5 +1,7 @@
 #include "tests/e2e/scenario.h"
 
+#include "tests/e2e/private_display.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -69,13 +72,21 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
     return s;
 }
 
-// Runs `exe` in `dir` with stdout and stderr captured; kills it when it overruns.
+// Runs `exe` in `dir` with stdout and stderr captured; kills it when it overruns. A run with
+// mouse actions gets an X server of its own, its pointer driven beside the game.
 int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const fs::path& dir,
-                   const fs::path& cwd) {
+                   const fs::path& cwd, const std::vector<MouseAction>& mouse,
+                   std::vector<std::string>& mouse_notes) {
+    std::unique_ptr<PrivateDisplay> display;
+    if (!mouse.empty()) {
+        display = std::make_unique<PrivateDisplay>();
+        if (display->name().empty()) mouse_notes.push_back("no X server of its own for the mouse");
+    }
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
+        if (display && !display->name().empty()) setenv("DISPLAY", display->name().c_str(), 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -102,17 +113,27 @@ int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
         execv(exe_s.c_str(), argv.data());
         _exit(127);
     }
+    std::unique_ptr<MouseDriver> driver;
+    if (display && !display->name().empty())
+        driver = std::make_unique<MouseDriver>(display->name(), mouse);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::seconds(kRunTimeoutSeconds);
     int status = 0;
+    bool overran = false;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -2;
+            overran = true;
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (driver) {
+        driver->stop();
+        mouse_notes = driver->notes();
+    }
+    if (overran) return -2;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
@@ -200,6 +221,8 @@ Scenario read_scenario(const fs::path& file) {
             s.dirs.push_back(rest);
         } else if (kind == "write") {
             s.files.emplace_back(rest, doc);
+        } else if (kind == "mouse") {
+            s.mouse.push_back(parse_mouse_action(rest));
         } else if (kind == "repeat") {
             s.repeat = std::max(1, std::atoi(rest.c_str()));
         } else {
@@ -233,7 +256,8 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     }
 
     RunOutput out;
-    out.exit_code = spawn_and_wait(dir / "tavolune", args, s.env, dir, dir / s.cwd);
+    out.exit_code =
+        spawn_and_wait(dir / "tavolune", args, s.env, dir, dir / s.cwd, s.mouse, out.mouse_notes);
     out.raw_log = read_lines(dir / "tavolune.log");
     // Paths name the run's own folder; "{dir}" keeps logs of repeated runs comparable.
     for (const auto& l : out.raw_log) {

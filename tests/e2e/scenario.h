@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/e2e/mouse_driver.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,12 @@
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
 //   END
+//   mouse: 2.5 960 750 click                           at 2.5 s of wall-clock time after the
+//                                                      start, move the real pointer to (960, 750)
+//                                                      of the 1920 x 1080 view, then click; the
+//                                                      action is one of move (the default),
+//                                                      click, right, wheelup, wheeldown; a run
+//                                                      with these has an X server of its own
 //   repeat: 2                                          run twice; logs match bar time stamps
 //   exit: 0                                            the expected exit code
 //   log-first: Tavolune starting                       the first log line's message
@@ -49,6 +57,7 @@ struct Scenario {
     std::map<std::string, std::string> env;
     std::vector<std::string> dirs;
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<MouseAction> mouse;
     std::vector<Check> checks;
 };
 
@@ -60,6 +69,7 @@ struct RunOutput {
     std::vector<std::string> raw_log;
     std::string stdout_text;
     std::string stderr_text;
+    std::vector<std::string> mouse_notes;  // what the pointer did, for failure reports
 };
 
 // Prepares `dir` (a copy of the executable, "res" linked in, seeded files) and runs the game there.
