@@ -102,6 +102,7 @@ struct State {
     bool m_inside = false;
     bool m_moved = false;
     float m_wheel = 0.f;
+    bool focused = false;
     bool focus_lost = false;
     bool scripted = false;
     std::vector<ScheduledKey> scheduled;  // sorted by `at`, equal times in arrival order
@@ -288,8 +289,14 @@ void Input::handle_event(const sf::Event& event) {
         case sf::Event::MouseLeft:
             s.m_inside = false;
             break;
+        case sf::Event::GainedFocus:
+            s.focused = true;
+            break;
         case sf::Event::LostFocus:
-            s.focus_lost = true;
+            // Only a focus the window really had can be lost: without a window manager the
+            // window is told it lost the focus as it opens.
+            s.focus_lost = s.focused;
+            s.focused = false;
             break;
         default:
             break;
@@ -432,6 +439,7 @@ void Input::reset_for_tests() {
     s.m_inside = false;
     s.scheduled.clear();
     s.scripted = false;
+    s.focused = false;
     s.focus_lost = false;
     s.held.clear();
     begin_frame();

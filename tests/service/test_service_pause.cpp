@@ -205,19 +205,27 @@ TEST_F(PauseTest, AnEndedServiceOpensNoEditor) {
 }
 
 TEST_F(PauseTest, LosingFocusPausesUnlessTheRunIsScripted) {
+    sf::Event gained{};
+    gained.type = sf::Event::GainedFocus;
     sf::Event lost{};
     lost.type = sf::Event::LostFocus;
-    Input::begin_frame();
-    Input::handle_event(lost);
-    scene->update(kStep);
+    const auto focus_frame = [&](std::vector<sf::Event> events) {
+        Input::begin_frame();
+        for (const sf::Event& e : events) Input::handle_event(e);
+        scene->update(kStep);
+    };
+    // A window that never had the focus has none to lose.
+    focus_frame({lost});
+    EXPECT_TRUE(running());
+    focus_frame({gained});
+    focus_frame({lost});
     EXPECT_TRUE(scene->paused);
     frame({Key::Escape});
     ASSERT_TRUE(running());
 
     Input::schedule_key(1e9f, Key::A, false, 0.f);
-    Input::begin_frame();
-    Input::handle_event(lost);
-    scene->update(kStep);
+    focus_frame({gained});
+    focus_frame({lost});
     EXPECT_TRUE(running());
 }
 
