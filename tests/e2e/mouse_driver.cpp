@@ -24,11 +24,9 @@ constexpr auto kWindowPoll = std::chrono::milliseconds(100);
 
 const std::map<std::string, MouseAction::Kind>& action_names() {
     static const std::map<std::string, MouseAction::Kind> names = {
-        {"move", MouseAction::Move},
-        {"click", MouseAction::Click},
-        {"right", MouseAction::RightClick},
-        {"wheelup", MouseAction::WheelUp},
-        {"wheeldown", MouseAction::WheelDown}};
+        {"move", MouseAction::Move},           {"click", MouseAction::Click},
+        {"right", MouseAction::RightClick},    {"wheelup", MouseAction::WheelUp},
+        {"wheeldown", MouseAction::WheelDown}, {"outside", MouseAction::Outside}};
     return names;
 }
 
@@ -113,6 +111,27 @@ bool window_size(const std::string& display, const std::string& window, int& w, 
         if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
     }
     return w > 0 && h > 0;
+}
+
+// With no window manager nobody hands the keyboard focus over on a click; a desktop's manager
+// would, so a click on the game's window focuses it first.
+std::vector<std::string> window_args(const std::string& window, const MouseAction& a,
+                                     WindowPixel p) {
+    std::vector<std::string> args = {"windowraise", window};
+    const char* button = button_of(a.kind);
+    const bool click = a.kind == MouseAction::Click || a.kind == MouseAction::RightClick;
+    if (click) args.insert(args.end(), {"windowfocus", window});
+    args.insert(args.end(),
+                {"mousemove", "--window", window, std::to_string(p.x), std::to_string(p.y)});
+    if (button != nullptr) args.insert(args.end(), {"click", button});
+    return args;
+}
+
+// A click on the bare desktop in the screen's corner, which the centred window never covers;
+// the focus goes to the root window (found as the one window at depth 0), as a manager would
+// move it.
+std::vector<std::string> outside_args() {
+    return {"mousemove", "0", "0", "click", "1", "search", "--maxdepth", "0", "", "windowfocus"};
 }
 
 std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
@@ -220,13 +239,8 @@ void MouseDriver::perform(const std::string& window, const MouseAction& a) {
         return;
     }
     const WindowPixel p = view_to_window(a.x, a.y, w, h);
-    std::vector<std::string> args = {"windowraise", window, "mousemove", "--window", window};
-    args.push_back(std::to_string(p.x));
-    args.push_back(std::to_string(p.y));
-    if (const char* button = button_of(a.kind)) {
-        args.push_back("click");
-        args.push_back(button);
-    }
+    const std::vector<std::string> args =
+        a.kind == MouseAction::Outside ? outside_args() : window_args(window, a, p);
     std::string out;
     const int code = xdotool(display_, args, out);
     std::ostringstream text;

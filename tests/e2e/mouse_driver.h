@@ -11,14 +11,15 @@
 // helper thread beside the running game moves and clicks the real pointer with xdotool.
 
 struct MouseAction {
-    enum Kind { Move, Click, RightClick, WheelUp, WheelDown };
+    // `Outside` clicks the desktop beside the game's window (its X and Y are not used).
+    enum Kind { Move, Click, RightClick, WheelUp, WheelDown, Outside };
     double at = 0.0;  // seconds after the game was started
     float x = 0.f;    // position in the game's 1920 x 1080 view
     float y = 0.f;
     Kind kind = Move;
 };
 
-// Reads "T X Y [click|right|wheelup|wheeldown|move]"; throws on anything else.
+// Reads "T X Y [click|right|wheelup|wheeldown|move|outside]"; throws on anything else.
 MouseAction parse_mouse_action(const std::string& text);
 
 // Window pixel for a view position, with the letterbox bars the game puts around its view when

@@ -23,7 +23,10 @@
 //                                                      start, move the real pointer to (960, 750)
 //                                                      of the 1920 x 1080 view, then click; the
 //                                                      action is one of move (the default),
-//                                                      click, right, wheelup, wheeldown; a run
+//                                                      click, right, wheelup, wheeldown, or
+//                                                      outside (a click on the desktop that
+//                                                      takes the focus away; X Y unused); a
+//                                                      click focuses the window first; a run
 //                                                      with these has an X server of its own
 //   repeat: 2                                          run twice; logs match bar time stamps
 //   exit: 0                                            the expected exit code
