@@ -223,6 +223,13 @@ TEST_F(PauseTest, LosingFocusPausesUnlessTheRunIsScripted) {
     frame({Key::Escape});
     ASSERT_TRUE(running());
 
+    // Nobody sits at a run that steps a fixed time per frame, or one scripted by keys.
+    GameSystem::set_fixed_step(0.05f);
+    focus_frame({gained});
+    focus_frame({lost});
+    EXPECT_TRUE(running());
+    GameSystem::set_fixed_step(0.f);
+
     Input::schedule_key(1e9f, Key::A, false, 0.f);
     focus_frame({gained});
     focus_frame({lost});
