@@ -1,5 +1,6 @@
 #include "engine/platform.h"
 #include "game/ui/button_list.h"
+#include "tests/ui/font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,8 @@ constexpr float kTop = 100.f;
 
 // Labels are measured when the list is built, and measuring needs a graphics context (a
 // display: run under xvfb-run).
-class ButtonListTest : public ::testing::Test {
+class ButtonListTest : public FontTest {
 protected:
-    static void SetUpTestSuite() {
-        has_display = platform::display_available();
-        if (has_display) font_loaded = font.loadFromFile("res/fonts/RobotoMono-Regular.ttf");
-    }
-
-    void SetUp() override {
-        if (!has_display) GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(font_loaded);
-    }
-
     void build(int n) {
         std::vector<ButtonList::Item> items;
         for (int i = 0; i < n; ++i) items.push_back({"Button " + std::to_string(i), i == 0});
@@ -50,9 +41,6 @@ protected:
 
     static std::string sound(const ButtonList::Outcome& o) { return o.sound ? o.sound : ""; }
 
-    static inline sf::Font font;
-    static inline bool font_loaded = false;
-    static inline bool has_display = false;
     ButtonList list;
 };
 

@@ -6,6 +6,7 @@
 #include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
 #include "tests/key_events.h"
+#include "tests/ui/font_fixture.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
@@ -23,16 +24,11 @@ using P = OptionsPanel;
 
 // A panel over the default options with an empty save folder, driven a frame at a time through
 // the real input state (keys) or a built frame (mouse).
-class OptionsPanelTest : public ::testing::Test {
+class OptionsPanelTest : public FontTest {
 protected:
-    static void SetUpTestSuite() {
-        has_display = platform::display_available();
-        if (has_display) font_loaded = font.loadFromFile("res/fonts/RobotoMono-Regular.ttf");
-    }
-
     void SetUp() override {
-        if (!has_display) GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(font_loaded);
+        FontTest::SetUp();
+        if (!ready()) return;
         Input::reset_for_tests();
         Options::current() = Options::defaults();
         Options::current().apply(false);
@@ -81,9 +77,6 @@ protected:
         return all.str();
     }
 
-    inline static sf::Font font;
-    inline static bool has_display = false;
-    inline static bool font_loaded = false;
     std::filesystem::path save_dir;
     OptionsPanel panel;
 };

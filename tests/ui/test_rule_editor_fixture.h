@@ -6,6 +6,7 @@
 #include "game/save/save_system.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/key_events.h"
+#include "tests/ui/font_fixture.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
@@ -14,19 +15,11 @@
 #include <string>
 
 // A panel over a fresh rule book, driven a frame at a time with synthetic key presses.
-class RuleEditorTest : public ::testing::Test {
+class RuleEditorTest : public FontTest {
 protected:
-    // One font for the whole suite: every font owns GL textures, and a fresh one per test
-    // would open a new graphics context each time.
-    static void SetUpTestSuite() {
-        has_display = platform::display_available();
-        if (has_display) font_loaded = font.loadFromFile("res/fonts/RobotoMono-Regular.ttf");
-    }
-
     void SetUp() override {
-        // Measuring text needs a graphics context, which needs a display (xvfb-run gives one).
-        if (!has_display) GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(font_loaded);
+        FontTest::SetUp();
+        if (!ready()) return;
         Input::reset_for_tests();
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = false;
@@ -86,9 +79,6 @@ protected:
         return nullptr;
     }
 
-    static inline sf::Font font;
-    static inline bool font_loaded = false;
-    static inline bool has_display = false;
     RuleEditorPanel panel;
     std::filesystem::path save_dir;
 };
