@@ -11,6 +11,7 @@
 #include "engine/ai_cmps.h"
 #include "engine/astar.h"
 #include "engine/game_system.h"
+#include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
@@ -177,8 +178,10 @@ void ServiceScene::update_hud() {
 
 std::string ServiceScene::debug_lines() const {
     std::vector<std::string> lines;
-    lines.push_back(format("DEBUG (F1)  fps %d  sim t %.1f s  A* calls %ld  thinking %.1f s",
-                           static_cast<int>(GameSystem::get_fps()), time,
+    // The header names the key that closes the panel, which the options may have remapped.
+    const std::string key = Input::key_name(Input::primary_key(Input::Debug));
+    lines.push_back(format("DEBUG (%s)  fps %d  sim t %.1f s  A* calls %ld  thinking %.1f s",
+                           key.c_str(), static_cast<int>(GameSystem::get_fps()), time,
                            static_cast<long>(a_star::calls()), thinking_total));
     for (const StaffBrainComponent* brain : staff) {
         const int enabled = brain->rules.enabled_count();

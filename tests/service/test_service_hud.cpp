@@ -227,4 +227,14 @@ TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     }
 }
 
+TEST_F(HudSceneTest, TheDebugPanelNamesItsKeyAsBound) {
+    scene->debug = true;
+    scene->update_hud();
+    EXPECT_EQ(scene->debug_text.getString().toAnsiString().rfind("DEBUG (F1)  fps ", 0), 0u);
+    Input::set_primary_key(Input::Debug, Input::Key::F5);
+    scene->update_hud();
+    EXPECT_EQ(scene->debug_text.getString().toAnsiString().rfind("DEBUG (F5)  fps ", 0), 0u);
+    Input::reset_keys();
+}
+
 }  // namespace
