@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // Every expression below repeats the media library's own (version 2.5) arithmetic, in the same
@@ -56,6 +57,13 @@ constexpr unsigned kWhiteSquareSide = 2;
 // Glyph quads reach one pixel beyond the glyph so that filtering at the edge fades smoothly.
 constexpr float kGlyphPadding = 1.f;
 constexpr unsigned kTabWidthInSpaces = 4;
+// How far beyond its vertices an object may be thought to reach, in pixels, before two objects
+// count as apart: rounding of the vertices, texture filtering and the rasteriser's pixel centres
+// all stay well within it.
+constexpr float kReachPixels = 2.f;
+// Beyond this many boxes a batch's last box grows to take in the next objects, which keeps the
+// look-back cheap on a crowded frame at the price of fewer objects passing.
+constexpr std::size_t kMaxBoxesPerBatch = 48;
 
 void append(sf::VertexArray& out, const ClipTransform& transform, sf::Vector2f point,
             sf::Color colour, sf::Vector2f tex = kWhiteTexel) {
@@ -213,6 +221,26 @@ bool has_visible_glyph(const sf::Text& text) {
                        [](sf::Uint32 c) { return c != L' ' && c != L'\t' && c != L'\n'; });
 }
 
+// One pixel of the target's viewport, in clip-space units along each axis.
+sf::Vector2f clip_pixel(const sf::RenderTarget& target) {
+    const sf::IntRect port = target.getViewport(target.getView());
+    return {2.f / static_cast<float>(port.width), 2.f / static_cast<float>(port.height)};
+}
+
+// The box of the vertices grown by `margin`; a vertex that is not a finite number makes the box
+// cover everything, since nothing can be said of where it lands.
+DrawBatch::Box reach(const sf::VertexArray& vertices, sf::Vector2f margin) {
+    constexpr float kHuge = std::numeric_limits<float>::infinity();
+    DrawBatch::Box box{kHuge, kHuge, -kHuge, -kHuge};
+    for (std::size_t i = 0; i < vertices.getVertexCount(); ++i) {
+        const sf::Vector2f p = vertices[i].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {-kHuge, -kHuge, kHuge, kHuge};
+        box.grow_to({p.x, p.y, p.x, p.y});
+    }
+    if (!std::isfinite(margin.x) || !std::isfinite(margin.y)) return {-kHuge, -kHuge, kHuge, kHuge};
+    return {box.left - margin.x, box.top - margin.y, box.right + margin.x, box.bottom + margin.y};
+}
+
 bool white_corner(const sf::Texture& texture) {
     const sf::Image image = texture.copyToImage();
     const sf::Vector2u size = image.getSize();
@@ -227,36 +255,69 @@ bool white_corner(const sf::Texture& texture) {
 
 }  // namespace
 
+bool DrawBatch::Box::overlaps(const Box& other) const {
+    // Boxes that only touch count as overlapping: when in doubt, keep the order.
+    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+}
+
+void DrawBatch::Box::grow_to(const Box& other) {
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+bool DrawBatch::Batch::overlaps(const Box& box) const {
+    if (!bounds.overlaps(box)) return false;
+    return std::any_of(parts.begin(), parts.end(),
+                       [&box](const Box& part) { return part.overlaps(box); });
+}
+
+void DrawBatch::Batch::cover(const Box& box) {
+    if (parts.empty()) bounds = box;
+    bounds.grow_to(box);
+    if (parts.size() < kMaxBoxesPerBatch) {
+        parts.push_back(box);
+    } else {
+        parts.back().grow_to(box);
+    }
+}
+
 void DrawBatch::draw(sf::RenderTarget& target, const sf::Drawable& drawable) {
     if (const auto* shape = dynamic_cast<const sf::Shape*>(&drawable)) {
         if (add_shape(target, *shape)) return;
     } else if (const auto* text = dynamic_cast<const sf::Text*>(&drawable)) {
         if (add_text(target, *text)) return;
     }
+    // Nothing is known of where other drawables land: all that came before goes first.
     flush(target);
     target.draw(drawable);
     ++draws_;
 }
 
 void DrawBatch::flush(sf::RenderTarget& target) {
-    if (vertices_.getVertexCount() > 0) {
-        // The vertices are already in clip space: draw them through a view that leaves them be.
-        const sf::View view = target.getView();
-        sf::View clip_space(sf::Vector2f(0.f, 0.f), sf::Vector2f(2.f, -2.f));
-        clip_space.setViewport(view.getViewport());
-        target.setView(clip_space);
-        target.draw(vertices_, sf::RenderStates(texture_));
-        target.setView(view);
+    if (open_ == 0) return;
+    // The vertices are already in clip space: draw them through a view that leaves them be.
+    const sf::View view = target.getView();
+    sf::View clip_space(sf::Vector2f(0.f, 0.f), sf::Vector2f(2.f, -2.f));
+    clip_space.setViewport(view.getViewport());
+    target.setView(clip_space);
+    for (std::size_t i = 0; i < open_; ++i) {
+        Batch& batch = batches_[i];
+        target.draw(batch.vertices, sf::RenderStates(batch.texture));
         ++draws_;
+        batch.vertices.clear();
+        batch.parts.clear();
+        batch.texture = nullptr;
     }
-    vertices_.clear();
-    texture_ = nullptr;
+    target.setView(view);
+    open_ = 0;
 }
 
 bool DrawBatch::add_shape(sf::RenderTarget& target, const sf::Shape& shape) {
     if (shape.getTexture() != nullptr) return false;
-    if (!shares_with_shapes(texture_)) flush(target);
-    append_shape(vertices_, shape, target.getView().getTransform());
+    append_shape(pending_, shape, target.getView().getTransform());
+    place_pending(target, nullptr);
     return true;
 }
 
@@ -265,18 +326,44 @@ bool DrawBatch::add_text(sf::RenderTarget& target, const sf::Text& text) {
     if (!plain_layout(text)) return false;
     if (!has_visible_glyph(text)) return true;
     const sf::Texture* page = &text.getFont()->getTexture(text.getCharacterSize());
-    if (page != texture_) {
-        const bool only_shapes = texture_ == nullptr;
-        if (!only_shapes || (vertices_.getVertexCount() > 0 && !shares_with_shapes(page))) {
-            flush(target);
-        }
-        texture_ = page;
-    }
     const float outline = text.getOutlineThickness();
     const sf::Transform& view = target.getView().getTransform();
-    if (outline != 0.f) append_glyphs(vertices_, text, view, outline, text.getOutlineColor());
-    append_glyphs(vertices_, text, view, 0.f, text.getFillColor());
+    if (outline != 0.f) append_glyphs(pending_, text, view, outline, text.getOutlineColor());
+    append_glyphs(pending_, text, view, 0.f, text.getFillColor());
+    place_pending(target, page);
     return true;
+}
+
+// Sinks the object into the oldest batch that can take it and that it reaches by passing only
+// batches it stays clear of; the first batch in the way ends the search. Sinking as far as it
+// goes, rather than stopping at the newest taker, lets a label's background shape and the label
+// travel together to the label's page.
+void DrawBatch::place_pending(sf::RenderTarget& target, const sf::Texture* texture) {
+    if (pending_.getVertexCount() == 0) return;
+    const Box bounds = reach(pending_, clip_pixel(target) * kReachPixels);
+    Batch* home = nullptr;
+    for (std::size_t i = open_; i-- > 0;) {
+        if (accepts(batches_[i], texture)) home = &batches_[i];
+        if (batches_[i].overlaps(bounds)) break;
+    }
+    if (home == nullptr) home = &open_batch();
+    home->cover(bounds);
+    if (texture != nullptr) home->texture = texture;
+    for (std::size_t i = 0; i < pending_.getVertexCount(); ++i) home->vertices.append(pending_[i]);
+    pending_.clear();
+}
+
+// Shapes join any batch whose texture has the white square; a text joins its own page's batch,
+// or one of shapes alone if its page has the square.
+bool DrawBatch::accepts(const Batch& batch, const sf::Texture* texture) {
+    if (texture == nullptr) return shares_with_shapes(batch.texture);
+    if (batch.texture == texture) return true;
+    return batch.texture == nullptr && shares_with_shapes(texture);
+}
+
+DrawBatch::Batch& DrawBatch::open_batch() {
+    if (open_ == batches_.size()) batches_.emplace_back();
+    return batches_[open_++];
 }
 
 bool DrawBatch::shares_with_shapes(const sf::Texture* texture) {

@@ -73,6 +73,25 @@ public:
         keep(std::move(r));
     }
 
+    // Unturned and unscaled at a chosen spot, for layouts whose overlaps are planned.
+    void put_rect(sf::Vector2f at, sf::Vector2f size, sf::Color fill, float outline) {
+        auto r = std::make_unique<sf::RectangleShape>(size);
+        r->setFillColor(fill);
+        r->setOutlineColor(sf::Color(250, 235, 60, 220));
+        r->setOutlineThickness(outline);
+        r->setPosition(at);
+        keep(std::move(r));
+    }
+    void put_text(sf::Vector2f at, const std::string& s, unsigned size, sf::Color fill,
+                  float outline) {
+        auto t = std::make_unique<sf::Text>(s, font_, size);
+        t->setFillColor(fill);
+        t->setOutlineColor(sf::Color(0, 0, 0, 200));
+        t->setOutlineThickness(outline);
+        t->setPosition(at);
+        keep(std::move(t));
+    }
+
     const std::vector<std::unique_ptr<sf::Drawable>>& drawables() const { return drawables_; }
 
 private:
@@ -249,6 +268,93 @@ TEST_F(RendererBatch, KindsDrawnOnTheirOwnKeepTheirPlaceInTheOrder) {
     // The runs: the first rect, each plain text with the next rect, the last text; and the
     // twelve odd ones out.
     EXPECT_EQ(draws_merged_, 1u + 11u + 1u + 12u);
+}
+
+// A heads-up display's worth of cells, each a background with a label on it, the label sizes
+// taking turns: every label finds the earlier draw of its size, taking its background along.
+TEST_F(RendererBatch, LabelsApartJoinTheEarlierDrawOfTheirSize) {
+    constexpr int kCells = 24;
+    constexpr unsigned kSizes = 4;
+    Scenery scenery(font_, 7);
+    for (int i = 0; i < kCells; ++i) {
+        const sf::Vector2f at(40.f + 310.f * (i % 6), 60.f + 230.f * (i / 6) + 0.37f * i);
+        scenery.put_rect(at, {240.f, 60.f}, kFills[i % 5], i % 2 ? 2.f : 0.f);
+        scenery.put_text(at + sf::Vector2f(8.5f, 10.25f), "Table " + std::to_string(i),
+                         14 + 3 * (i % kSizes), sf::Color(255, 255 - 9 * i, 90, 250),
+                         i % 3 ? 0.f : 1.5f);
+    }
+    EXPECT_EQ(differences(scenery), "");
+    EXPECT_EQ(draws_merged_, kSizes);
+}
+
+struct Placed {
+    enum Kind { Rect, Label, Outlined } kind;
+    sf::Vector2f at;
+    unsigned size = 0;
+};
+
+struct Layout {
+    const char* name;
+    std::vector<Placed> items;
+    std::size_t draws;
+};
+
+// Labels of several sizes and shapes, some planted on top of one another. Where an object covers
+// something queued between it and an earlier draw of its page, it must stay behind it; strong
+// opaque colours make any wrong order show in the pixels.
+const std::vector<Layout> kLayouts = {
+    {"apart, three sizes taking turns",
+     {{Placed::Label, {100, 100}, 12},
+      {Placed::Label, {600, 100}, 20},
+      {Placed::Rect, {1100, 100}},
+      {Placed::Label, {100, 500}, 12},
+      {Placed::Outlined, {600, 500}, 30},
+      {Placed::Label, {1100, 500}, 20},
+      {Placed::Outlined, {100, 800}, 30}},
+     3},
+    {"a label over one of another size stays after it",
+     {{Placed::Label, {100, 100}, 12},
+      {Placed::Label, {600, 100}, 30},
+      {Placed::Label, {604, 108}, 12}},
+     3},
+    {"a label over a shape travels with the shape to its size's draw",
+     {{Placed::Label, {100, 100}, 20},
+      {Placed::Label, {600, 100}, 30},
+      {Placed::Rect, {900, 300}},
+      {Placed::Label, {920, 310}, 20}},
+     2},
+    {"the shape sinks with the first size but the label on it of the second cannot pass",
+     {{Placed::Label, {100, 100}, 20},
+      {Placed::Label, {600, 100}, 30},
+      {Placed::Rect, {600, 100}},
+      {Placed::Label, {610, 105}, 20},
+      {Placed::Label, {100, 700}, 30}},
+     3},
+    {"a label crossing only the tail of one between keeps its place",
+     {{Placed::Label, {100, 100}, 20},
+      {Placed::Label, {600, 100}, 30},
+      {Placed::Label, {790, 104}, 20}},
+     3},
+};
+
+TEST_F(RendererBatch, ObjectsJumpAheadOnlyOverDrawsTheyDoNotTouch) {
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        Scenery scenery(font_, 7);
+        int n = 0;
+        for (const Placed& p : layout.items) {
+            const sf::Color ink(255 - 40 * n, 60 + 30 * n, 40 * n);
+            ++n;
+            if (p.kind == Placed::Rect) {
+                scenery.put_rect(p.at, {200.f, 70.f}, ink, 3.f);
+            } else {
+                scenery.put_text(p.at, "Mm Ww 88 ##", p.size, ink,
+                                 p.kind == Placed::Outlined ? 2.f : 0.f);
+            }
+        }
+        EXPECT_EQ(differences(scenery), "");
+        EXPECT_EQ(draws_merged_, layout.draws);
+    }
 }
 
 }  // namespace
