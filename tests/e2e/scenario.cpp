@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,12 @@ Scenario read_scenario(const fs::path& file) {
             s.dirs.push_back(rest);
         } else if (kind == "write") {
             s.files.emplace_back(rest, doc);
+        } else if (kind == "link") {
+            const auto words = split_words(rest);
+            if (words.size() != 2) throw std::runtime_error("link needs WHERE and TARGET: " + line);
+            s.links.emplace_back(words[0], words[1]);
+        } else if (kind == "fifo") {
+            s.fifos.push_back(rest);
         } else if (kind == "mouse") {
             s.mouse.push_back(parse_mouse_action(rest));
         } else if (kind == "repeat") {
@@ -248,6 +255,15 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     for (const auto& [rel, text] : s.files) {
         fs::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
+    }
+    for (const auto& [rel, target] : s.links) {
+        fs::create_directories((dir / rel).parent_path());
+        fs::create_symlink(target, dir / rel);
+    }
+    for (const auto& rel : s.fifos) {
+        fs::create_directories((dir / rel).parent_path());
+        if (mkfifo((dir / rel).c_str(), 0600) != 0)
+            throw std::runtime_error("cannot make the named pipe " + rel);
     }
     std::vector<std::string> args;
     for (const auto& a : s.args) {

@@ -19,6 +19,8 @@
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
 //   END
+//   link: save/options.json /dev/zero                  make a symbolic link inside {dir}
+//   fifo: save/rules.json                              make a named pipe inside {dir}
 //   mouse: 2.5 960 750 click                           at 2.5 s of wall-clock time after the
 //                                                      start, move the real pointer to (960, 750)
 //                                                      of the 1920 x 1080 view, then click; the
@@ -60,6 +62,8 @@ struct Scenario {
     std::map<std::string, std::string> env;
     std::vector<std::string> dirs;
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> links;  // where, to what
+    std::vector<std::string> fifos;
     std::vector<MouseAction> mouse;
     std::vector<Check> checks;
 };
