@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     std::error_code start_ec;
     const fs::path start_dir = fs::current_path(start_ec);
     const fs::path exe_dir = Log::exe_dir(argc > 0 ? argv[0] : nullptr);
-    Log::init(exe_dir / kLogName);
+    Log::init(Log::places(exe_dir / kLogName, kTitle));
     Log::info("Tavolune starting");
     enter_game_folder(exe_dir);
     if (!required_files_present(exe_dir)) {

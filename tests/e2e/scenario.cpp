@@ -104,7 +104,7 @@ int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
             if (v.empty())
                 unsetenv(k.c_str());
             else
-                setenv(k.c_str(), v.c_str(), 1);
+                setenv(k.c_str(), replace_all(v, "{dir}", dir.string()).c_str(), 1);
         }
         std::vector<char*> argv;
         const std::string exe_s = exe.string();
@@ -280,7 +280,7 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
         out.log.push_back(replace_all(strip_time_stamp(l), dir.string(), "{dir}"));
     }
     out.stdout_text = read_file(dir / "stdout.txt");
-    out.stderr_text = read_file(dir / "stderr.txt");
+    out.stderr_text = replace_all(read_file(dir / "stderr.txt"), dir.string(), "{dir}");
     return out;
 }
 

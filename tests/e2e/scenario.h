@@ -14,7 +14,8 @@
 //                                                      {services} the count of a long evaluation
 //   layout: no-res                                     leave "res" out of the run's folder
 //   cwd: elsewhere                                     start from {dir}/elsewhere (made empty)
-//   env: DISPLAY=                                      set (or, with no value, unset) a variable
+//   env: DISPLAY=                                      set (or, with no value, unset) a variable;
+//                                                      {dir} in the value is the run's folder
 //   mkdir: save                                        make a folder inside {dir}
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
@@ -38,7 +39,8 @@
 //   log-lacks: error                                   no log line contains the text
 //   log-count: 4 Unknown rule set                      so many log lines contain the text
 //   stdout-has: wins                                   standard output contains the text
-//   stderr-has: Error: The res folder is missing.      standard error contains the text
+//   stderr-has: Error: The res folder is missing.      standard error contains the text (the
+//                                                      run's folder written as {dir})
 //   file-exists: save/options.json.bad
 //   file-missing: save/rules.json
 //   file-is: save/options.json <<END                   exact file contents
