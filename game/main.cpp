@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/ecm.h"
 #include "engine/game_system.h"
+#include "engine/guarded_run.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -20,7 +21,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -152,6 +152,33 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
     }
 }
 
+// Everything after the log is open: the checks, the set-up from the command line and the save
+// folder, then an evaluation or the game loop. Whatever any step throws reaches main's guard.
+int run(const std::vector<std::string>& args, const fs::path& start_dir, const fs::path& exe_dir) {
+    enter_game_folder(exe_dir);
+    if (!required_files_present(exe_dir)) return kExitFailure;
+
+    const CommandLine cl = read_command_line(
+        args, [](const std::string& w) { Log::warn(w); }, start_dir);
+    schedule_automation(cl);
+    install_save_folder(cl, exe_dir);
+    install_rules(cl);
+    install_options();
+    install_service_switches(cl);
+    if (cl.evaluate > 0) return run_evaluate(cl);
+    Sounds::load_all();
+    seed_c_random(cl);
+
+    GameSystem::require_display();
+    const auto first = make_first_scene(cl);
+    first->load();
+    GameSystem::set_active_scene(first);
+    GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);
+    Audio::shutdown();
+    Log::info("Tavolune closed normally");
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,48 +189,11 @@ int main(int argc, char** argv) {
     const fs::path exe_dir = Log::exe_dir(argc > 0 ? argv[0] : nullptr);
     Log::init(Log::places(exe_dir / kLogName, kTitle));
     Log::info("Tavolune starting");
-    enter_game_folder(exe_dir);
-    if (!required_files_present(exe_dir)) {
-        Log::shutdown();
-        return kExitFailure;
-    }
-
-    const CommandLine cl = read_command_line(
-        std::vector<std::string>(argv, argv + argc), [](const std::string& w) { Log::warn(w); },
-        start_dir);
-    schedule_automation(cl);
-    install_save_folder(cl, exe_dir);
-    install_rules(cl);
-    install_options();
-    install_service_switches(cl);
-    if (cl.evaluate > 0) {
-        const int code = run_evaluate(cl);
-        Log::shutdown();
-        return code;
-    }
-    Sounds::load_all();
-    seed_c_random(cl);
-
-    bool failed = false;
-    try {
-        GameSystem::require_display();
-        const auto first = make_first_scene(cl);
-        first->load();
-        GameSystem::set_active_scene(first);
-        GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);
-    } catch (const std::string& message) {
-        Log::fatal(kLoadErrorTitle, message);
-        failed = true;
-    } catch (const std::exception& e) {
-        Log::fatal(kLoadErrorTitle, e.what());
-        failed = true;
-    }
+    const int code = run_guarded(kLoadErrorTitle, kExitFailure, [&] {
+        return run(std::vector<std::string>(argv, argv + argc), start_dir, exe_dir);
+    });
+    // Again after a failure: the sounds of a scene that failed to load may still be playing.
     Audio::shutdown();
-    if (failed) {
-        Log::shutdown();
-        return kExitFailure;
-    }
-    Log::info("Tavolune closed normally");
     Log::shutdown();
-    return EXIT_SUCCESS;
+    return code;
 }
