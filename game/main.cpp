@@ -192,8 +192,14 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A worker of a parallel evaluation: its parent has the log and the command line.
-    if (is_evaluation_worker(argc, argv)) return run_evaluation_worker(std::cin, std::cout);
+    // A worker of a parallel evaluation: its parent has the log and the command line. It has
+    // nothing to save or close, so it ends without running the static destructors: without an
+    // audio device the media library's teardown has been seen to corrupt the heap on the way out.
+    if (is_evaluation_worker(argc, argv)) {
+        const int code = run_evaluation_worker(std::cin, std::cout);
+        std::cout.flush();
+        std::_Exit(code);
+    }
     // Taken before the game moves into its own folder: relative paths typed on the command line
     // mean the folder the command was typed in.
     std::error_code start_ec;
