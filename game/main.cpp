@@ -194,7 +194,7 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
 int main(int argc, char** argv) {
     // A worker of a parallel evaluation: its parent has the log and the command line. It has
     // nothing to save or close, so it ends without running the static destructors: without an
-    // audio device the media library's teardown has been seen to corrupt the heap on the way out.
+    // audio device the media library's teardown has been seen to abort a worker on its way out.
     if (is_evaluation_worker(argc, argv)) {
         const int code = run_evaluation_worker(std::cin, std::cout);
         std::cout.flush();
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         std::vector<std::string>(argv, argv + argc),
         [&](const std::string& w) { warnings.push_back(w); }, start_dir);
     Log::init(exe_dir / kLogName);
-    if (cl.evaluate > 0) Log::set_console_info(false);
+    if (cl.evaluate > 0 || !cl.errors.empty()) Log::set_console_info(false);
     Log::info("Tavolune starting");
     for (const std::string& w : warnings) Log::warn(w);
     if (const auto errors = usage_errors(cl); !errors.empty()) {

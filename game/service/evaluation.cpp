@@ -188,7 +188,8 @@ std::string play_on_workers(const EvaluationSettings& settings, std::ostream& ou
 std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out,
                            std::ostream& progress) {
     std::vector<ServiceOutcome> outcomes;
-    if (settings.jobs > 1) {
+    // One service gains nothing from a worker, and played here its lines reach the log.
+    if (std::min(settings.jobs, settings.services) > 1) {
         const std::string lost = play_on_workers(settings, out, progress, outcomes);
         progress << '\n';
         // A summary over part of the seeds would read as the whole: none at all.

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -155,6 +159,45 @@ TEST(EvaluationProtocol, AJobTravelsWithItsRulesAsTheyAre) {
         }
     }
     EXPECT_FALSE(back.rules[0].validate());
+}
+
+// The target of --evaluate-out is checked before the first service, so no run is lost to it.
+TEST(Evaluation, AnUnusableResultsFileIsNamedBeforeTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavolune_eval_out_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    EXPECT_EQ(evaluation_out_problem(dir / "results.json"), "");
+    EXPECT_FALSE(fs::exists(dir / "results.json.tmp"));
+    EXPECT_EQ(evaluation_out_problem(dir / "folder"), (dir / "folder").u8string() + " is a folder");
+    EXPECT_EQ(evaluation_out_problem(dir / "missing" / "r.json"),
+              "the folder " + (dir / "missing").u8string() + " does not exist");
+    EXPECT_EQ(evaluation_out_problem("/dev/null"), "/dev/null is not a regular file");
+    fs::remove_all(dir);
+}
+
+// A results file that cannot be put in place is reported, and its temporary file goes too; the
+// folder in the way is never replaced.
+TEST(Evaluation, AFailedResultsWriteLeavesNothingBehind) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavolune_eval_fail_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "keep.txt") << "mine";
+    EvaluationSettings settings;
+    settings.services = 1;
+    settings.step = 0.05f;
+    settings.json_out = dir / "out";
+    std::ostringstream out;
+    std::ostringstream progress;
+    EXPECT_EQ(run_evaluation(settings, out, progress),
+              "Could not write the evaluation results to " + (dir / "out").u8string());
+    EXPECT_TRUE(fs::exists(dir / "out" / "keep.txt"));
+    EXPECT_FALSE(fs::exists(dir / "out.tmp"));
+    EXPECT_NE(out.str().find("wins"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace
