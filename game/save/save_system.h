@@ -73,6 +73,10 @@ public:
 
     static bool save_rules(const std::array<RuleSet, 4>& sets);
     static std::array<RuleSet, 4> load_rules();
+    // Reads a file of the rules file's layout given for one run, with the loader's own warnings;
+    // false when it cannot be used as it is (unreadable, not JSON, or a part that would need a
+    // repair). The file is never changed.
+    static bool read_rules_file(const std::filesystem::path& file, std::array<RuleSet, 4>& out);
 
     static std::vector<HighScore> load_high_scores();
     static bool has_lost_before();

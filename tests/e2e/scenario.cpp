@@ -313,6 +313,12 @@ std::vector<std::string> check_scenario(const Scenario& s, const RunOutput& out,
                 fail(std::to_string(n) + " log lines contain '" + c.text + "', expected " + c.arg);
         } else if (c.kind == "stdout-has") {
             if (out.stdout_text.find(whole) == std::string::npos) fail("stdout lacks: " + whole);
+        } else if (c.kind == "stdout-lacks") {
+            if (out.stdout_text.find(whole) != std::string::npos) fail("stdout has: " + whole);
+        } else if (c.kind == "stdout-lines") {
+            const auto n = std::count(out.stdout_text.begin(), out.stdout_text.end(), '\n');
+            if (n != std::atoi(c.arg.c_str()))
+                fail(std::to_string(n) + " lines on stdout, expected " + c.arg);
         } else if (c.kind == "stderr-has") {
             if (out.stderr_text.find(whole) == std::string::npos) fail("stderr lacks: " + whole);
         } else if (c.kind == "file-exists") {

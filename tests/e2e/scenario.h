@@ -39,6 +39,8 @@
 //   log-lacks: error                                   no log line contains the text
 //   log-count: 4 Unknown rule set                      so many log lines contain the text
 //   stdout-has: wins                                   standard output contains the text
+//   stdout-lacks: Loaded                               standard output does not contain it
+//   stdout-lines: 7                                    standard output has so many lines
 //   stderr-has: Error: The res folder is missing.      standard error contains the text (the
 //                                                      run's folder written as {dir})
 //   file-exists: save/options.json.bad
