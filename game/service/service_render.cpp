@@ -6,6 +6,7 @@
 
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
@@ -40,6 +41,7 @@ void ServiceScene::render() {
         Physics::debug_draw(window);
     }
     Scene::render();
+    if (manager) manager->queue_labels();
     display_->queue();
     queue_pause_layer();
 }

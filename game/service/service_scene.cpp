@@ -1,7 +1,9 @@
 #include "game/service/service_scene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/ai_cmps.h"
 #include "engine/flow_field.h"
@@ -63,6 +65,13 @@ void reset_movement() {
     PathfindingComponent::tuning[PathfindingComponent::kSeparationWeight] = kSeparationWeight;
 }
 
+// The picture lands in the game's folder, which the player may never have looked for.
+std::string whole_path(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    return ec ? path : whole.u8string();
+}
+
 }  // namespace
 
 ServiceScene::ServiceScene(bool drawing)
@@ -120,9 +129,10 @@ void ServiceScene::update(const float& dt) {
     // While the options capture a key, every key is the one being bound.
     const bool capturing = options_panel && options_panel->is_capturing();
     if (!capturing && Input::was_pressed(Input::Screenshot)) {
-        GameSystem::take_screenshot();
+        const std::string shot = GameSystem::take_screenshot();
         if (!paused)
-            flash(kBannerPosition, "Screenshot saved", kShotColour, kShotSeconds, kShotSize);
+            flash(kBannerPosition, "Screenshot saved: " + whole_path(shot), kShotColour,
+                  kShotSeconds, kShotSize);
     }
     if (update_panels()) return;
     if (paused) {

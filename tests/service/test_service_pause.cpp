@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -251,6 +254,44 @@ TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
     Input::set_primary_key(Input::EditRules, Key::F5);
     frame({Key::Escape});
     EXPECT_EQ(menu.hint().getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+}
+
+// The hint's ink, not its box, is what the eye centres: drawn alone on black, its leftmost and
+// rightmost lit columns sit as far from x 960 on either side.
+TEST_F(PauseTest, TheHintIsInkedOnTheCentreLine) {
+    const sf::Text& hint = scene->pause_menu()->hint();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1920, 1080));
+    target.clear(sf::Color::Black);
+    target.draw(hint);
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    const sf::FloatRect box = hint.getGlobalBounds();
+    unsigned left = 1920, right = 0;
+    for (unsigned y = static_cast<unsigned>(box.top); y < box.top + box.height + 1.f; ++y) {
+        for (unsigned x = 0; x < 1920; ++x) {
+            if (image.getPixel(x, y) == sf::Color::Black) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((static_cast<float>(left) + static_cast<float>(right) + 1.f) / 2.f, 960.f, 1.f)
+        << "ink from x " << left << " to " << right;
+}
+
+// F12 tells where the picture went, in full: the game's folder is not where the player started.
+TEST_F(PauseTest, TheScreenshotMessageNamesTheWholePath) {
+    frame({Key::F12});
+    const std::string prefix =
+        "Screenshot saved: " + (std::filesystem::current_path() / "screenshot_").u8string();
+    bool named = false;
+    for (const auto& f : scene->display()->flashes()) {
+        const std::string text = f.text.getString().toAnsiString();
+        named = named || (text.rfind(prefix, 0) == 0 && text.size() > 4 &&
+                          text.compare(text.size() - 4, 4, ".png") == 0);
+    }
+    EXPECT_TRUE(named);
 }
 
 }  // namespace
