@@ -136,8 +136,7 @@ void read_version(const Json& doc, LoadReport& report) {
     }
 }
 
-RuleSets read_rules(const std::string& text, LoadReport& report) {
-    const Json doc = json::parse_document(text);
+RuleSets read_rules_doc(const Json& doc, LoadReport& report) {
     const Json* roles = doc.member("roles");
     if (roles == nullptr || !roles->is(Json::Array)) throw ParseError("no \"roles\" list");
     read_version(doc, report);
@@ -166,7 +165,24 @@ RuleSets read_rules(const std::string& text, LoadReport& report) {
     return sets;
 }
 
+RuleSets read_rules(const std::string& text, LoadReport& report) {
+    return read_rules_doc(json::parse_document(text), report);
+}
+
 }  // namespace
+
+std::string SaveSystem::rules_to_text(const RuleSets& sets) { return rules_text(sets); }
+
+bool SaveSystem::rules_from_json(const json::Json& doc, RuleSets& out) {
+    LoadReport report(kPrefix);
+    try {
+        out = read_rules_doc(doc, report);
+    } catch (const ParseError& e) {
+        Log::warn(std::string(kPrefix) + e.message);
+        return false;
+    }
+    return !report.repaired();
+}
 
 bool SaveSystem::save_rules(const RuleSets& sets) {
     if (!may_replace(rules_path()) || !write_atomic(rules_path(), rules_text(sets))) return false;

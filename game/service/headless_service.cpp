@@ -36,7 +36,7 @@ ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_t
     ServiceScene::seed_offset = seed;
     // The staff stagger their first decisions with the C library's generator; seeding it from
     // the service's seed is what lets a windowed run with the same --seed play the same service.
-    std::srand(seed);
+    ServiceScene::c_seed = seed;
     auto scene = std::make_shared<ServiceScene>(false);
     scene->load();
     while (!scene->has_ended() && scene->time < max_time) {

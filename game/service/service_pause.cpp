@@ -10,6 +10,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/service/hud_text.h"
 #include "game/service/pause_menu.h"
+#include "game/service/replay_recorder.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
@@ -29,6 +30,7 @@ constexpr unsigned kNoticeSize = 22;
 
 void ServiceScene::set_paused(bool p) {
     paused = p;
+    if (p && recorder_) recorder_->event(*this, "pause");
     if (p && pause_menu_) pause_menu_->open();
 }
 
@@ -76,6 +78,7 @@ void ServiceScene::open_options() {
     options_panel.reset();
     options_panel = std::make_unique<OptionsPanel>();
     options_panel->load(font, true);
+    if (recorder_) recorder_->event(*this, "options");
     Log::info(hud::mid_run_stamp(time) + " options opened mid-run");
 }
 
@@ -92,6 +95,7 @@ void ServiceScene::open_rule_editor() {
         if (i >= 0) rule_editor->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
     }
     rule_editor->build();
+    if (recorder_) recorder_->event(*this, "editor");
     Log::info(hud::mid_run_stamp(time) + " rule editor opened mid-run");
 }
 
@@ -121,6 +125,7 @@ void ServiceScene::close_rule_editor() {
     rule_editor.reset();
     Log::info(hud::mid_run_stamp(time) + " rules updated mid-run, service resumes");
     apply_rules();
+    if (recorder_) recorder_->rules_changed(*this);
     paused = false;
     flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kResumeSeconds,
           kResumeSize);

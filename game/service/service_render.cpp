@@ -44,6 +44,7 @@ void ServiceScene::render() {
     if (manager) manager->queue_labels();
     display_->queue();
     queue_pause_layer();
+    queue_replay_banner();
 }
 
 void ServiceScene::queue_pause_layer() {

@@ -1,6 +1,7 @@
 #include "game/service/service_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +20,7 @@
 #include "game/service/floor_decor.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
+#include "game/service/replay_recorder.h"
 #include "game/service/service_display.h"
 #include "game/service/sounds.h"
 #include "game/ui/options_panel.h"
@@ -27,6 +29,8 @@
 int ServiceScene::win_score = 5000;
 std::uint32_t ServiceScene::seed_offset = 0;
 bool ServiceScene::start_debug = false;
+std::uint32_t ServiceScene::c_seed = 0;
+bool ServiceScene::record_replays = false;
 
 namespace {
 
@@ -74,12 +78,6 @@ std::string whole_path(const std::string& path) {
 
 }  // namespace
 
-ServiceScene::ServiceScene(bool drawing)
-    : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
-
-// The panels' and the drawing modules' types are complete only here.
-ServiceScene::~ServiceScene() = default;
-
 void ServiceScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
@@ -92,7 +90,12 @@ void ServiceScene::load() {
     build_static_colliders();
     if (drawing) decor_ = std::make_unique<FloorDecor>(font, restaurant);
     manager = make_manager(*make_entity(), *this).get();
+    // The staff stagger their first decisions with the C library's generator: seeded here, a
+    // recording can name the seed that reproduces them.
+    const std::uint32_t used_c_seed = c_seed;
+    std::srand(used_c_seed);
     make_staff_members();
+    c_seed = static_cast<std::uint32_t>(std::rand());
     if (drawing) {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
@@ -103,6 +106,7 @@ void ServiceScene::load() {
     time = 0.f;
     points = PointsTracker();
     director = std::make_unique<EndlessDirector>(*this);
+    start_recording(used_c_seed);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
     if (!arrival_notice.empty()) {
@@ -134,22 +138,34 @@ void ServiceScene::update(const float& dt) {
             flash(kBannerPosition, "Screenshot saved: " + whole_path(shot), kShotColour,
                   kShotSeconds, kShotSize);
     }
+    if (replay_) {
+        update_watching();
+        return;
+    }
     if (update_panels()) return;
     if (paused) {
         update_pause();
         if (debug) update_hud();
         return;
     }
-    if (should_pause()) {
-        set_paused(true);
+    read_live_input();
+    if (recorder_ && !ended) recorder_->frame(dt, input);
+    run_frame(dt);
+}
+
+// A replay shows the recorded pauses and editor visits without stopping for them.
+void ServiceScene::run_frame(float dt) {
+    if (input.has(ManagerInput::kPause)) {
+        if (!replay_) set_paused(true);
         return;
     }
-    if (Input::was_pressed(Input::EditRules)) {
-        open_rule_editor();
+    if (input.has(ManagerInput::kEditRules)) {
+        if (!replay_) open_rule_editor();
         return;
     }
     if (ended) return;
     step_simulation(dt);
+    if (recorder_) recorder_->after_step(*this);
 }
 
 // The running frame: clock and arrivals, every entity, then the bookkeeping that depends on
@@ -201,6 +217,7 @@ void ServiceScene::apply_rules() {
 
 void ServiceScene::unload() {
     log_summary();
+    finish_recording();
     rule_editor.reset();
     options_panel.reset();
     groups.clear();

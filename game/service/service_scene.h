@@ -15,6 +15,7 @@
 #include "game/floor/task_board.h"
 #include "game/floor/visit.h"
 #include "game/service/endless_director.h"
+#include "game/service/manager_input.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
 
@@ -23,6 +24,9 @@ class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
 class PauseMenu;
+class ReplayBanner;
+class ReplayPlayer;
+class ServiceRecorder;
 class RuleEditorPanel;
 class ServiceDisplay;
 class StaffBrainComponent;
@@ -40,6 +44,11 @@ public:
     static int win_score;
     static std::uint32_t seed_offset;
     static bool start_debug;
+    // The C library's seed the next service starts from (the staff stagger their first
+    // decisions with it); each service draws the next one from it.
+    static std::uint32_t c_seed;
+    // Services played in the window are recorded to the save folder.
+    static bool record_replays;
 
     static constexpr std::uint32_t kSeedBase = 4242u;
 
@@ -57,7 +66,8 @@ public:
     void render() override;
     void load() override;
     void unload() override;
-    bool is_paused() const override { return paused; }
+    // A replayed service steps its physics itself, with the recorded frame times.
+    bool is_paused() const override { return paused || replay_ != nullptr; }
     void set_paused(bool p);
 
     // For the simulation.
@@ -83,6 +93,15 @@ public:
     void open_rule_editor();
     void end_service();
     void build_static_colliders();
+    // One running frame with this frame's `input`: the live game and a replay both come here.
+    void run_frame(float dt);
+    // Plays `player`'s recording instead of the player's keys; before `load`.
+    void play_replay(std::unique_ptr<ReplayPlayer> player);
+    ReplayPlayer* replay() const { return replay_.get(); }
+    const ServiceRecorder* recorder() const { return recorder_.get(); }
+    // What a replay shows of the recorded player's doings.
+    void rules_changed_by_replay();
+    void show_replay_event(const std::string& kind);
     // A problem of the screen that started this service (a failed save), shown as it starts.
     void set_arrival_notice(const std::string& text) { arrival_notice = text; }
 
@@ -117,8 +136,16 @@ public:
     std::unique_ptr<RuleEditorPanel> rule_editor;
     std::unique_ptr<OptionsPanel> options_panel;
     int last_rush = 0;
+    // The player's input of the running frame, live or recorded.
+    ManagerInput input;
 
 private:
+    void read_live_input();
+    void start_recording(std::uint32_t used_c_seed);
+    // Writes the recording once; the name of the file, or empty with the problem noted.
+    std::string finish_recording();
+    void update_watching();
+    void queue_replay_banner();
     void step_simulation(float dt);
     bool update_panels();
     void open_options();
@@ -137,4 +164,8 @@ private:
     std::unique_ptr<FloorDecor> decor_;
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<ServiceRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> replay_;
+    std::unique_ptr<ReplayBanner> replay_banner_;
+    std::string recording_problem_;
 };
