@@ -30,7 +30,7 @@ const sf::Color kBannerColour(255, 138, 128);
 const sf::Color kEventColour(250, 220, 140);
 constexpr float kEventSeconds = 2.f;
 constexpr unsigned kEventSize = 24;
-const sf::Vector2f kTagPosition(960.f, 1050.f);
+const sf::Vector2f kTagPosition(960.f, 990.f);
 const sf::Color kTagInk(250, 220, 140);
 const sf::Color kTagBack(0, 0, 0, 170);
 constexpr unsigned kTagSize = 20;
