@@ -27,8 +27,16 @@ public:
     sf::RectangleShape panel;
     std::vector<sf::Text> texts;
     ButtonList buttons;
+    // The chosen row (Left / Right), whose recording "Watch replay" plays; -1 for an empty table.
+    int selected = -1;
+    bool offers_replay = false;
+    std::vector<SaveSystem::HighScore> scores;
+    sf::RectangleShape selection;
+    sf::Text notice;
 
 private:
+    void select_row(int row);
+    void watch_selected();
     void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,
                   bool bold);
 };
