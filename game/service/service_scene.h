@@ -139,8 +139,10 @@ public:
     // The player's input of the running frame, live or recorded.
     ManagerInput input;
 
-private:
+    // This frame's input from the keys and the gamepad, as a live running frame takes it.
     void read_live_input();
+
+private:
     void start_recording(std::uint32_t used_c_seed);
     // Writes the recording once; the name of the file, or empty with the problem noted.
     std::string finish_recording();
