@@ -293,7 +293,14 @@ void EndScene::add_replay_note() {
 void EndScene::watch_this_run() {
     std::string problem;
     auto scene = make_replay_scene(ServiceRecorder::folder() / result.replay_file, problem);
-    if (scene) GameSystem::change_scene(scene);
+    if (scene) {
+        GameSystem::change_scene(scene);
+    } else if (!told_replay_problem) {
+        // The file went between the end of the run and now: say so once, under the buttons.
+        told_replay_problem = true;
+        add_text("Replay cannot be read: " + problem, kParagraphSize, neg_col, kLeft, kNoteY,
+                 false);
+    }
 }
 
 void EndScene::update(const float& dt) {

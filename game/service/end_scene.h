@@ -66,6 +66,8 @@ private:
     float add_heading_lines();
     void add_replay_note();
     void watch_this_run();
+
+    bool told_replay_problem = false;
     float add_paragraph(const std::string& text, sf::Color colour, float y);
     std::string statistics_text() const;
     std::string decision_text() const;
