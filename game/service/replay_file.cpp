@@ -394,7 +394,7 @@ std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Che
     if (a.walkouts != b.walkouts)
         return both("walkouts", std::to_string(a.walkouts), std::to_string(b.walkouts));
     if (a.rng != b.rng) return both("random state", hex32(a.rng), hex32(b.rng));
+    // The checksum holds the clock's exact bits; the times written beside it are for reading.
     if (a.state != b.state) return both("state checksum", hex32(a.state), hex32(b.state));
-    if (bits_of(a.time) != bits_of(b.time)) return both("time", exact(a.time), exact(b.time));
     return "";
 }

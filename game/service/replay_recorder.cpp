@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -26,7 +27,7 @@ constexpr const char* kFolder = "replays";
 constexpr const char* kSuffix = ".replay.json";
 constexpr std::uint32_t kFnvBasis = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
-constexpr int kMaxSameSecond = 100;
+constexpr const char* kNamePrefix = "replay-";
 
 struct Checksum {
     std::uint32_t h = kFnvBasis;
@@ -59,16 +60,25 @@ bool is_replay_name(const std::string& name) {
     return name.size() > n && name.compare(name.size() - n, n, kSuffix) == 0;
 }
 
-// A name no recording has yet: the date and time it ended, the seed, and a number when two end
-// within one second.
-fs::path free_name(const fs::path& folder, std::uint32_t seed) {
-    const std::string base = local_stamp("%Y%m%d-%H%M%S") + "-seed" + std::to_string(seed);
+// The number of the newest recording in the folder, 0 when there is none.
+long long newest_number(const fs::path& folder) {
+    const std::size_t prefix = std::strlen(kNamePrefix);
+    long long newest = 0;
     std::error_code ec;
-    for (int n = 1; n <= kMaxSameSecond; ++n) {
-        const std::string name = base + (n > 1 ? "-" + std::to_string(n) : "") + kSuffix;
-        if (!fs::exists(folder / name, ec)) return folder / name;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().u8string();
+        if (!is_replay_name(name) || name.compare(0, prefix, kNamePrefix) != 0) continue;
+        newest = std::max(newest, std::atoll(name.c_str() + prefix));
     }
-    return folder / (base + "-" + std::to_string(kMaxSameSecond + 1) + kSuffix);
+    return newest;
+}
+
+// Numbered in the order they were played, so the same runs in a fresh save folder write the
+// same names (and logs), and the newest sort last.
+fs::path free_name(const fs::path& folder, std::uint32_t seed) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%s%06lld", kNamePrefix, newest_number(folder) + 1);
+    return folder / (std::string(number) + "-seed" + std::to_string(seed) + kSuffix);
 }
 
 Replay::Summary summary_of(const ServiceScene& scene) {

@@ -31,8 +31,9 @@ const sf::Color kSelection(84, 110, 122);
 const sf::Color kNotice(255, 138, 128);
 constexpr float kSelectionX = 440.f;
 constexpr float kSelectionWidth = 1040.f;
-constexpr float kHintY = 700.f;
-constexpr float kNoticeY = 740.f;
+constexpr float kBackTop = 820.f;
+constexpr float kHintY = 676.f;
+constexpr float kNoticeY = 706.f;
 constexpr unsigned kHintSize = 18;
 constexpr const char* kWatch = "Watch replay";
 enum Button : int { WatchButton = 0, BackButton = 1 };
@@ -88,11 +89,13 @@ void HighScoresScene::load() {
     selection.setSize({kSelectionWidth, kRowStep});
     offers_replay = any_replay;
     if (any_replay) {
-        buttons.setup(font, {{kWatch, false}, {"Back", true}}, 960.f, 780.f);
+        // "Back" keeps its place of the table without recordings.
+        buttons.setup(font, {{kWatch, false}, {"Back", true}}, 960.f,
+                      kBackTop - ButtonList::kButtonHeight - ButtonList::kGap);
         buttons.select(BackButton);
         select_row(0);
     } else {
-        buttons.setup(font, {{"Back", true}}, 960.f, 820.f);
+        buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
     }
 }
 
