@@ -1,0 +1,256 @@
+// What a frame of each screen costs to draw next to the service: an empty frame, the main menu,
+// the rule editor, the options, the high scores, the results, a rush-1 and a peak-rush service
+// frame, each with its draw calls, and the first frame after opening each screen. A timed driver
+// that prints its figures; run it from the build folder under xvfb-run.
+//
+// The machine may be busy with other work: every figure is the median of several rounds that
+// take turns, so a slow moment spreads over all screens instead of landing on one.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/draw_counter.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/renderer.h"
+#include "game/rules/startup_rules.h"
+#include "game/save/save_system.h"
+#include "game/service/end_scene.h"
+#include "game/service/service_scene.h"
+#include "game/ui/high_scores_scene.h"
+#include "game/ui/menu_scene.h"
+#include "game/ui/options_scene.h"
+#include "game/ui/rule_editor_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.f / 60.f;
+constexpr float kRushOneAt = 60.f;
+constexpr float kPeakAt = 360.f;  // rush 4
+constexpr int kFramesPerRound = 100;
+constexpr int kRounds = 5;
+constexpr int kOpenings = 5;
+constexpr unsigned kWindowWidth = 1600;
+constexpr unsigned kWindowHeight = 900;
+constexpr int kScoresOnTable = 10;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double cpu_ms_now() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class EmptyScene : public Scene {
+public:
+    void load() override {}
+};
+
+void draw_frame(sf::RenderWindow& window, Scene& scene) {
+    window.clear();
+    scene.render();
+    Renderer::render();
+    window.display();
+}
+
+struct Screen {
+    using Opener = std::function<std::shared_ptr<Scene>()>;
+    Screen(std::string n, Opener o, std::shared_ptr<Scene> s)
+        : name(std::move(n)), open(std::move(o)), scene(std::move(s)) {}
+    std::string name;
+    Opener open;
+    std::shared_ptr<Scene> scene;
+    std::vector<double> wall, cpu;
+    double draws = 0.0;
+};
+
+void step(ServiceScene& scene) {
+    Physics::update(kStep);
+    scene.update(kStep);
+}
+
+// A drawing service still running at `at` seconds; the seed is changed until one is.
+std::shared_ptr<Scene> service_at(float at) {
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        ServiceScene::seed_offset = seed;
+        std::srand(seed);
+        auto scene = std::make_shared<ServiceScene>(true);
+        scene->load();
+        while (!scene->has_ended() && scene->time < at) step(*scene);
+        if (!scene->has_ended()) return scene;
+        scene->unload();
+    }
+    std::printf("no seed kept a service running to %.0f s\n", at);
+    std::exit(EXIT_FAILURE);
+}
+
+// A lost run late in rush 3, with every column of the report filled.
+RunResult sample_result() {
+    RunResult r;
+    r.won = false;
+    r.reason = "Reputation ran out";
+    r.time = 355.f;
+    r.rush = 3;
+    r.spawned = 61;
+    r.points.score = 3120;
+    r.points.served = 38;
+    r.points.walkouts = 9;
+    r.tasks_done = 14;
+    r.calms = 6;
+    r.thinking_total = 41.f;
+    const Role roles[] = {Role::Host, Role::Waiter, Role::Runner, Role::Bartender};
+    for (Role role : roles) {
+        StaffFired f;
+        f.role = role;
+        f.counts = {{"Greet a waiting group", 12}, {"Take an order", 9}, {"Clear a table", 7}};
+        r.fired.push_back(f);
+        r.decision.push_back({role, 0.4f});
+    }
+    r.reset_drops[Role::Runner] = 2;
+    return r;
+}
+
+void fill_score_table() {
+    for (int i = 0; i < kScoresOnTable; ++i) {
+        SaveSystem::HighScore h;
+        h.score = 1000 + 250 * i;
+        h.date = "14/12/2026";
+        h.rush = 1 + i % 4;
+        h.served = 20 + i;
+        h.won = i % 3 == 0;
+        h.time = 200.f + 10.f * static_cast<float>(i);
+        SaveSystem::record_high_score(h, nullptr);
+    }
+}
+
+void measure_round(sf::RenderWindow& window, Screen& s) {
+    draw_frame(window, *s.scene);  // settle after the previous screen
+    const std::uint64_t draws_before = draw_calls();
+    const auto start = Clock::now();
+    const double cpu_start = cpu_ms_now();
+    for (int i = 0; i < kFramesPerRound; ++i) draw_frame(window, *s.scene);
+    s.wall.push_back(ms_since(start) / kFramesPerRound);
+    s.cpu.push_back((cpu_ms_now() - cpu_start) / kFramesPerRound);
+    s.draws = static_cast<double>(draw_calls() - draws_before) / kFramesPerRound;
+}
+
+struct Opening {
+    double load_ms, first_ms, second_ms;
+};
+
+// The frame that shows a screen first pays for building what it keeps between frames; the
+// second is an ordinary frame, for comparison.
+Opening measure_opening(sf::RenderWindow& window, Screen& s) {
+    std::vector<double> load, first, second;
+    for (int i = 0; i < kOpenings; ++i) {
+        auto scene = s.open();
+        auto start = Clock::now();
+        scene->load();
+        load.push_back(ms_since(start));
+        start = Clock::now();
+        draw_frame(window, *scene);
+        first.push_back(ms_since(start));
+        start = Clock::now();
+        draw_frame(window, *scene);
+        second.push_back(ms_since(start));
+        scene->unload();
+    }
+    return {median(load), median(first), median(second)};
+}
+
+std::vector<Screen> make_screens(const RunResult& result) {
+    std::vector<Screen> screens;
+    screens.push_back({"empty scene", [] { return std::make_shared<EmptyScene>(); }, nullptr});
+    screens.push_back({"main menu", [] { return std::make_shared<MenuScene>(); }, nullptr});
+    screens.push_back({"rule editor", [] { return std::make_shared<RuleEditorScene>(); }, nullptr});
+    screens.push_back({"options", [] { return std::make_shared<OptionsScene>(); }, nullptr});
+    screens.push_back({"high scores", [] { return std::make_shared<HighScoresScene>(); }, nullptr});
+    screens.push_back(
+        {"results", [result] { return std::make_shared<EndScene>(result); }, nullptr});
+    return screens;
+}
+
+void report(sf::RenderWindow& window) {
+    std::vector<Screen> screens = make_screens(sample_result());
+    for (Screen& s : screens) {
+        s.scene = s.open();
+        s.scene->load();
+    }
+    screens.push_back({"service, rush 1", nullptr, service_at(kRushOneAt)});
+    screens.push_back({"service, peak rush", nullptr, service_at(kPeakAt)});
+    for (int round = 0; round < kRounds; ++round) {
+        for (Screen& s : screens) measure_round(window, s);
+    }
+    const double rush_one = median(screens[screens.size() - 2].wall);
+    const double rush_one_cpu = median(screens[screens.size() - 2].cpu);
+    const double peak = median(screens.back().wall);
+    const double empty = median(screens.front().wall);
+    std::printf("%ux%u window, median of %d rounds of %d frames\n", window.getSize().x,
+                window.getSize().y, kRounds, kFramesPerRound);
+    std::printf("%-20s %9s %9s %6s %9s %9s\n", "frame", "wall ms", "cpu ms", "draws", "x rush 1",
+                "x empty");
+    for (const Screen& s : screens) {
+        const double wall = median(s.wall);
+        std::printf("%-20s %9.2f %9.2f %6.0f %9.2f %9.2f\n", s.name.c_str(), wall, median(s.cpu),
+                    s.draws, wall / rush_one, wall / empty);
+    }
+    std::printf("(cpu ms of rush 1: %.2f)\n", rush_one_cpu);
+    std::printf("%-20s %9s %9s %9s %12s\n", "opening", "load ms", "first ms", "next ms",
+                "first/peak");
+    for (Screen& s : screens) {
+        if (!s.open) continue;
+        const Opening o = measure_opening(window, s);
+        std::printf("%-20s %9.2f %9.2f %9.2f %12.2f\n", s.name.c_str(), o.load_ms, o.first_ms,
+                    o.second_ms, o.first_ms / peak);
+    }
+    for (Screen& s : screens) s.scene->unload();
+}
+
+}  // namespace
+
+// Optional arguments: the window's width and height (1600 x 900 when not given).
+int main(int argc, char** argv) {
+    unsigned width = kWindowWidth, height = kWindowHeight;
+    if (argc == 3) {
+        width = static_cast<unsigned>(std::atoi(argv[1]));
+        height = static_cast<unsigned>(std::atoi(argv[2]));
+    }
+    if ((argc != 1 && argc != 3) || width == 0 || height == 0) {
+        std::fprintf(stderr, "usage: bench_screens [WIDTH HEIGHT]\n");
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::printf("no display\n");
+        return EXIT_FAILURE;
+    }
+    Log::set_console_info(false);
+    const auto save_dir = std::filesystem::temp_directory_path() / "tavolune_bench_screens";
+    std::filesystem::remove_all(save_dir);
+    SaveSystem::init(save_dir, save_dir);
+    fill_score_table();
+    install_rule_preset("good");
+    ServiceScene::win_score = 1000000;  // keep the service running through the peak
+    sf::RenderWindow window(sf::VideoMode(width, height), "bench");
+    window.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+    Renderer::initialise(window);
+    report(window);
+    Renderer::shutdown();
+    std::filesystem::remove_all(save_dir);
+    return EXIT_SUCCESS;
+}
