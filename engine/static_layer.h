@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sf {
@@ -38,6 +39,8 @@ public:
 
     // The layers in drawing order; they must stay alive until the next `set`. Composes again.
     void set(std::vector<const sf::Drawable*> layers);
+    // The same layers, looking the same, rebuilt elsewhere in memory: the picture stays.
+    void relocate(std::vector<const sf::Drawable*> layers) { layers_ = std::move(layers); }
     // Something in the layers changed their looks: compose again before the next frame.
     void invalidate() { stale_ = true; }
     // Queues this frame's drawing of the layers: the composed picture, or the layers themselves

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/ui/options_panel.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -20,4 +21,6 @@ private:
     sf::Font font_;
     sf::RectangleShape background_;
     OptionsPanel panel_;
+    // The background and the panel's still layers.
+    StaticLayer static_layer_;
 };
