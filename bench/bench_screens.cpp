@@ -71,11 +71,14 @@ void draw_frame(sf::RenderWindow& window, Scene& scene) {
 
 struct Screen {
     using Opener = std::function<std::shared_ptr<Scene>()>;
-    Screen(std::string n, Opener o, std::shared_ptr<Scene> s)
-        : name(std::move(n)), open(std::move(o)), scene(std::move(s)) {}
+    // The memory the screen's composed layers hold.
+    using Bytes = std::function<std::size_t(const Scene&)>;
+    Screen(std::string n, Opener o, std::shared_ptr<Scene> s, Bytes b = nullptr)
+        : name(std::move(n)), open(std::move(o)), scene(std::move(s)), bytes(std::move(b)) {}
     std::string name;
     Opener open;
     std::shared_ptr<Scene> scene;
+    Bytes bytes;
     std::vector<double> wall, cpu;
     double draws = 0.0;
 };
@@ -174,16 +177,42 @@ Opening measure_opening(sf::RenderWindow& window, Screen& s) {
     return {median(load), median(first), median(second)};
 }
 
+template <typename S>
+std::size_t layer_bytes(const Scene& scene) {
+    return static_cast<const S&>(scene).static_layer.bytes();
+}
+
+template <typename S>
+std::size_t private_layer_bytes(const Scene& scene) {
+    return static_cast<const S&>(scene).static_layer().bytes();
+}
+
 std::vector<Screen> make_screens(const RunResult& result) {
     std::vector<Screen> screens;
     screens.push_back({"empty scene", [] { return std::make_shared<EmptyScene>(); }, nullptr});
-    screens.push_back({"main menu", [] { return std::make_shared<MenuScene>(); }, nullptr});
-    screens.push_back({"rule editor", [] { return std::make_shared<RuleEditorScene>(); }, nullptr});
-    screens.push_back({"options", [] { return std::make_shared<OptionsScene>(); }, nullptr});
-    screens.push_back({"high scores", [] { return std::make_shared<HighScoresScene>(); }, nullptr});
-    screens.push_back(
-        {"results", [result] { return std::make_shared<EndScene>(result); }, nullptr});
+    screens.push_back({"main menu", [] { return std::make_shared<MenuScene>(); }, nullptr,
+                       layer_bytes<MenuScene>});
+    screens.push_back({"rule editor", [] { return std::make_shared<RuleEditorScene>(); }, nullptr,
+                       private_layer_bytes<RuleEditorScene>});
+    screens.push_back({"options", [] { return std::make_shared<OptionsScene>(); }, nullptr,
+                       private_layer_bytes<OptionsScene>});
+    screens.push_back({"high scores", [] { return std::make_shared<HighScoresScene>(); }, nullptr,
+                       layer_bytes<HighScoresScene>});
+    screens.push_back({"results", [result] { return std::make_shared<EndScene>(result); }, nullptr,
+                       layer_bytes<EndScene>});
     return screens;
+}
+
+// Every screen's composed texture, all held at once (the game holds one screen at a time).
+void report_memory(const std::vector<Screen>& screens) {
+    std::size_t total = 0;
+    for (const Screen& s : screens) {
+        if (!s.bytes) continue;
+        const std::size_t bytes = s.bytes(*s.scene);
+        std::printf("%-20s composed texture %6.2f MB\n", s.name.c_str(), bytes / 1e6);
+        total += bytes;
+    }
+    std::printf("%-20s composed textures %6.2f MB\n", "all screens at once", total / 1e6);
 }
 
 void report(sf::RenderWindow& window) {
@@ -211,6 +240,7 @@ void report(sf::RenderWindow& window) {
                     s.draws, wall / rush_one, wall / empty);
     }
     std::printf("(cpu ms of rush 1: %.2f)\n", rush_one_cpu);
+    report_memory(screens);
     std::printf("%-20s %9s %9s %9s %12s\n", "opening", "load ms", "first ms", "next ms",
                 "first/peak");
     for (Screen& s : screens) {

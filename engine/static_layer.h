@@ -44,7 +44,8 @@ public:
     // Something in the layers changed their looks: compose again before the next frame.
     void invalidate() { stale_ = true; }
     // Queues this frame's drawing of the layers: the composed picture, or the layers themselves
-    // while composing is off (Renderer::set_composing).
+    // while composing is off (Renderer::set_composing). Queue it first in the frame: the picture
+    // covers the whole window, and a frame that composes keeps whatever the window holds.
     void queue() const;
     // Frees the texture; the next frame composes again.
     void release();

@@ -16,6 +16,7 @@ public:
     void render() override;
 
     OptionsPanel& panel() { return panel_; }
+    const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
     sf::Font font_;

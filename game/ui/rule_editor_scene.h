@@ -14,6 +14,7 @@ public:
     void render() override;
 
     RuleEditorPanel& panel() { return panel_; }
+    const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
     void leave(int outcome);
