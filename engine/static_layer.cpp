@@ -46,15 +46,15 @@ bool opaque_shape(const sf::Drawable& drawable) {
 std::vector<sf::Uint8> read_pixels(sf::RenderTarget& target) {
     const sf::Vector2u size = target.getSize();
     const std::size_t row = std::size_t(size.x) * kBytesPerPixel;
-    std::vector<sf::Uint8> bottom_up(row * size.y);
-    if (!target.setActive(true)) return {};
+    std::vector<sf::Uint8> pixels(row * size.y);
+    if (pixels.empty() || !target.setActive(true)) return {};
     glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA,
-                 GL_UNSIGNED_BYTE, bottom_up.data());
-    std::vector<sf::Uint8> top_down(bottom_up.size());
-    for (unsigned y = 0; y < size.y; ++y) {
-        std::memcpy(top_down.data() + row * y, bottom_up.data() + row * (size.y - 1 - y), row);
+                 GL_UNSIGNED_BYTE, pixels.data());
+    sf::Uint8* data = pixels.data();
+    for (unsigned y = 0; y < size.y / 2; ++y) {
+        std::swap_ranges(data + row * y, data + row * (y + 1), data + row * (size.y - 1 - y));
     }
-    return top_down;
+    return pixels;
 }
 
 // The pixel rectangle [left, right) x [top, bottom) of the target.
