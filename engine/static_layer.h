@@ -16,7 +16,7 @@ class Texture;
 }  // namespace sf
 
 // The layers of a screen that stay the same from frame to frame (backgrounds, dimming, panel
-// frames, fixed labels), drawn once into a texture and put back every frame as one opaque quad.
+// frames, fixed labels), drawn once into a texture and put back every frame, opaque, in one go.
 // The software renderer pays for every pixel it fills: a few full-screen layers blended over
 // each other every frame cost more than a whole busy service.
 //
@@ -53,7 +53,7 @@ public:
     std::size_t bytes() const;
 
 private:
-    // What the draw queue sees: draws the owner's texture, composing it first when needed.
+    // What the draw queue sees: puts the owner's picture back, composing it first when needed.
     class Quad : public sf::Drawable {
     public:
         explicit Quad(StaticLayer& owner) : owner_(owner) {}
