@@ -226,20 +226,21 @@ void report(sf::RenderWindow& window) {
     for (int round = 0; round < kRounds; ++round) {
         for (Screen& s : screens) measure_round(window, s);
     }
-    const double rush_one = median(screens[screens.size() - 2].wall);
-    const double rush_one_cpu = median(screens[screens.size() - 2].cpu);
+    const Screen& rush_one = screens[screens.size() - 2];
+    const Screen& empty = screens.front();
     const double peak = median(screens.back().wall);
-    const double empty = median(screens.front().wall);
     std::printf("%ux%u window, median of %d rounds of %d frames\n", window.getSize().x,
                 window.getSize().y, kRounds, kFramesPerRound);
-    std::printf("%-20s %9s %9s %6s %9s %9s\n", "frame", "wall ms", "cpu ms", "draws", "x rush 1",
-                "x empty");
+    // Processor time (the renderer's threads included) swings less than wall time on a busy
+    // machine, so the ratios are given both ways.
+    std::printf("%-20s %8s %8s %6s %9s %9s %9s %9s\n", "frame", "wall ms", "cpu ms", "draws",
+                "x rush 1", "cpu x r1", "x empty", "cpu x e");
     for (const Screen& s : screens) {
-        const double wall = median(s.wall);
-        std::printf("%-20s %9.2f %9.2f %6.0f %9.2f %9.2f\n", s.name.c_str(), wall, median(s.cpu),
-                    s.draws, wall / rush_one, wall / empty);
+        const double wall = median(s.wall), cpu = median(s.cpu);
+        std::printf("%-20s %8.2f %8.2f %6.0f %9.2f %9.2f %9.2f %9.2f\n", s.name.c_str(), wall, cpu,
+                    s.draws, wall / median(rush_one.wall), cpu / median(rush_one.cpu),
+                    wall / median(empty.wall), cpu / median(empty.cpu));
     }
-    std::printf("(cpu ms of rush 1: %.2f)\n", rush_one_cpu);
     report_memory(screens);
     std::printf("%-20s %9s %9s %9s %12s\n", "opening", "load ms", "first ms", "next ms",
                 "first/peak");
