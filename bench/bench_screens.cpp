@@ -203,16 +203,17 @@ std::vector<Screen> make_screens(const RunResult& result) {
     return screens;
 }
 
-// Every screen's composed texture, all held at once (the game holds one screen at a time).
+// Each screen's composed texture. The game holds one screen at a time, and two for the moment
+// one replaces the other, so the most it holds is twice the largest.
 void report_memory(const std::vector<Screen>& screens) {
-    std::size_t total = 0;
+    std::size_t largest = 0;
     for (const Screen& s : screens) {
         if (!s.bytes) continue;
         const std::size_t bytes = s.bytes(*s.scene);
         std::printf("%-20s composed texture %6.2f MB\n", s.name.c_str(), bytes / 1e6);
-        total += bytes;
+        largest = std::max(largest, bytes);
     }
-    std::printf("%-20s composed textures %6.2f MB\n", "all screens at once", total / 1e6);
+    std::printf("%-20s composed textures %6.2f MB\n", "most held at once", 2 * largest / 1e6);
 }
 
 void report(sf::RenderWindow& window) {
