@@ -18,7 +18,12 @@
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
 
+namespace sf {
+class RenderWindow;
+}
+
 class FloorDecor;
+class FrozenFloor;
 class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
@@ -83,6 +88,10 @@ public:
     void open_rule_editor();
     void end_service();
     void build_static_colliders();
+    void open_options();
+    // While paused, draw the frozen floor as one copied picture (the default) or layer by layer
+    // as when running; both give the same pixels.
+    void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }
     // A problem of the screen that started this service (a failed save), shown as it starts.
     void set_arrival_notice(const std::string& text) { arrival_notice = text; }
 
@@ -121,7 +130,7 @@ public:
 private:
     void step_simulation(float dt);
     bool update_panels();
-    void open_options();
+    void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();
@@ -132,9 +141,11 @@ private:
     void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
 
     bool drawing;
+    bool keep_frozen_floor_ = true;
     std::string arrival_notice;
     float thinking_total_ = 0.f;
     std::unique_ptr<FloorDecor> decor_;
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<FrozenFloor> frozen_;
 };
