@@ -107,8 +107,8 @@ void ServiceScene::load() {
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
-    if (!arrival_notice.empty()) {
-        flash(kNoticePosition, arrival_notice, kBannerColour, kNoticeSeconds, kNoticeSize);
+    if (!arrival_notice_.empty()) {
+        flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }
 }
 
