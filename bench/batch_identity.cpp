@@ -1,8 +1,10 @@
 // Renders the game's busiest screens with the draw queue merging and with every object drawn on
 // its own, and compares the two frames byte for byte; then draws every screen with its
 // unchanging layers composed (the frame that composes them and the next, which puts them back)
-// against the same screen drawn layer by layer. Run it from the build folder with a display; it
-// prints each screen's result and exits non-zero when any pixel differs.
+// against the same screen drawn layer by layer; and a paused service (under its menu, the rule
+// editor and the options) drawn layer by layer against the same from its frozen floor's copy.
+// Run it from the build folder with a display; it prints each screen's result and exits non-zero
+// when any pixel differs.
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -25,7 +27,9 @@
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/options_panel.h"
 #include "game/ui/options_scene.h"
+#include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_scene.h"
 
 namespace {
@@ -49,9 +53,28 @@ sf::Image frame(sf::RenderWindow& window, Scene& scene, bool batching, bool comp
     return copy.copyToImage();
 }
 
+bool same_pixels(const sf::Image& a, const sf::Image& b) {
+    const sf::Vector2u size = a.getSize();
+    return size == b.getSize() &&
+           std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(size.x) * size.y * 4) == 0;
+}
+
 class Checker {
 public:
     explicit Checker(sf::RenderWindow& window) : window_(window) {}
+
+    // The frame that copies the frozen floor and the one that draws the copy, against the floor
+    // drawn layer by layer.
+    void look_frozen(ServiceScene& scene, const std::string& name) {
+        scene.keep_frozen_floor(false);
+        const sf::Image direct = frame(window_, scene, true, false);
+        scene.keep_frozen_floor(true);
+        const sf::Image copied = frame(window_, scene, true);
+        report(direct, copied, name + " copying the frozen floor");
+        const sf::Image drawn = frame(window_, scene, true);
+        report(direct, drawn,
+               name + " frozen floor, " + std::to_string(Renderer::last_draws()) + " draws");
+    }
 
     // Merged and unmerged, with the screens' layers drawn one by one in both.
     void look(Scene& scene, const std::string& name) {
@@ -81,8 +104,7 @@ public:
 
     void report(const sf::Image& a, const sf::Image& b, const std::string& what) {
         const sf::Vector2u size = a.getSize();
-        const bool same =
-            std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(size.x) * size.y * 4) == 0;
+        const bool same = same_pixels(a, b);
         std::printf("%ux%u %-60s %s\n", size.x, size.y, what.c_str(),
                     same ? "identical" : "DIFFERENT");
         ++looks_;
@@ -101,6 +123,19 @@ void step(ServiceScene& scene) {
     scene.update(kStep);
 }
 
+// The pause menu, the rule editor and the options over the same frozen floor.
+void look_paused(Checker& checker, ServiceScene& scene, const std::string& name) {
+    scene.set_paused(true);
+    checker.look_frozen(scene, name + ", paused");
+    scene.open_rule_editor();
+    checker.look_frozen(scene, name + ", editor");
+    scene.rule_editor.reset();
+    scene.open_options();
+    checker.look_frozen(scene, name + ", options");
+    scene.options_panel.reset();
+    scene.set_paused(false);
+}
+
 void check_services(Checker& checker) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         ServiceScene::seed_offset = seed;
@@ -108,11 +143,14 @@ void check_services(Checker& checker) {
         ServiceScene scene(true);
         scene.load();
         checker.look(scene, "service opening, seed " + std::to_string(seed));
+        look_paused(checker, scene, "opening, seed " + std::to_string(seed));
         while (!scene.has_ended() && scene.time < kBusiestTo) {
             for (int i = 0; i < kStepsBetweenLooks && !scene.has_ended(); ++i) step(scene);
             if (scene.time < kBusiestFrom || scene.has_ended()) continue;
-            checker.look(scene, "service at " + std::to_string(int(scene.time)) + " s, seed " +
-                                    std::to_string(seed));
+            const std::string when =
+                std::to_string(int(scene.time)) + " s, seed " + std::to_string(seed);
+            checker.look(scene, "service at " + when);
+            if (int(scene.time) % 100 < 10) look_paused(checker, scene, when);
         }
         scene.unload();
     }

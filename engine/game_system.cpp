@@ -71,19 +71,18 @@ void apply_letterbox(sf::RenderWindow& window, sf::Vector2f view_size) {
 
 // Picks the video mode and style for the stored settings, with the desktop mode as fall-back.
 std::pair<sf::VideoMode, sf::Uint32> window_mode_for(const DisplaySettings& d) {
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const sf::VideoMode requested(d.width, d.height, kBitsPerPixel);
+    const DisplaySettings applied = applied_display(d);
+    const sf::VideoMode mode(applied.width, applied.height, kBitsPerPixel);
     switch (d.mode) {
         case DisplaySettings::Borderless:
-            return {sf::VideoMode(desktop.width, desktop.height, kBitsPerPixel), sf::Style::None};
+            return {mode, sf::Style::None};
         case DisplaySettings::Fullscreen:
-            if (requested.isValid()) return {requested, sf::Style::Fullscreen};
-            Log::warn("Display: " + std::to_string(d.width) + "x" + std::to_string(d.height) +
-                      " is not a fullscreen mode on this monitor, using the desktop mode");
-            return {sf::VideoMode(desktop.width, desktop.height, kBitsPerPixel),
-                    sf::Style::Fullscreen};
+            if (!sf::VideoMode(d.width, d.height, kBitsPerPixel).isValid())
+                Log::warn("Display: " + std::to_string(d.width) + "x" + std::to_string(d.height) +
+                          " is not a fullscreen mode on this monitor, using the desktop mode");
+            return {mode, sf::Style::Fullscreen};
         default:
-            return {requested, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close};
+            return {mode, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close};
     }
 }
 
@@ -149,6 +148,18 @@ bool operator==(const DisplaySettings& a, const DisplaySettings& b) {
 const char* window_mode_name(DisplaySettings::Mode mode) {
     static constexpr const char* kNames[] = {"Windowed", "Borderless", "Fullscreen"};
     return kNames[mode_index(mode)];
+}
+
+DisplaySettings applied_display(const DisplaySettings& chosen) {
+    DisplaySettings applied = chosen;
+    const bool fullscreen = chosen.mode == DisplaySettings::Fullscreen;
+    if (chosen.mode != DisplaySettings::Borderless && !fullscreen) return applied;
+    if (fullscreen && sf::VideoMode(chosen.width, chosen.height, kBitsPerPixel).isValid())
+        return applied;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    applied.width = desktop.width;
+    applied.height = desktop.height;
+    return applied;
 }
 
 sf::Vector2i centred_window_position(sf::Vector2u desktop, sf::Vector2u window) {

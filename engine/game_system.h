@@ -22,6 +22,9 @@ bool operator==(const DisplaySettings& a, const DisplaySettings& b);
 inline bool operator!=(const DisplaySettings& a, const DisplaySettings& b) { return !(a == b); }
 
 const char* window_mode_name(DisplaySettings::Mode mode);
+// What a window made for `chosen` really gets: a borderless window, and a fullscreen size the
+// monitor does not offer, take the desktop's size. Needs a display.
+DisplaySettings applied_display(const DisplaySettings& chosen);
 
 // Viewport (fractions of the window) that shows a view of `view` size undistorted in a window of
 // `window` size, with bars on the long sides.

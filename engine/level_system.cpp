@@ -1,5 +1,7 @@
 #include "engine/level_system.h"
 
+#include "engine/log.h"
+
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -43,7 +45,7 @@ LevelSystem::Tile tile_of(char c) {
             break;
     }
     if (c >= 'a' && c <= 'h') return LevelSystem::TableCell;
-    std::cout << "Unknown tile '" << c << "' treated as floor" << std::endl;
+    Log::warn(std::string("Unknown tile '") + c + "' treated as floor");
     return LevelSystem::Floor;
 }
 
@@ -114,7 +116,8 @@ void LevelSystem::load_level(const std::string& path, float tile_size) {
     _width = grid.width;
     _height = grid.rows;
     ++_revision;
-    std::cout << "Level " << path << " Loaded. " << _width << "x" << _height << std::endl;
+    Log::info("Level " + path + " Loaded. " + std::to_string(_width) + "x" +
+              std::to_string(_height));
     build_sprites();
 }
 

@@ -2,12 +2,22 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The game's one diagnostic channel: console plus "tavolune.log", with the media library's error
 // stream copied into the file.
 class Log {
 public:
     static std::filesystem::path exe_dir(const char* argv0);
+    // Where the log may go, in order: `file` itself; the per-user state folder
+    // ($XDG_STATE_HOME, else ~/.local/state) / `app_folder` / the file's name; the system's
+    // temporary folder under a name of the user's own ("tavolune-1000.log").
+    static std::vector<std::filesystem::path> places(const std::filesystem::path& file,
+                                                     const std::string& app_folder);
+    // Starts the log afresh at the first of `places` where it can be opened (a missing folder is
+    // made, private to the user). A link, a file of another user or with a second name is never
+    // opened: the last places are in folders others may write to. With no place, console only.
+    static void init(const std::vector<std::filesystem::path>& places);
     static void init(const std::filesystem::path& file);
     static void info(const std::string& message);
     // Information lines go to the file only while off; a headless evaluation keeps standard

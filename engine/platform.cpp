@@ -150,6 +150,23 @@ std::filesystem::path user_data_dir() {
     return {};
 }
 
+std::filesystem::path user_state_dir() {
+    // A relative value is to be ignored, as for every XDG folder.
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg != nullptr && *xdg == '/') return std::filesystem::path(xdg);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home) / ".local" / "state";
+    return {};
+}
+
+std::filesystem::path temp_dir() {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec);
+    return ec ? std::filesystem::path() : dir;
+}
+
+unsigned user_id() { return static_cast<unsigned>(getuid()); }
+
 std::string error_text(int code) { return std::generic_category().message(code); }
 
 }  // namespace platform

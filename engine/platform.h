@@ -27,6 +27,15 @@ bool display_available();
 // neither is known.
 std::filesystem::path user_data_dir();
 
+// The per-user state folder ($XDG_STATE_HOME, else ~/.local/state); empty when neither is known.
+std::filesystem::path user_state_dir();
+
+// The system's temporary folder ($TMPDIR, else /tmp); empty when it cannot be told.
+std::filesystem::path temp_dir();
+
+// The id of the user running the game.
+unsigned user_id();
+
 // The system's message for errno-style error code `code`.
 std::string error_text(int code);
 

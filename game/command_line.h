@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-// What the command line asked for. Reading it never fails: unknown arguments and switches
-// without enough values are ignored, as automated runs expect.
+// What the command line asked for. Unknown arguments and switches without enough values at the
+// end are ignored, as automated runs expect; a value that cannot be used is refused with a
+// warning, or, when the run would do something else than asked (a bad --evaluate count), noted in
+// `errors` so the run does not start.
 struct CommandLine {
     struct Shot {
         float at;
@@ -35,15 +37,23 @@ struct CommandLine {
     bool has_win_score = false;
     int win_score = 0;
     float fixed_step = 0.f;
-    int evaluate = 0;  // 0: not asked for
+    std::string fixed_step_text;  // as typed ("1/60"), so results can name the step exactly
+    int evaluate = 0;             // 0: not asked for
+    int jobs = 0;                 // worker processes of an evaluation; 0: one per processor core
     std::filesystem::path evaluate_out;
+    std::filesystem::path rules_file;
+    // A test hook kept out of the player's way: the evaluation worker that is handed this seed
+    // aborts, so the parent's report of lost seeds can be seen.
+    long long test_worker_abort = -1;
+    std::vector<std::string> errors;  // usage errors: the run stops with exit code 2
 };
 
 // The scene the game opens on. Several mode switches may be given; the first in this order wins.
 enum class FirstScene { Service, Editor, Options, Menu };
 FirstScene first_scene(const CommandLine& cl);
 
-// `warn` receives the warnings for values that are refused. Relative paths (--shot, --save-dir,
+// `warn` receives the warnings for values that are refused; usage errors land in `errors`. Relative
+// paths (--shot, --save-dir,
 // --evaluate-out) are taken against `start_dir`, the folder the game was started from, because
 // the game moves into its own folder before it reads the command line; an empty `start_dir`
 // leaves them as typed.

@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/ecm.h"
 #include "engine/game_system.h"
+#include "engine/guarded_run.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -11,6 +12,7 @@
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
 #include "game/service/evaluation.h"
+#include "game/service/evaluation_worker.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
@@ -20,12 +22,12 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,6 +41,7 @@ constexpr const char* kLoadErrorTitle = "Tavolune: load error";
 constexpr float kViewWidth = 1920.f;
 constexpr float kViewHeight = 1080.f;
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // Runs from anywhere: when the executable's folder holds "res", that folder becomes the working
 // folder; otherwise a "res" in the current folder serves.
@@ -89,15 +92,34 @@ void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
     SaveSystem::init(cl.save_dir, exe_dir);
 }
 
-// Rules in force for this run: a preset from --rules, else the saved rules; then the deliberate
-// invalid rule of --test-invalid-rule.
-void install_rules(const CommandLine& cl) {
-    if (!cl.rules_preset.empty()) {
+// --rules-file: rules for this run alone, used only when the file is sound as it is.
+bool install_rules_file(const fs::path& file) {
+    RuleSets sets;
+    if (!SaveSystem::read_rules_file(file, sets)) {
+        Log::error("Rules: --rules-file " + file.u8string() +
+                   " cannot be used as it is; the run does not start");
+        return false;
+    }
+    RuleBook::current() = sets;
+    RuleBook::override_active() = true;
+    Log::info("Rules: --rules-file " + file.u8string() +
+              " overrides the saved rules for this run (not saved)");
+    return true;
+}
+
+// Rules in force for this run: a rules file from --rules-file, a preset from --rules, else the
+// saved rules; then the deliberate invalid rule of --test-invalid-rule. False when the rules
+// file cannot be used as it is.
+bool install_rules(const CommandLine& cl) {
+    if (!cl.rules_file.empty()) {
+        if (!install_rules_file(cl.rules_file)) return false;
+    } else if (!cl.rules_preset.empty()) {
         install_rule_preset(cl.rules_preset);
     } else {
         RuleBook::current() = SaveSystem::load_rules();
     }
     if (cl.test_invalid) add_test_invalid_rule();
+    return true;
 }
 
 // Saved options, applied without the display: the window does not exist yet.
@@ -121,22 +143,37 @@ void install_service_switches(const CommandLine& cl) {
 // --evaluate N: whole services without a window or sound; the results go to standard output and
 // the services' own lines to the log file only.
 int run_evaluate(const CommandLine& cl) {
-    constexpr float kDefaultStep = 1.f / 60.f;
     EvaluationSettings settings;
     settings.services = cl.evaluate;
     settings.first_seed = cl.has_seed ? cl.seed : 0;
-    settings.step = cl.fixed_step > 0.f ? cl.fixed_step : kDefaultStep;
+    if (cl.fixed_step > 0.f) {
+        settings.step = cl.fixed_step;
+        settings.step_text = cl.fixed_step_text;
+    }
+    settings.win_score = ServiceScene::win_score;
     settings.json_out = cl.evaluate_out;
+    settings.jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    settings.worker_exe = platform::executable_path();
+    settings.abort_at_seed = cl.test_worker_abort;
     Log::info("Evaluating " + std::to_string(settings.services) + " services from seed " +
-              std::to_string(settings.first_seed));
-    Log::set_console_info(false);
-    const bool written = run_evaluation(settings, std::cout, std::cerr);
-    Log::set_console_info(true);
-    if (!written) {
-        Log::error("Could not write the evaluation results to " + settings.json_out.u8string());
+              std::to_string(settings.first_seed) + " on " + std::to_string(settings.jobs) +
+              (settings.jobs == 1 ? " process" : " processes"));
+    const std::string problem = run_evaluation(settings, std::cout, std::cerr);
+    if (!problem.empty()) {
+        Log::error(problem);
         return kExitFailure;
     }
     return EXIT_SUCCESS;
+}
+
+// Usage errors stop the run before anything starts: no window, no service, nothing written.
+std::vector<std::string> usage_errors(const CommandLine& cl) {
+    std::vector<std::string> errors = cl.errors;
+    if (cl.evaluate > 0 && !cl.evaluate_out.empty()) {
+        const std::string problem = evaluation_out_problem(cl.evaluate_out);
+        if (!problem.empty()) errors.push_back("--evaluate-out: " + problem);
+    }
+    return errors;
 }
 
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
@@ -152,58 +189,64 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
     }
 }
 
+// Everything after the log is open: the usage checks, the set-up from the command line and the
+// save folder, then an evaluation or the game loop. Whatever any step throws reaches main's guard.
+int run(const CommandLine& cl, const std::vector<std::string>& warnings, const fs::path& exe_dir) {
+    for (const std::string& w : warnings) Log::warn(w);
+    if (const auto errors = usage_errors(cl); !errors.empty()) {
+        for (const std::string& e : errors) Log::error(e);
+        return kExitUsage;
+    }
+    enter_game_folder(exe_dir);
+    if (!required_files_present(exe_dir)) return kExitFailure;
+
+    schedule_automation(cl);
+    install_save_folder(cl, exe_dir);
+    if (!install_rules(cl)) return kExitUsage;
+    install_options();
+    install_service_switches(cl);
+    if (cl.evaluate > 0) return run_evaluate(cl);
+    Sounds::load_all();
+    seed_c_random(cl);
+
+    GameSystem::require_display();
+    const auto first = make_first_scene(cl);
+    first->load();
+    GameSystem::set_active_scene(first);
+    GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);
+    Audio::shutdown();
+    Log::info("Tavolune closed normally");
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A worker of a parallel evaluation: its parent has the log and the command line. It has
+    // nothing to save or close, so it ends without running the static destructors: without an
+    // audio device the media library's teardown has been seen to abort a worker on its way out.
+    if (is_evaluation_worker(argc, argv)) {
+        const int code = run_evaluation_worker(std::cin, std::cout);
+        std::cout.flush();
+        std::_Exit(code);
+    }
     // Taken before the game moves into its own folder: relative paths typed on the command line
     // mean the folder the command was typed in.
     std::error_code start_ec;
     const fs::path start_dir = fs::current_path(start_ec);
     const fs::path exe_dir = Log::exe_dir(argc > 0 ? argv[0] : nullptr);
-    Log::init(exe_dir / kLogName);
-    Log::info("Tavolune starting");
-    enter_game_folder(exe_dir);
-    if (!required_files_present(exe_dir)) {
-        Log::shutdown();
-        return kExitFailure;
-    }
-
+    // Read before the log opens so an evaluation's standard output carries its results alone.
+    std::vector<std::string> warnings;
     const CommandLine cl = read_command_line(
-        std::vector<std::string>(argv, argv + argc), [](const std::string& w) { Log::warn(w); },
-        start_dir);
-    schedule_automation(cl);
-    install_save_folder(cl, exe_dir);
-    install_rules(cl);
-    install_options();
-    install_service_switches(cl);
-    if (cl.evaluate > 0) {
-        const int code = run_evaluate(cl);
-        Log::shutdown();
-        return code;
-    }
-    Sounds::load_all();
-    seed_c_random(cl);
-
-    bool failed = false;
-    try {
-        GameSystem::require_display();
-        const auto first = make_first_scene(cl);
-        first->load();
-        GameSystem::set_active_scene(first);
-        GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);
-    } catch (const std::string& message) {
-        Log::fatal(kLoadErrorTitle, message);
-        failed = true;
-    } catch (const std::exception& e) {
-        Log::fatal(kLoadErrorTitle, e.what());
-        failed = true;
-    }
+        std::vector<std::string>(argv, argv + argc),
+        [&](const std::string& w) { warnings.push_back(w); }, start_dir);
+    Log::init(Log::places(exe_dir / kLogName, kTitle));
+    if (cl.evaluate > 0 || !cl.errors.empty()) Log::set_console_info(false);
+    Log::info("Tavolune starting");
+    const int code =
+        run_guarded(kLoadErrorTitle, kExitFailure, [&] { return run(cl, warnings, exe_dir); });
+    // Again after a failure: the sounds of a scene that failed to load may still be playing.
     Audio::shutdown();
-    if (failed) {
-        Log::shutdown();
-        return kExitFailure;
-    }
-    Log::info("Tavolune closed normally");
     Log::shutdown();
-    return EXIT_SUCCESS;
+    return code;
 }

@@ -5,8 +5,9 @@
 #include <functional>
 #include <system_error>
 
-// The system calls behind `SaveSystem::write_atomic`. The game uses `system_file_ops()`; tests
-// hand in their own set to watch the order of the calls or make one of them fail.
+// The system calls behind `SaveSystem::write_atomic` and `SaveSystem::keep_bad_copy`. The game
+// uses `system_file_ops()`; tests hand in their own set to watch the order of the calls or make
+// one of them fail. A call that fails leaves the system's reason in errno (rename: in `ec`).
 struct FileOps {
     // Opens (creating or truncating) a file for writing; a handle, or -1.
     std::function<int(const std::filesystem::path&)> open;
@@ -17,6 +18,7 @@ struct FileOps {
     std::function<void(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::error_code& ec)>
         rename;
+    // Removes a file; a failure is not reported.
     std::function<void(const std::filesystem::path&)> remove;
     // Puts a folder's entries (a rename inside it) on the disk.
     std::function<bool(const std::filesystem::path& folder)> sync_folder;

@@ -86,11 +86,12 @@ ScoreFile load_score_file() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec) return {};
     std::string text;
-    if (!SaveSystem::read_file(file, text)) {
-        Log::warn(kPrefix + std::string("cannot read ") + path);
-        ScoreFile unreadable;
-        unreadable.writable = false;
-        return unreadable;
+    std::string problem;
+    if (!SaveSystem::read_file(file, text, problem)) {
+        Log::warn(kPrefix + std::string("cannot read ") + path + " (" + problem + ")");
+        // The next record renames it aside before the new list is written.
+        SaveSystem::note_unreadable(file);
+        return {};
     }
     try {
         return read_scores(text);
@@ -143,7 +144,7 @@ int SaveSystem::record_high_score(const HighScore& run, int* previous_best) {
     file.entries.insert(at, run);
     if (file.entries.size() > kTableSize) file.entries.resize(kTableSize);
     if (!run.won) file.lost_before = true;
-    if (!file.writable) {
+    if (!file.writable || !may_replace(scores_path())) {
         Log::warn(kPrefix + scores_path().u8string() +
                   " is kept as it is, so this run is not saved");
     } else if (write_atomic(scores_path(), scores_text(file))) {

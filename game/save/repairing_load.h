@@ -11,7 +11,8 @@
 #include <system_error>
 
 // The load that the options and rules files share: a missing file gives the defaults quietly, an
-// unreadable one the defaults with a warning (and a later save sets it aside first); a file that is
+// unreadable one (a folder, a pipe, a device, a file far too large) the defaults with a warning
+// that says why, and a later save renames it aside first; a file that is
 // not JSON, or that needed repairs, is kept as ".bad" before the defaults or the repaired values
 // are written over it, so nothing the player wrote is ever lost.
 template <typename T>
@@ -35,8 +36,9 @@ T load_repairing(const RepairingLoad<T>& load) {
         return load.defaults();
     }
     std::string text;
-    if (!SaveSystem::read_file(load.file, text)) {
-        Log::warn(load.prefix + "cannot read " + path + fallback);
+    std::string problem;
+    if (!SaveSystem::read_file(load.file, text, problem)) {
+        Log::warn(load.prefix + "cannot read " + path + " (" + problem + ")" + fallback);
         SaveSystem::note_unreadable(load.file);
         return load.defaults();
     }

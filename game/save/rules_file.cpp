@@ -179,3 +179,25 @@ RuleSets SaveSystem::load_rules() {
         kPrefix, "the house defaults", rules_path(), default_rule_sets, read_rules, save_rules,
         "wrote the repaired rules back to " + rules_path().u8string()});
 }
+
+bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& out) {
+    const std::string path = file.u8string();
+    std::error_code ec;
+    std::string text;
+    if (!std::filesystem::exists(file, ec)) {
+        Log::warn(std::string(kPrefix) + path + " does not exist");
+        return false;
+    }
+    if (!read_file(file, text)) {
+        Log::warn(std::string(kPrefix) + "cannot read " + path);
+        return false;
+    }
+    LoadReport report(kPrefix);
+    try {
+        out = read_rules(text, report);
+    } catch (const ParseError& e) {
+        Log::warn(std::string(kPrefix) + path + " is not valid JSON (" + e.message + ")");
+        return false;
+    }
+    return !report.repaired();
+}

@@ -2,11 +2,11 @@
 
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "game/save/bounded_read.h"
 #include "game/save/file_ops.h"
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -34,6 +34,50 @@ bool make_directory(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return fs::is_directory(dir, ec);
+}
+
+// A failed replace: the step that failed ("cannot write rules.json.tmp") and the system's reason.
+struct WriteFailure {
+    std::string step;
+    std::string reason;
+};
+
+// The reason of the call that just failed; a stand-in that set no errno still gets a reason.
+std::string last_error() { return platform::error_text(errno != 0 ? errno : EIO); }
+
+// The data goes to the disk before the rename and the rename before we report success: without
+// the first sync a crash can leave the new name on an empty file. Nothing half-done is left: a
+// failed write or rename removes the temporary file, and the target is never removed, since the
+// rename replaces it in one step or not at all.
+bool replace_file(const fs::path& target, const std::string& text, const FileOps& ops,
+                  WriteFailure& failure) {
+    const fs::path tmp = with_suffix(target, kTmpSuffix);
+    const int handle = ops.open(tmp);
+    if (handle < 0) {
+        failure = {"cannot write " + tmp.u8string(), last_error()};
+        return false;
+    }
+    std::string reason;
+    if (!ops.write(handle, text.data(), text.size()) || !ops.sync(handle)) reason = last_error();
+    // A failed close can mean the data never reached the disk: never rename such a file over a
+    // good one.
+    if (!ops.close(handle) && reason.empty()) reason = last_error();
+    if (!reason.empty()) {
+        ops.remove(tmp);
+        failure = {"write failed for " + tmp.u8string(), reason};
+        return false;
+    }
+    std::error_code ec;
+    ops.rename(tmp, target, ec);
+    if (ec) {
+        ops.remove(tmp);
+        failure = {"cannot replace " + target.u8string(), ec.message()};
+        return false;
+    }
+    // The new file is complete either way; an unsynced folder may only bring back the old one.
+    if (!ops.sync_folder(target.parent_path()))
+        Log::warn("Save: could not sync the folder of " + target.u8string());
+    return true;
 }
 
 // Files that existed but could not be read when they were loaded: a save must not replace what
@@ -91,66 +135,53 @@ std::string SaveSystem::today(std::time_t when) {
     return text;
 }
 
+bool SaveSystem::read_file(const fs::path& file, std::string& out, std::string& problem) {
+    return read_bounded(file, kMaxFileBytes, out, problem);
+}
+
 bool SaveSystem::read_file(const fs::path& file, std::string& out) {
-    // A folder opens for reading here but holds no content; it is no readable file.
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    out = std::move(content);
-    return true;
+    std::string ignored;
+    return read_file(file, out, ignored);
 }
 
 bool SaveSystem::write_atomic(const fs::path& target, const std::string& text) {
     return write_atomic(target, text, system_file_ops());
 }
 
-// The data goes to the disk before the rename and the rename before we report success: without
-// the first sync a crash can leave the new name on an empty file.
 bool SaveSystem::write_atomic(const fs::path& target, const std::string& text, const FileOps& ops) {
-    const fs::path tmp = with_suffix(target, kTmpSuffix);
-    const int handle = ops.open(tmp);
-    if (handle < 0) {
-        Log::error("Save: cannot write " + tmp.u8string());
-        return false;
-    }
-    const bool written = ops.write(handle, text.data(), text.size()) && ops.sync(handle);
-    // A failed close can mean the data never reached the disk: never rename such a file over a
-    // good one.
-    if (!ops.close(handle) || !written) {
-        Log::error("Save: write failed for " + tmp.u8string());
-        return false;
-    }
-    std::error_code ec;
-    ops.rename(tmp, target, ec);
-    if (ec) {
-        // Some systems refuse to rename onto an existing file; only then is there a moment
-        // without the target.
-        ops.remove(target);
-        ec.clear();
-        ops.rename(tmp, target, ec);
-    }
-    if (ec) {
-        Log::error("Save: cannot replace " + target.u8string() + ": " + ec.message());
-        return false;
-    }
-    // The new file is complete either way; an unsynced folder may only bring back the old one.
-    if (!ops.sync_folder(target.parent_path()))
-        Log::warn("Save: could not sync the folder of " + target.u8string());
-    return true;
+    WriteFailure failure;
+    if (replace_file(target, text, ops, failure)) return true;
+    Log::error("Save: " + failure.step + ": " + failure.reason);
+    return false;
 }
 
 bool SaveSystem::keep_bad_copy(const fs::path& file) {
+    return keep_bad_copy(file, system_file_ops());
+}
+
+// The copy is made from what the file holds now, read the same careful way as at load.
+bool SaveSystem::keep_bad_copy(const fs::path& file, const FileOps& ops) {
     const fs::path copy = with_suffix(file, kBadSuffix);
-    std::error_code ec;
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        Log::warn("Save: could not keep a copy as " + copy.u8string() + ": " + ec.message());
+    std::string text;
+    WriteFailure failure;
+    if (!read_file(file, text, failure.reason) || !replace_file(copy, text, ops, failure)) {
+        Log::warn("Save: could not keep a copy as " + copy.u8string() + ": " + failure.reason);
         return false;
     }
     Log::warn("Save: kept the bad file as " + copy.u8string());
+    return true;
+}
+
+bool SaveSystem::set_aside(const fs::path& file) {
+    const fs::path aside = with_suffix(file, kBadSuffix);
+    std::error_code ec;
+    system_file_ops().rename(file, aside, ec);
+    if (ec) {
+        Log::warn("Save: could not move " + file.u8string() + " aside as " + aside.u8string() +
+                  ": " + ec.message());
+        return false;
+    }
+    Log::warn("Save: moved " + file.u8string() + " aside as " + aside.u8string());
     return true;
 }
 
@@ -162,7 +193,7 @@ bool SaveSystem::may_replace(const fs::path& file) {
     // Gone since (the player moved it away): there is nothing left to lose.
     std::error_code ec;
     const bool gone = fs::symlink_status(file, ec).type() == fs::file_type::not_found;
-    if (!gone && !keep_bad_copy(file)) {
+    if (!gone && !set_aside(file)) {
         Log::warn("Save: " + file.u8string() +
                   " could not be read and no copy of it could be kept, so it is left as it is");
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -38,19 +39,33 @@ public:
     static std::string today();
     static std::string today(std::time_t when);
 
+    // The most a save file may hold. The real ones hold a few kilobytes; anything larger, like a
+    // device that never ends, is treated as damaged instead of read.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // Safe file handling shared by the three files.
+    // Reads the whole file when it is a regular file of at most kMaxFileBytes; otherwise false,
+    // with `problem` saying why ("a named pipe, not a file") and `out` untouched.
+    static bool read_file(const std::filesystem::path& file, std::string& out,
+                          std::string& problem);
     static bool read_file(const std::filesystem::path& file, std::string& out);
     // Writes through file + ".tmp", a sync and a rename, so after a crash at any moment the
-    // target holds either its old or its new complete content.
+    // target holds either its old or its new complete content. A failure leaves the target as it
+    // was and no ".tmp" behind, and logs the system's reason.
     static bool write_atomic(const std::filesystem::path& target, const std::string& text);
     static bool write_atomic(const std::filesystem::path& target, const std::string& text,
                              const FileOps& ops);
-    // Copies a file to file + ".bad" before it is repaired or replaced.
+    // Copies a file to file + ".bad" before it is repaired or replaced, the same way
+    // `write_atomic` writes: an older ".bad" is replaced only by a complete copy.
     static bool keep_bad_copy(const std::filesystem::path& file);
+    static bool keep_bad_copy(const std::filesystem::path& file, const FileOps& ops);
+    // Renames an entry that could not be read (a folder, a pipe, a device, a file too large) to
+    // file + ".bad"; what it holds is never read or copied.
+    static bool set_aside(const std::filesystem::path& file);
     // Remembers a file that exists but could not be read when it was loaded.
     static void note_unreadable(const std::filesystem::path& file);
-    // Whether a save may replace `file`. One that could not be read is kept as ".bad" first;
-    // when that copy fails, the file is left as it is and the answer is false.
+    // Whether a save may replace `file`. One that could not be read is set aside as ".bad"
+    // first; when that fails, the file is left as it is and the answer is false.
     static bool may_replace(const std::filesystem::path& file);
 
     static bool save_options(const Options& options);
@@ -58,6 +73,10 @@ public:
 
     static bool save_rules(const std::array<RuleSet, 4>& sets);
     static std::array<RuleSet, 4> load_rules();
+    // Reads a file of the rules file's layout given for one run, with the loader's own warnings;
+    // false when it cannot be used as it is (unreadable, not JSON, or a part that would need a
+    // repair). The file is never changed.
+    static bool read_rules_file(const std::filesystem::path& file, std::array<RuleSet, 4>& out);
 
     static std::vector<HighScore> load_high_scores();
     static bool has_lost_before();

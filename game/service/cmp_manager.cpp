@@ -60,6 +60,10 @@ constexpr float kLabelSpacing = 22.f;
 constexpr float kLabelPad = 6.f;
 constexpr float kLabelBackHeight = 20.f;
 const sf::Color kLabelBack(40, 20, 60, 230);
+// The tag that tells the player's square from the staff's, above it where the staff show their
+// status: clear of the square's outline and of the labels under it.
+constexpr const char* kYouText = "You";
+constexpr float kYouTop = 50.f;
 
 // Next to, or on: the tile itself and its eight neighbours.
 bool is_near(sf::Vector2<int> a, sf::Vector2<int> b) {
@@ -72,6 +76,9 @@ float distance(sf::Vector2f a, sf::Vector2f b) { return std::hypot(a.x - b.x, a.
 float held(Input::Action action) {
     return Renderer::has_window() && Input::is_down(action) ? 1.f : 0.f;
 }
+
+// The key bound now, as the player reads it in the options.
+std::string key_of(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
 
 }  // namespace
 
@@ -287,7 +294,7 @@ void ManagerControlComponent::calm() {
         say("Already calmed this group once");
         return;
     }
-    if (task && task->leg > 0) {
+    if (hands_full()) {
         say("Hands full: deliver first");
         return;
     }
@@ -348,11 +355,11 @@ void ManagerControlComponent::finish_leg() {
 std::string ManagerControlComponent::next_place_message(const Task& held_task) const {
     if (held_task.chosen_table) {
         return "Lead them to table " + std::to_string(held_task.chosen_table->number) +
-               " and press E";
+               " and press " + key_of(Input::Interact);
     }
     const std::string place =
         held_task.type == TaskType::RESET ? "reset station" : held_task.where();
-    return "Now take it to the " + place + " and press E";
+    return "Now take it to the " + place + " and press " + key_of(Input::Interact);
 }
 
 // Nothing is lost by stopping before the first leg is done; after it the Manager holds something
@@ -393,7 +400,7 @@ std::vector<std::string> ManagerControlComponent::label_lines() const {
     std::vector<std::string> lines;
     if (highlight.task) {
         const Task& t = *highlight.task;
-        std::string line = std::string("E: ") + action_info(t.type).label;
+        std::string line = key_of(Input::Interact) + ": " + action_info(t.type).label;
         if (highlight.own && t.leg > 0) line += " (deliver)";
         line += " - " + t.where();
         if (t.worker && t.worker != this)
@@ -402,7 +409,9 @@ std::vector<std::string> ManagerControlComponent::label_lines() const {
     }
     if (!working) {
         const GuestGroupComponent* target = find_calm_target();
-        if (target && !target->calmed) lines.emplace_back("Q: Calm group (+20)");
+        // Calming is refused while the Manager holds something, so it is not offered then.
+        if (target && !target->calmed && !hands_full())
+            lines.push_back(key_of(Input::Calm) + ": Calm group (+20)");
     } else if (calm_target) {
         lines.emplace_back("Calming...");
     } else if (task) {
@@ -421,7 +430,30 @@ void ManagerControlComponent::render() {
     }
     draw_carried(carry, at, carried_rect, carried_circle, carried_small);
     draw_work_bar(at);
+}
+
+// Queued by the scene after every entity: the groups that gather round the Manager at the door
+// would otherwise cover what E and Q would do.
+void ManagerControlComponent::queue_labels() {
+    if (!scene.is_drawing()) return;
+    const sf::Vector2f at = parent->get_position();
+    draw_you_tag(at);
     draw_labels(at);
+}
+
+void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
+    if (you_text.getString().isEmpty()) {
+        you_text = sf::Text(kYouText, scene.font, kLabelSize);
+        you_text.setFillColor(sf::Color::White);
+        you_back.setFillColor(kLabelBack);
+    }
+    const sf::FloatRect b = you_text.getLocalBounds();
+    const float top = at.y - kYouTop;
+    you_text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
+    you_back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
+    you_back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
+    Renderer::queue(&you_back);
+    Renderer::queue(&you_text);
 }
 
 void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {

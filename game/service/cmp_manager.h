@@ -39,7 +39,10 @@ public:
     ManagerControlComponent(Entity* p, ServiceScene& scene, PhysicsComponent* physics);
 
     void update(const float& dt) override;
+    // The square's highlight, what it carries and the work bar, among the entities.
     void render() override;
+    // The "You" tag and the lines that say what E and Q would do, over every entity.
+    void queue_labels();
 
     Role role() const override { return Role::Manager; }
     Entity* body() const override { return parent; }
@@ -53,6 +56,8 @@ public:
     void calm();
     void finish_work();
     void cancel_work();
+    // Past the first leg the Manager holds a group, a plate or dishes.
+    bool hands_full() const { return task && task->leg > 0; }
     // The lines shown under the Manager, top to bottom.
     std::vector<std::string> label_lines() const;
 
@@ -82,6 +87,7 @@ private:
     std::string next_place_message(const Task& held) const;
     void draw_work_bar(sf::Vector2f at);
     void draw_labels(sf::Vector2f at);
+    void draw_you_tag(sf::Vector2f at);
 
     // Set while a leg's own action runs: a group that leaves because of it (a bill paid) is no
     // news to the player.
@@ -95,6 +101,8 @@ private:
     sf::CircleShape carried_small;
     std::vector<sf::Text> label_texts;
     std::vector<sf::RectangleShape> label_backs;
+    sf::Text you_text;
+    sf::RectangleShape you_back;
 };
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceScene& scene);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -111,10 +112,14 @@ void EndScene::load() {
     entry.served = result.points.served;
     entry.won = result.won;
     entry.time = result.time;
-    int previous_best = -1;
-    const int position = SaveSystem::record_high_score(entry, &previous_best);
+    int best_before = -1;
+    const int position = SaveSystem::record_high_score(entry, &best_before);
     const std::vector<SaveSystem::HighScore> scores = SaveSystem::load_high_scores();
     const bool saved = run_was_saved(position, entry, scores);
+    // The table says -1 both when it was empty and when its best was a score of -1; only an
+    // empty table holds the run alone once it is saved.
+    const std::optional<int> previous_best =
+        best_before == -1 && scores.size() <= 1 ? std::nullopt : std::optional<int>(best_before);
 
     background.setSize({kViewWidth, kViewHeight});
     background.setFillColor(kBackground);
@@ -231,7 +236,7 @@ void EndScene::add_waits_column(float y) {
 }
 
 // `position` is -1 when no row is this run's, which is also the case when it was not saved.
-void EndScene::add_score_box(float top, int position, int previous_best, bool saved,
+void EndScene::add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                              const std::vector<SaveSystem::HighScore>& scores) {
     sf::RectangleShape box({kBoxWidth, kBoxBottom - top});
     box.setPosition(kBoxX, top);

@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct ScoreHeader {
     Tone tone = Plain;
 };
 // `position` is where the run was recorded (-1 outside the top ten), `previous_best` the best
-// score before it (-1 for an empty table), `saved` whether the table on disk holds the run.
-ScoreHeader score_header(int position, int previous_best, bool saved);
+// score before it (none for an empty table: a best of -1 is a score like any other), `saved`
+// whether the table on disk holds the run.
+ScoreHeader score_header(int position, std::optional<int> previous_best, bool saved);
 // Whether the reloaded table shows the run at the position it was given; a failed write leaves
 // the old table behind.
 bool run_was_saved(int position, const SaveSystem::HighScore& run,
@@ -70,7 +72,7 @@ private:
     std::string decision_text() const;
     void add_points_column(float y);
     void add_waits_column(float y);
-    void add_score_box(float top, int position, int previous_best, bool saved,
+    void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                        const std::vector<SaveSystem::HighScore>& scores);
     void add_fired_columns(float top);
     void compose_report();

@@ -49,13 +49,13 @@ std::string advice_text(bool won, bool lost_before, bool default_rules) {
            std::to_string(kFreeRules) + " makes that role slower to decide).";
 }
 
-ScoreHeader score_header(int position, int previous_best, bool saved) {
+ScoreHeader score_header(int position, std::optional<int> previous_best, bool saved) {
     if (!saved)
         return {std::string(kScoresTitle) + "  -  this run could not be saved",
                 ScoreHeader::Warning};
     if (position != 0) return {kScoresTitle, ScoreHeader::Plain};
     return {std::string(kScoresTitle) +
-                (previous_best == -1 ? "  -  first run saved" : "  -  New high score!"),
+                (previous_best ? "  -  New high score!" : "  -  first run saved"),
             ScoreHeader::Gold};
 }
 

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <ostream>
 
+#include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
+#include "game/service/evaluation_workers.h"
+#include "game/service/service_scene.h"
 
 namespace {
 
@@ -90,17 +93,120 @@ void print_summary(const EvaluationSummary& s, std::ostream& out) {
     out << '\n';
 }
 
-bool run_evaluation(const EvaluationSettings& settings, std::ostream& out, std::ostream& progress) {
+std::string run_line(const EvaluationSettings& settings) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "seeds %u to %u, win score %d, step %.9g s (--fixed-step %s)",
+                  settings.first_seed,
+                  settings.first_seed + static_cast<std::uint32_t>(settings.services - 1),
+                  settings.win_score, static_cast<double>(settings.step),
+                  settings.step_text.c_str());
+    return buf;
+}
+
+std::string evaluation_out_problem(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return file.u8string() + " is a folder";
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        return file.u8string() + " is not a regular file";
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.u8string() + " does not exist";
+    // Making and removing a file of our own is the one sure test that the folder takes files.
+    const fs::path probe = file.u8string() + ".tmp";
+    if (!std::ofstream(probe, std::ios::binary | std::ios::app)) {
+        return "the folder " + folder.u8string() + " is not writable";
+    }
+    fs::remove(probe, ec);
+    return "";
+}
+
+namespace {
+
+void show_progress(std::ostream& progress, int done, int total) {
+    progress << "\rEvaluating: " << done << " of " << total << std::flush;
+}
+
+std::vector<ServiceOutcome> play_here(const EvaluationSettings& settings, std::ostream& out,
+                                      std::ostream& progress) {
+    ServiceScene::win_score = settings.win_score;
     std::vector<ServiceOutcome> outcomes;
     for (int i = 0; i < settings.services; ++i) {
         const std::uint32_t seed = settings.first_seed + static_cast<std::uint32_t>(i);
         outcomes.push_back(play_headless_service(seed, settings.step, settings.max_time));
         out << outcome_line(outcomes.back()) << '\n' << std::flush;
-        progress << "\rEvaluating: " << i + 1 << " of " << settings.services << std::flush;
+        show_progress(progress, i + 1, settings.services);
     }
-    progress << '\n';
+    return outcomes;
+}
+
+EvaluationJob job_of(const EvaluationSettings& settings) {
+    EvaluationJob job;
+    job.rules = RuleBook::current();
+    job.first_seed = settings.first_seed;
+    job.services = settings.services;
+    job.step = settings.step;
+    job.win_score = settings.win_score;
+    job.max_time = settings.max_time;
+    job.abort_at_seed = settings.abort_at_seed;
+    return job;
+}
+
+// The lines come out in seed order, each as soon as every seed before it is in, so the output
+// is the same bytes as when the services are played here.
+std::string play_on_workers(const EvaluationSettings& settings, std::ostream& out,
+                            std::ostream& progress, std::vector<ServiceOutcome>& outcomes) {
+    constexpr int kPollMs = 200;
+    EvaluationRun run;
+    run.start(job_of(settings), settings.jobs, settings.worker_exe);
+    int printed = 0;
+    int shown = -1;
+    for (bool more = true; more;) {
+        more = run.poll(kPollMs);
+        for (; printed < run.total() && run.state(printed) != EvaluationRun::Seed::Waiting;
+             ++printed) {
+            if (run.state(printed) == EvaluationRun::Seed::Done) {
+                out << outcome_line(run.outcome(printed)) << '\n' << std::flush;
+            }
+        }
+        if (run.done() != shown) show_progress(progress, shown = run.done(), run.total());
+    }
+    outcomes = run.results();
+    const std::vector<std::uint32_t> lost = run.lost_seeds();
+    if (lost.empty()) return "";
+    std::string text = "Evaluation: " + std::to_string(lost.size()) + " of " +
+                       std::to_string(run.total()) + " services not played, seeds";
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        text += (i ? ", " : " ") + std::to_string(lost[i]);
+    }
+    for (const std::string& why : run.failures()) text += "; " + why;
+    return text;
+}
+
+}  // namespace
+
+std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out,
+                           std::ostream& progress) {
+    std::vector<ServiceOutcome> outcomes;
+    // One service gains nothing from a worker, and played here its lines reach the log.
+    if (std::min(settings.jobs, settings.services) > 1) {
+        const std::string lost = play_on_workers(settings, out, progress, outcomes);
+        progress << '\n';
+        // A summary over part of the seeds would read as the whole: none at all.
+        if (!lost.empty()) return lost;
+    } else {
+        outcomes = play_here(settings, out, progress);
+        progress << '\n';
+    }
     const EvaluationSummary summary = summarise(outcomes);
     print_summary(summary, out);
-    if (settings.json_out.empty()) return true;
-    return SaveSystem::write_atomic(settings.json_out, evaluation_json(outcomes, summary));
+    out << run_line(settings) << '\n';
+    if (settings.json_out.empty()) return "";
+    if (SaveSystem::write_atomic(settings.json_out, evaluation_json(outcomes, summary, settings))) {
+        return "";
+    }
+    // A failed write must leave nothing of its own behind.
+    std::error_code ec;
+    std::filesystem::remove(settings.json_out.u8string() + ".tmp", ec);
+    return "Could not write the evaluation results to " + settings.json_out.u8string();
 }

@@ -1,5 +1,6 @@
 // The evaluation's results as JSON, for scripts that compare rule sets.
 
+#include <cstdio>
 #include <string>
 
 #include "game/save/json.h"
@@ -40,11 +41,21 @@ std::string summary_json(const EvaluationSummary& s) {
            ",\n    " + field("rules_fired", "{" + fired + "}") + "}";
 }
 
+// The step as the run line prints it: nine significant digits read back as the very same float.
+std::string run_json(const EvaluationSettings& s) {
+    char step[32];
+    std::snprintf(step, sizeof step, "%.9g", static_cast<double>(s.step));
+    return "{" + field("first_seed", std::to_string(s.first_seed)) + ", " +
+           field("services", std::to_string(s.services)) + ", " +
+           field("win_score", std::to_string(s.win_score)) + ", " + field("step", step) + ", " +
+           field("step_text", json::quote(s.step_text)) + "}";
+}
+
 }  // namespace
 
 std::string evaluation_json(const std::vector<ServiceOutcome>& outcomes,
-                            const EvaluationSummary& summary) {
-    std::string text = "{\n  \"services\": [\n";
+                            const EvaluationSummary& summary, const EvaluationSettings& settings) {
+    std::string text = "{\n  \"run\": " + run_json(settings) + ",\n  \"services\": [\n";
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         text += outcome_json(outcomes[i]) + (i + 1 < outcomes.size() ? ",\n" : "\n");
     }

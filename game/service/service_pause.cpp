@@ -1,38 +1,21 @@
-// The pause menu and the two screens it opens over the frozen service: the rule editor and the
-// options. While any of them is up the clock, the arrivals, every entity and the physics stand
-// still.
+// Pausing the service: what the pause menu's choices do, and the two screens it opens over the
+// frozen floor, the rule editor and the options. While any of them is up the clock, the arrivals,
+// every entity and the physics stand still.
 
 #include <memory>
 
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
 #include "game/service/hud_text.h"
+#include "game/service/pause_menu.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
 namespace {
-
-constexpr float kViewWidth = 1920.f;
-constexpr float kViewHeight = 1080.f;
-constexpr float kCentreX = 960.f;
-constexpr float kCentreY = 540.f;
-constexpr float kPanelLeft = 700.f;
-constexpr float kPanelWidth = 520.f;
-// Room above the buttons for the title and below them for the hint.
-constexpr float kPanelExtra = 180.f;
-constexpr float kTitleGap = 40.f;
-constexpr float kMenuGap = 100.f;
-constexpr float kHintGap = 14.f;
-constexpr unsigned kTitleSize = 40;
-constexpr unsigned kHintSize = 18;
-const sf::Color kDim(0, 0, 0, 140);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kHint(176, 190, 197);
 
 const sf::Vector2f kBannerPosition(960.f, 150.f);
 const sf::Vector2f kNoticePosition(960.f, 200.f);
@@ -42,61 +25,11 @@ constexpr unsigned kResumeSize = 26;
 constexpr float kNoticeSeconds = 5.f;
 constexpr unsigned kNoticeSize = 22;
 
-enum PauseItem : int { Resume = 0, EditRulesItem, OptionsItem, QuitItem };
-
-const std::vector<ButtonList::Item>& pause_items() {
-    static const std::vector<ButtonList::Item> items = {
-        {"Resume", true}, {"Edit rules", false}, {"Options", false}, {"Quit to menu", false}};
-    return items;
-}
-
-float menu_height() {
-    const float n = static_cast<float>(pause_items().size());
-    return n * ButtonList::kButtonHeight + (n - 1.f) * ButtonList::kGap;
-}
-
-// Centred on x 960 by the text's own bounds, its ink top at `ink_top`.
-void place_centred(sf::Text& text, float ink_top) {
-    const sf::FloatRect b = text.getLocalBounds();
-    text.setPosition(kCentreX - b.width / 2.f - b.left, ink_top - b.top);
-}
-
 }  // namespace
-
-void ServiceScene::build_pause_overlay() {
-    pause_dim.setSize({kViewWidth, kViewHeight});
-    pause_dim.setPosition(0.f, 0.f);
-    pause_dim.setFillColor(kDim);
-    const float h = menu_height() + kPanelExtra;
-    const float y0 = kCentreY - h / 2.f;
-    pause_panel.setSize({kPanelWidth, h});
-    pause_panel.setPosition(kPanelLeft, y0);
-    pause_panel.setFillColor(kPanel);
-    pause_title = sf::Text("Paused", font, kTitleSize);
-    pause_title.setStyle(sf::Text::Bold);
-    pause_title.setFillColor(sf::Color::White);
-    place_centred(pause_title, y0 + kTitleGap);
-    pause_menu.setup(font, pause_items(), kCentreX, y0 + kMenuGap);
-    pause_hint = sf::Text("", font, kHintSize);
-    pause_hint.setFillColor(kHint);
-    refresh_pause_hint();
-}
-
-// The options can remap the rule editor's key while the menu is up, so the hint is rebuilt
-// whenever the menu comes back.
-void ServiceScene::refresh_pause_hint() {
-    if (!drawing) return;
-    pause_hint.setString(hud::pause_hint_text());
-    const sf::FloatRect b = pause_hint.getLocalBounds();
-    const float y = pause_panel.getPosition().y + kMenuGap + menu_height() + kHintGap;
-    pause_hint.setPosition(kCentreX - b.width / 2.f - b.left, y);
-}
 
 void ServiceScene::set_paused(bool p) {
     paused = p;
-    if (!p) return;
-    pause_menu.select(Resume);
-    refresh_pause_hint();
+    if (p && pause_menu_) pause_menu_->open();
 }
 
 // A window left for another program stops the service as Esc would; a scripted or fixed-step
@@ -118,17 +51,17 @@ void ServiceScene::update_pause() {
         open_rule_editor();
         return;
     }
-    switch (pause_menu.update()) {
-        case Resume:
+    switch (pause_menu_ ? pause_menu_->update() : -1) {
+        case PauseMenu::Resume:
             set_paused(false);
             break;
-        case EditRulesItem:
+        case PauseMenu::EditRules:
             open_rule_editor();
             break;
-        case OptionsItem:
+        case PauseMenu::Options:
             open_options();
             break;
-        case QuitItem:
+        case PauseMenu::Quit:
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
             Log::info(hud::mid_run_stamp(time) + " service left for the menu");
@@ -171,7 +104,7 @@ bool ServiceScene::update_panels() {
                 flash(kNoticePosition, OptionsPanel::kSaveFailedText, kBannerColour, kNoticeSeconds,
                       kNoticeSize);
             options_panel.reset();
-            refresh_pause_hint();
+            if (pause_menu_) pause_menu_->refresh_hint();
         }
         return true;
     }
@@ -193,21 +126,4 @@ void ServiceScene::close_rule_editor() {
           kResumeSize);
     if (!problem.empty())
         flash(kNoticePosition, problem, kBannerColour, kNoticeSeconds, kNoticeSize);
-}
-
-void ServiceScene::queue_pause_layer() {
-    if (options_panel) {
-        options_panel->render();
-        return;
-    }
-    if (rule_editor) {
-        rule_editor->render();
-        return;
-    }
-    if (!paused) return;
-    Renderer::queue(&pause_dim);
-    Renderer::queue(&pause_panel);
-    Renderer::queue(&pause_title);
-    pause_menu.render();
-    Renderer::queue(&pause_hint);
 }

@@ -1,7 +1,9 @@
 #include "game/service/service_scene.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/ai_cmps.h"
 #include "engine/flow_field.h"
@@ -14,7 +16,11 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
+#include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/mulberry32.h"
+#include "game/service/pause_menu.h"
+#include "game/service/service_display.h"
 #include "game/service/sounds.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
@@ -60,12 +66,19 @@ void reset_movement() {
     PathfindingComponent::tuning[PathfindingComponent::kSeparationWeight] = kSeparationWeight;
 }
 
+// The picture lands in the game's folder, which the player may never have looked for.
+std::string whole_path(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    return ec ? path : whole.u8string();
+}
+
 }  // namespace
 
 ServiceScene::ServiceScene(bool drawing)
     : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
 
-// The panels' types are complete only here.
+// The panels' and the drawing modules' types are complete only here.
 ServiceScene::~ServiceScene() = default;
 
 void ServiceScene::load() {
@@ -78,12 +91,13 @@ void ServiceScene::load() {
     Physics::set_step_listener([this] { sensors.on_step(); });
     reset_movement();
     build_static_colliders();
-    if (drawing) build_decor();
+    if (drawing) decor_ = std::make_unique<FloorDecor>(font, restaurant);
     manager = make_manager(*make_entity(), *this).get();
     make_staff_members();
     if (drawing) {
-        build_hud();
-        build_pause_overlay();
+        display_ = std::make_unique<ServiceDisplay>(*this);
+        pause_menu_ = std::make_unique<PauseMenu>(font);
+        frozen_ = std::make_unique<FrozenFloor>();
     }
     paused = false;
     ended = false;
@@ -93,8 +107,8 @@ void ServiceScene::load() {
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
-    if (!arrival_notice.empty()) {
-        flash(kNoticePosition, arrival_notice, kBannerColour, kNoticeSeconds, kNoticeSize);
+    if (!arrival_notice_.empty()) {
+        flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }
 }
 
@@ -117,9 +131,10 @@ void ServiceScene::update(const float& dt) {
     // While the options capture a key, every key is the one being bound.
     const bool capturing = options_panel && options_panel->is_capturing();
     if (!capturing && Input::was_pressed(Input::Screenshot)) {
-        GameSystem::take_screenshot();
+        const std::string shot = GameSystem::take_screenshot();
         if (!paused)
-            flash(kBannerPosition, "Screenshot saved", kShotColour, kShotSeconds, kShotSize);
+            flash(kBannerPosition, "Screenshot saved: " + whole_path(shot), kShotColour,
+                  kShotSeconds, kShotSize);
     }
     if (update_panels()) return;
     if (paused) {
@@ -151,7 +166,7 @@ void ServiceScene::step_simulation(float dt) {
     Scene::update(dt);
     board.prune();
     drop_departed_groups();
-    age_flashes(dt);
+    if (display_) display_->age_flashes(dt);
     update_hud();
     if (director->finished) end_service();
 }
@@ -199,7 +214,11 @@ void ServiceScene::unload() {
     board.clear();
     last_rule.clear();
     reset_drops.clear();
-    thinking_total = 0.f;
+    thinking_total_ = 0.f;
+    frozen_.reset();
+    pause_menu_.reset();
+    display_.reset();
+    decor_.reset();
     Scene::unload();
     Physics::shutdown();
     sensors.clear();

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
-#include <SFML/Graphics/Text.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -21,22 +17,29 @@
 #include "game/service/endless_director.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
-#include "game/ui/button_list.h"
 
 namespace sf {
 class RenderWindow;
 }
 
+class FloorDecor;
+class FrozenFloor;
 class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
+class PauseMenu;
 class RuleEditorPanel;
+class ServiceDisplay;
 class StaffBrainComponent;
 struct Rule;
 
 // One service: the restaurant, its staff, its guests, the points and the director, stepped once
 // per frame in a fixed order. The simulation reads only the clock, the rules and its one random
 // source, so the same seed and inputs replay a service, with or without a window.
+//
+// The scene conducts: it holds the simulation's state and the order of the frame's steps. What is
+// drawn lives in modules that only read it (the floor decor, the display, the pause menu and the
+// paused floor's picture); a headless scene makes none of them.
 class ServiceScene : public Scene {
 public:
     static int win_score;
@@ -48,12 +51,6 @@ public:
     struct GroupRef {
         std::shared_ptr<Entity> entity;
         GuestGroupComponent* group;
-    };
-
-    struct Flash {
-        sf::Text text;
-        float life;
-        float total;
     };
 
     // A headless scene (`drawing` false) builds nothing that needs a display and draws nothing;
@@ -76,23 +73,36 @@ public:
     float kitchen_delay();
     void record_reset_drop(Role role);
     void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task);
+    void add_thinking_time(float seconds) { thinking_total_ += seconds; }
     void apply_rules();
     // One draw of the random source, in [0, 1).
     float random();
 
+    // A text over the floor that rises and fades; nothing in a headless service, where nobody
+    // reads it, so it never touches the simulation.
     void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
                unsigned size);
+    // Refreshes the display from the state of the service (nothing when headless).
     void update_hud();
-    void update_pause();
-    void build_pause_overlay();
-    void open_rule_editor();
     void end_service();
     void build_static_colliders();
-    void build_decor();
-    void queue_world_overlays(sf::RenderWindow& window);
+
+    // The paused service and the screens opened over it.
+    void update_pause();
+    void open_rule_editor();
+    void open_options();
+    // While paused, draw the frozen floor as one copied picture (the default) or layer by layer
+    // as when running; both give the same pixels.
+    void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }
+    // A problem of the screen that started this service (a failed save), shown as it starts.
+    void set_arrival_notice(const std::string& text) { arrival_notice_ = text; }
 
     bool is_drawing() const { return drawing; }
     bool has_ended() const { return ended; }
+    float thinking_total() const { return thinking_total_; }
+    // What draws the service; null in a headless one.
+    const ServiceDisplay* display() const { return display_.get(); }
+    const PauseMenu* pause_menu() const { return pause_menu_.get(); }
 
     TaskBoard board{*this};
     Restaurant restaurant;
@@ -111,73 +121,21 @@ public:
     PointsTracker points;
     std::unique_ptr<EndlessDirector> director;
     bool ended = false;
-    // A problem of the screen that started this service (a failed save), shown as it starts.
-    std::string arrival_notice;
     std::string last_trace;
     std::map<Role, std::string> last_rule;
     std::map<Role, int> reset_drops;
-    float thinking_total = 0.f;
-    std::vector<Flash> flashes;
-    // The pause menu over the dimmed floor.
-    sf::RectangleShape pause_dim;
-    sf::RectangleShape pause_panel;
-    sf::Text pause_title;
-    sf::Text pause_hint;
-    ButtonList pause_menu;
     // Screens opened over the paused service; null while closed.
     std::unique_ptr<RuleEditorPanel> rule_editor;
     std::unique_ptr<OptionsPanel> options_panel;
     int last_rush = 0;
 
-    // Floor decor.
-    std::vector<sf::RectangleShape> zone_shapes;
-    std::vector<sf::Text> zone_labels;
-    std::vector<sf::Text> table_labels;
-    std::vector<sf::RectangleShape> table_dirt;
-    std::vector<sf::Text> dirty_labels;
-    sf::VertexArray floor_batch;
-    bool floor_opaque = true;
-
-    // Heads-up display, top bar to bottom bar, then the debug panel and the kitchen and bar.
-    sf::RectangleShape top_bar;
-    sf::Text rush_text;
-    sf::Text clock_text;
-    sf::Text warm_up_text;
-    sf::Text score_text;
-    sf::Text target_text;
-    sf::RectangleShape score_bar_back;
-    sf::RectangleShape score_bar_fill;
-    sf::Text reputation_label;
-    sf::Text reputation_value;
-    sf::RectangleShape reputation_bar_back;
-    sf::RectangleShape reputation_bar_fill;
-    sf::Text counters_text;
-    sf::Text lock_text;
-    sf::RectangleShape bottom_bar;
-    sf::Text trace_text;
-    sf::Text controls_text;
-    sf::RectangleShape debug_panel;
-    sf::Text debug_text;
-    sf::Text cooking_text;
-    sf::Text drink_orders_text;
-    std::vector<sf::RectangleShape> drink_markers;
-    // Two circles per plate: the plate, then the food on it.
-    std::vector<sf::CircleShape> plate_markers;
-
 private:
-    void build_hud();
-    void queue_hud();
-    void queue_pass_and_bar();
-    std::string debug_lines() const;
-    void build_floor_batch();
     void step_simulation(float dt);
     bool update_panels();
-    void open_options();
+    void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
     void close_rule_editor();
     bool should_pause() const;
-    void refresh_pause_hint();
     void queue_pause_layer();
-    void age_flashes(float dt);
     void drop_departed_groups();
     void make_staff_members();
     void log_summary() const;
@@ -185,4 +143,11 @@ private:
     void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
 
     bool drawing;
+    bool keep_frozen_floor_ = true;
+    std::string arrival_notice_;
+    float thinking_total_ = 0.f;
+    std::unique_ptr<FloorDecor> decor_;
+    std::unique_ptr<ServiceDisplay> display_;
+    std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<FrozenFloor> frozen_;
 };

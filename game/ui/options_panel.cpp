@@ -30,6 +30,10 @@ int wrap(int i, int n) { return ((i % n) + n) % n; }
 
 std::string quoted(const char* label) { return std::string("\"") + label + "\""; }
 
+std::string size_text(const DisplaySettings& d) {
+    return std::to_string(d.width) + " x " + std::to_string(d.height);
+}
+
 bool same_display(const Options& a, const Options& b) {
     return a.resolution == b.resolution && a.window == b.window && a.vsync == b.vsync;
 }
@@ -144,10 +148,14 @@ void OptionsPanel::apply_display() {
     current.apply(true);
     save_failed = !SaveSystem::save_options(current);
     play(kConfirm);
-    const DisplaySettings d = current.display();
-    const std::string applied = "Display applied: " + std::to_string(d.width) + " x " +
-                                std::to_string(d.height) + ", " + window_mode_name(d.mode) +
-                                ", VSync " + (d.vsync ? "on" : "off");
+    const DisplaySettings chosen = current.display();
+    const DisplaySettings d = applied_display(chosen);
+    std::string applied = "Display applied: " + size_text(d) + ", " + window_mode_name(d.mode) +
+                          ", VSync " + (d.vsync ? "on" : "off");
+    // A borderless window always fills the desktop; a fullscreen size the monitor lacks falls
+    // back to it, which the player would not guess from the resolution row.
+    if (d.mode == DisplaySettings::Fullscreen && size_text(d) != size_text(chosen))
+        applied += " (the monitor has no " + size_text(chosen) + " mode)";
     // The window has changed either way; the player must not believe it will come back so.
     if (save_failed)
         set_message(applied + ". " + kSaveFailedText, true);

@@ -34,7 +34,7 @@ void RuleEditorScene::leave(int outcome) {
     const std::string problem = panel_.save_failed ? panel_.message : std::string();
     if (outcome == RuleEditorPanel::StartService) {
         auto service = std::make_shared<ServiceScene>();
-        service->arrival_notice = problem;
+        service->set_arrival_notice(problem);
         GameSystem::change_scene(service);
     } else if (outcome == RuleEditorPanel::BackToMenu) {
         auto menu = std::make_shared<MenuScene>();

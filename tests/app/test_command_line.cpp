@@ -51,20 +51,74 @@ TEST(CommandLine, ShotsAndKeysAddUpOthersOverwrite) {
     EXPECT_EQ(p.cl.quit_after, 4.f);
 }
 
-TEST(CommandLine, NumbersReadTheirLongestValidPrefix) {
+// A number with anything after it, out of its range or not finite is refused with a warning
+// that says what is wrong, and the switch keeps its earlier value (or the default).
+TEST(CommandLine, NumbersAreReadWholeAndInRange) {
     struct Case {
-        const char* text;
-        int win_score;
+        std::vector<std::string> args;
+        const char* warning;  // "" when the value is taken
     };
-    for (const Case c :
-         {Case{"0", 1}, Case{"-5", 1}, Case{"abc", 1}, Case{"250x", 250}, Case{"7000", 7000}}) {
-        const auto p = parse({"--win-score", c.text});
-        EXPECT_TRUE(p.cl.has_win_score);
-        EXPECT_EQ(p.cl.win_score, c.win_score) << c.text;
+    const Case cases[] = {
+        {{"--win-score", "7000"}, ""},
+        {{"--win-score", "0"},
+         "--win-score: '0' is out of range (a whole number from 1 to 1000000000), ignored"},
+        {{"--win-score", "-5"},
+         "--win-score: '-5' is out of range (a whole number from 1 to 1000000000), ignored"},
+        {{"--win-score", "3000000000"},
+         "--win-score: '3000000000' is out of range (a whole number from 1 to 1000000000), "
+         "ignored"},
+        {{"--win-score", "250x"},
+         "--win-score: '250x' is not a whole number (a whole number from 1 to 1000000000), "
+         "ignored"},
+        {{"--seed", "42abc"},
+         "--seed: '42abc' is not a whole number (a whole number from 0 to 4294967295), ignored"},
+        {{"--seed", "-1"},
+         "--seed: '-1' is out of range (a whole number from 0 to 4294967295), ignored"},
+        {{"--seed", "4294967296"},
+         "--seed: '4294967296' is out of range (a whole number from 0 to 4294967295), ignored"},
+        {{"--quit-after", "-1"}, "--quit-after: '-1' is below 0 s, ignored"},
+        {{"--quit-after", "nan"}, "--quit-after: 'nan' is not a number, ignored"},
+        {{"--quit-after", "inf"}, "--quit-after: 'inf' is not a number, ignored"},
+        {{"--quit-after", "1e40"}, "--quit-after: '1e40' is above 1e+06 s, ignored"},
+        {{"--quit-after", "1e400"}, "--quit-after: '1e400' is too large, ignored"},
+        {{"--quit-after", "2.5s"}, "--quit-after: '2.5s' is not a number, ignored"},
+        {{"--shot", "abc", "a.png"}, "--shot: 'abc' is not a number, ignored"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(p.warnings.empty()) << label;
+        } else {
+            EXPECT_EQ(p.warnings, std::vector<std::string>{c.warning}) << label;
+        }
     }
-    EXPECT_EQ(parse({"--quit-after", "2.5s"}).cl.quit_after, 2.5f);
-    EXPECT_EQ(parse({"--seed", "42abc"}).cl.seed, 42u);
-    EXPECT_EQ(parse({"--seed", "x"}).cl.seed, 0u);
+    EXPECT_EQ(parse({"--win-score", "7000"}).cl.win_score, 7000);
+    EXPECT_FALSE(parse({"--win-score", "3000000000"}).cl.has_win_score);
+    EXPECT_EQ(parse({"--win-score", "400", "--win-score", "0"}).cl.win_score, 400);
+    EXPECT_FALSE(parse({"--seed", "-1"}).cl.has_seed);
+    EXPECT_EQ(parse({"--seed", "4294967295"}).cl.seed, 4294967295u);
+    EXPECT_EQ(parse({"--quit-after", "1e40"}).cl.quit_after, -1.f);
+    EXPECT_EQ(parse({"--quit-after", "2.5"}).cl.quit_after, 2.5f);
+    EXPECT_TRUE(parse({"--shot", "abc", "a.png"}).cl.shots.empty());
+}
+
+// A value switch followed by another switch has lost its value: the warning says so and the
+// following switch still counts.
+TEST(CommandLine, AValueThatIsASwitchIsAMissingValue) {
+    const auto p = parse({"--shot", "1", "--play", "--save-dir", "--debug", "--seed", "--editor"});
+    EXPECT_TRUE(p.cl.shots.empty());
+    EXPECT_TRUE(p.cl.play);
+    EXPECT_TRUE(p.cl.debug);
+    EXPECT_TRUE(p.cl.editor);
+    EXPECT_TRUE(p.cl.save_dir.empty());
+    const std::vector<std::string> expected = {"--shot: missing value before '--play'",
+                                               "--save-dir: missing value before '--debug'",
+                                               "--seed: missing value before '--editor'"};
+    EXPECT_EQ(p.warnings, expected);
+    EXPECT_TRUE(p.cl.errors.empty());
+    // A negative number is a value, not a switch.
+    EXPECT_FALSE(parse({"--seed", "-1"}).cl.play);
 }
 
 TEST(CommandLine, ModeSwitchesAreExactAndCaseSensitive) {
@@ -116,42 +170,119 @@ TEST(CommandLine, UnreadableKeyEntriesAreDroppedWithAWarning) {
     EXPECT_EQ(p.warnings, expected);
 }
 
+// A key time or hold that is no usable number drops the entry, and the warning says why.
+TEST(CommandLine, KeyTimesAreReadWhole) {
+    const auto p = parse({"--keys", "x:E,-1:E,1:E~nan,2.5s:E,3:E~0.25"});
+    ASSERT_EQ(p.cl.keys.size(), 1u);
+    EXPECT_EQ(p.cl.keys[0].at, 3.f);
+    EXPECT_EQ(p.cl.keys[0].hold, 0.25f);
+    const std::vector<std::string> expected = {
+        "--keys: cannot read 'x:E': 'x' is not a number",
+        "--keys: cannot read '-1:E': '-1' is below 0 s",
+        "--keys: cannot read '1:E~nan': 'nan' is not a number",
+        "--keys: cannot read '2.5s:E': '2.5s' is not a number"};
+    EXPECT_EQ(p.warnings, expected);
+}
+
 TEST(CommandLine, FixedStepKeepsToAUsableFrameTime) {
     struct Case {
         const char* text;
         float step;
-        bool warned;
+        const char* warning;  // "" when taken as typed
     };
     // Below a millisecond, "--quit-after 5" would mean millions of frames: refused, real time.
-    const Case cases[] = {{"0.02", 0.02f, false}, {"1", 0.05f, false},   {"0.001", 0.001f, false},
-                          {"1e-6", 0.f, true},    {"0.0009", 0.f, true}, {"0", 0.f, true},
-                          {"-1", 0.f, true},      {"nan", 0.f, true},    {"abc", 0.f, true}};
+    const Case cases[] = {
+        {"0.02", 0.02f, ""},
+        {"0.001", 0.001f, ""},
+        {"1/60", 1.f / 60.f, ""},
+        {"1/20", 0.05f, ""},
+        {"1", 0.05f, "--fixed-step: '1' is above 0.05 s, the longest frame; using 0.05 s"},
+        {"1e9", 0.05f, "--fixed-step: '1e9' is above 0.05 s, the longest frame; using 0.05 s"},
+        {"1e-6", 0.f, "--fixed-step: '1e-6' is below 0.001 s, ignored"},
+        {"0", 0.f, "--fixed-step: '0' is below 0.001 s, ignored"},
+        {"-1", 0.f, "--fixed-step: '-1' is below 0.001 s, ignored"},
+        {"nan", 0.f,
+         "--fixed-step: 'nan' is not a number (seconds, such as 0.02 or 1/60), ignored"},
+        {"abc", 0.f,
+         "--fixed-step: 'abc' is not a number (seconds, such as 0.02 or 1/60), ignored"},
+        {"1/0", 0.f,
+         "--fixed-step: '1/0' divides by zero (seconds, such as 0.02 or 1/60), ignored"},
+        {"1/x", 0.f,
+         "--fixed-step: '1/x' is not a number or a fraction (seconds, such as 0.02 or 1/60), "
+         "ignored"},
+    };
     for (const Case& c : cases) {
         const auto p = parse({"--fixed-step", c.text});
         EXPECT_EQ(p.cl.fixed_step, c.step) << c.text;
-        EXPECT_EQ(p.warnings.size(), c.warned ? 1u : 0u) << c.text;
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(p.warnings.empty()) << c.text;
+        } else {
+            EXPECT_EQ(p.warnings, std::vector<std::string>{c.warning}) << c.text;
+        }
     }
-    EXPECT_EQ(parse({"--fixed-step", "1e-6"}).warnings.at(0),
-              "--fixed-step: '1e-6' is below 0.001 s, ignored");
     EXPECT_EQ(parse({"--fixed-step", "0.02", "--fixed-step", "0"}).cl.fixed_step, 0.02f);
+    // The step as typed travels with it, so results can name it.
+    EXPECT_EQ(parse({"--fixed-step", "1/60"}).cl.fixed_step_text, "1/60");
+    EXPECT_EQ(parse({"--fixed-step", "1e9"}).cl.fixed_step_text, "0.05");
 }
 
-TEST(CommandLine, EvaluateTakesACountOfAtLeastOne) {
+// A count that cannot be used is a usage error: the run stops instead of opening the game.
+TEST(CommandLine, EvaluateAndJobsTakeACountOrStopTheRun) {
     struct Case {
-        const char* text;
-        int count;
+        std::vector<std::string> args;
+        int evaluate;
+        int jobs;
+        const char* error;  // "" when taken
     };
-    for (const Case c : {Case{"1", 1}, Case{"250", 250}, Case{"12runs", 12}, Case{"0", 0},
-                         Case{"-3", 0}, Case{"many", 0}}) {
-        const auto p = parse({"--evaluate", c.text});
-        EXPECT_EQ(p.cl.evaluate, c.count) << c.text;
-        EXPECT_EQ(p.warnings.size(), c.count == 0 ? 1u : 0u) << c.text;
+    const Case cases[] = {
+        {{"--evaluate", "250"}, 250, 0, ""},
+        {{"--evaluate", "1000000", "--jobs", "2"}, 1000000, 2, ""},
+        {{"--evaluate", "0"},
+         0,
+         0,
+         "--evaluate: '0' is out of range (a whole number from 1 to 1000000)"},
+        {{"--evaluate", "-1"},
+         0,
+         0,
+         "--evaluate: '-1' is out of range (a whole number from 1 to 1000000)"},
+        {{"--evaluate", "abc"},
+         0,
+         0,
+         "--evaluate: 'abc' is not a whole number (a whole number from 1 to 1000000)"},
+        {{"--evaluate", "12runs"},
+         0,
+         0,
+         "--evaluate: '12runs' is not a whole number (a whole number from 1 to 1000000)"},
+        {{"--evaluate", "2147483648"},
+         0,
+         0,
+         "--evaluate: '2147483648' is out of range (a whole number from 1 to 1000000)"},
+        {{"--evaluate", "99999999999999999999"},
+         0,
+         0,
+         "--evaluate: '99999999999999999999' is out of range (a whole number from 1 to 1000000)"},
+        {{"--evaluate"}, 0, 0, "--evaluate: missing value"},
+        {{"--evaluate", "--jobs", "2"}, 0, 2, "--evaluate: missing value before '--jobs'"},
+        {{"--evaluate", "5", "--jobs", "0"},
+         5,
+         0,
+         "--jobs: '0' is out of range (a whole number from 1 to 256)"},
+        {{"--rules-file"}, 0, 0, "--rules-file: missing value"},
+        {{"--evaluate-out", "--play"}, 0, 0, "--evaluate-out: missing value before '--play'"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        EXPECT_EQ(p.cl.evaluate, c.evaluate) << label;
+        EXPECT_EQ(p.cl.jobs, c.jobs) << label;
+        if (*c.error == '\0') {
+            EXPECT_TRUE(p.cl.errors.empty()) << label;
+        } else {
+            EXPECT_EQ(p.cl.errors, std::vector<std::string>{c.error}) << label;
+        }
+        EXPECT_TRUE(p.warnings.empty()) << label;
     }
-    EXPECT_EQ(parse({"--evaluate", "0"}).warnings.at(0),
-              "--evaluate: '0' is not a count of 1 or more, ignored");
-    EXPECT_EQ(parse({"--evaluate", "4", "--evaluate", "-1"}).cl.evaluate, 4);
     EXPECT_EQ(parse({}).cl.evaluate, 0);
-    EXPECT_EQ(parse({"--evaluate"}).cl.evaluate, 0);
 }
 
 // The game moves into its own folder before reading the command line, so a relative path must
@@ -159,13 +290,14 @@ TEST(CommandLine, EvaluateTakesACountOfAtLeastOne) {
 TEST(CommandLine, RelativePathsMeanTheFolderTheGameWasStartedFrom) {
     const std::filesystem::path start = "/home/player/work";
     const auto p = parse({"--shot", "1", "shot.png", "--save-dir", "mysaves", "--evaluate-out",
-                          "out/eval.json", "--shot", "2", "/tmp/abs.png"},
+                          "out/eval.json", "--shot", "2", "/tmp/abs.png", "--rules-file", "r.json"},
                          start);
     ASSERT_EQ(p.cl.shots.size(), 2u);
     EXPECT_EQ(p.cl.shots[0].path, "/home/player/work/shot.png");
     EXPECT_EQ(p.cl.shots[1].path, "/tmp/abs.png");
     EXPECT_EQ(p.cl.save_dir, start / "mysaves");
     EXPECT_EQ(p.cl.evaluate_out, start / "out" / "eval.json");
+    EXPECT_EQ(p.cl.rules_file, start / "r.json");
 }
 
 TEST(CommandLine, PathsKeepTheirTextWithoutAStartFolderOrAValue) {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,7 @@ int spawn_and_wait(const fs::path& exe, const std::vector<std::string>& args,
             if (v.empty())
                 unsetenv(k.c_str());
             else
-                setenv(k.c_str(), v.c_str(), 1);
+                setenv(k.c_str(), replace_all(v, "{dir}", dir.string()).c_str(), 1);
         }
         std::vector<char*> argv;
         const std::string exe_s = exe.string();
@@ -221,6 +222,12 @@ Scenario read_scenario(const fs::path& file) {
             s.dirs.push_back(rest);
         } else if (kind == "write") {
             s.files.emplace_back(rest, doc);
+        } else if (kind == "link") {
+            const auto words = split_words(rest);
+            if (words.size() != 2) throw std::runtime_error("link needs WHERE and TARGET: " + line);
+            s.links.emplace_back(words[0], words[1]);
+        } else if (kind == "fifo") {
+            s.fifos.push_back(rest);
         } else if (kind == "mouse") {
             s.mouse.push_back(parse_mouse_action(rest));
         } else if (kind == "repeat") {
@@ -249,6 +256,15 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
         fs::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
     }
+    for (const auto& [rel, target] : s.links) {
+        fs::create_directories((dir / rel).parent_path());
+        fs::create_symlink(target, dir / rel);
+    }
+    for (const auto& rel : s.fifos) {
+        fs::create_directories((dir / rel).parent_path());
+        if (mkfifo((dir / rel).c_str(), 0600) != 0)
+            throw std::runtime_error("cannot make the named pipe " + rel);
+    }
     std::vector<std::string> args;
     for (const auto& a : s.args) {
         args.push_back(replace_all(replace_all(a, "{dir}", dir.string()), "{services}",
@@ -264,7 +280,7 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
         out.log.push_back(replace_all(strip_time_stamp(l), dir.string(), "{dir}"));
     }
     out.stdout_text = read_file(dir / "stdout.txt");
-    out.stderr_text = read_file(dir / "stderr.txt");
+    out.stderr_text = replace_all(read_file(dir / "stderr.txt"), dir.string(), "{dir}");
     return out;
 }
 
@@ -297,6 +313,12 @@ std::vector<std::string> check_scenario(const Scenario& s, const RunOutput& out,
                 fail(std::to_string(n) + " log lines contain '" + c.text + "', expected " + c.arg);
         } else if (c.kind == "stdout-has") {
             if (out.stdout_text.find(whole) == std::string::npos) fail("stdout lacks: " + whole);
+        } else if (c.kind == "stdout-lacks") {
+            if (out.stdout_text.find(whole) != std::string::npos) fail("stdout has: " + whole);
+        } else if (c.kind == "stdout-lines") {
+            const auto n = std::count(out.stdout_text.begin(), out.stdout_text.end(), '\n');
+            if (n != std::atoi(c.arg.c_str()))
+                fail(std::to_string(n) + " lines on stdout, expected " + c.arg);
         } else if (c.kind == "stderr-has") {
             if (out.stderr_text.find(whole) == std::string::npos) fail("stderr lacks: " + whole);
         } else if (c.kind == "file-exists") {

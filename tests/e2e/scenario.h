@@ -14,11 +14,14 @@
 //                                                      {services} the count of a long evaluation
 //   layout: no-res                                     leave "res" out of the run's folder
 //   cwd: elsewhere                                     start from {dir}/elsewhere (made empty)
-//   env: DISPLAY=                                      set (or, with no value, unset) a variable
+//   env: DISPLAY=                                      set (or, with no value, unset) a variable;
+//                                                      {dir} in the value is the run's folder
 //   mkdir: save                                        make a folder inside {dir}
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
 //   END
+//   link: save/options.json /dev/zero                  make a symbolic link inside {dir}
+//   fifo: save/rules.json                              make a named pipe inside {dir}
 //   mouse: 2.5 960 750 click                           at 2.5 s of wall-clock time after the
 //                                                      start, move the real pointer to (960, 750)
 //                                                      of the 1920 x 1080 view, then click; the
@@ -36,7 +39,10 @@
 //   log-lacks: error                                   no log line contains the text
 //   log-count: 4 Unknown rule set                      so many log lines contain the text
 //   stdout-has: wins                                   standard output contains the text
-//   stderr-has: Error: The res folder is missing.      standard error contains the text
+//   stdout-lacks: Loaded                               standard output does not contain it
+//   stdout-lines: 7                                    standard output has so many lines
+//   stderr-has: Error: The res folder is missing.      standard error contains the text (the
+//                                                      run's folder written as {dir})
 //   file-exists: save/options.json.bad
 //   file-missing: save/rules.json
 //   file-is: save/options.json <<END                   exact file contents
@@ -60,6 +66,8 @@ struct Scenario {
     std::map<std::string, std::string> env;
     std::vector<std::string> dirs;
     std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> links;  // where, to what
+    std::vector<std::string> fifos;
     std::vector<MouseAction> mouse;
     std::vector<Check> checks;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SFML/System/Err.hpp>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -73,16 +75,6 @@ TEST_F(LogFile, MediaLibraryErrorsLandInTheFileWithoutAStamp) {
     EXPECT_EQ(lines[0], "Failed to load image \"x.png\"");
 }
 
-TEST_F(LogFile, UnwritableLocationFallsBackToTheTemporaryFolder) {
-    const fs::path file = dir / "missing" / "folder" / "tavolune_fallback.log";
-    Log::init(file);
-    Log::info("still logged");
-    EXPECT_EQ(Log::file(), fs::temp_directory_path() / "tavolune_fallback.log");
-    Log::shutdown();
-    EXPECT_EQ(lines_of(fs::temp_directory_path() / "tavolune_fallback.log").size(), 1u);
-    fs::remove(fs::temp_directory_path() / "tavolune_fallback.log");
-}
-
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
 public:
@@ -103,6 +95,98 @@ public:
 private:
     std::map<std::string, std::optional<std::string>> old_;
 };
+
+// An installed game cannot write next to its executable (here a folder holds the log's name,
+// which even root cannot open as a file): the log goes to the per-user state folder, else to the
+// temporary folder under a name of the user's own, and the fatal text names the place in use.
+TEST_F(LogFile, AnUnwritablePlaceFallsBackToTheStateFolderThenToAnOwnTemporaryName) {
+    ScopedEnv env;
+    env.set("DISPLAY", nullptr);
+    env.set("TMPDIR", (dir / "tmp").c_str());
+    fs::create_directories(dir / "tmp");
+    const fs::path blocked = dir / "exe" / "tavolune.log";
+    fs::create_directories(blocked);
+    const std::string own = "tavolune-" + std::to_string(::getuid()) + ".log";
+    struct Case {
+        const char* what;
+        std::optional<std::string> state;
+        std::string home;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"state folder", (dir / "state").string(), "", dir / "state" / "Tavolune" / "tavolune.log"},
+        {"home", std::nullopt, (dir / "home").string(),
+         dir / "home" / ".local" / "state" / "Tavolune" / "tavolune.log"},
+        // A plain file where the home folder should be: no state folder can be made there.
+        {"temporary folder", std::nullopt, (dir / "plain").string(), dir / "tmp" / own},
+    };
+    std::ofstream(dir / "plain") << "not a folder";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.set("XDG_STATE_HOME", c.state ? c.state->c_str() : nullptr);
+        env.set("HOME", c.home.empty() ? nullptr : c.home.c_str());
+        Log::init(Log::places(blocked, "Tavolune"));
+        EXPECT_EQ(Log::file(), c.expected);
+        std::ostringstream err;
+        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+        Log::fatal("Tavolune", "closed");
+        std::cerr.rdbuf(old);
+        Log::shutdown();
+        EXPECT_EQ(err.str(),
+                  "Error: closed\n\nDetails were written to:\n" + c.expected.u8string() + "\n");
+        ASSERT_EQ(lines_of(c.expected).size(), 1u);
+        EXPECT_EQ(fs::status(c.expected).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+TEST_F(LogFile, PlacesIgnoreARelativeStateFolder) {
+    ScopedEnv env;
+    env.set("XDG_STATE_HOME", "relative/state");
+    env.set("HOME", "/home/zoe");
+    env.set("TMPDIR", "/var/tmp");
+    const std::vector<fs::path> expected = {
+        "/opt/tavolune/tavolune.log", "/home/zoe/.local/state/Tavolune/tavolune.log",
+        "/var/tmp/tavolune-" + std::to_string(::getuid()) + ".log"};
+    EXPECT_EQ(Log::places("/opt/tavolune/tavolune.log", "Tavolune"), expected);
+}
+
+// What another user may have planted under the log's name is never opened: a link (to a file of
+// the player's, here), a second name of another file, a file of another user, a named pipe. The
+// log goes to the next place and the planted entry is left as it was.
+TEST_F(LogFile, NeverWritesThroughALinkOrIntoAFileNotItsOwn) {
+    const fs::path victim = dir / "victim.txt";
+    const fs::path next = dir / "next.log";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"link", [&](const fs::path& p) { fs::create_symlink(victim, p); }},
+        {"second name", [&](const fs::path& p) { fs::create_hard_link(victim, p); }},
+        {"another user's file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "theirs";
+             ASSERT_EQ(::chown(p.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+         }},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path planted = dir / "planted.log";
+        std::ofstream(victim) << "precious";
+        c.plant(planted);
+        const auto before = fs::symlink_status(planted).type();
+        Log::init({planted, next});
+        Log::info("a line");
+        EXPECT_EQ(Log::file(), next);
+        Log::shutdown();
+        EXPECT_EQ(lines_of(victim), std::vector<std::string>{"precious"});
+        EXPECT_EQ(fs::symlink_status(planted).type(), before);
+        fs::remove(planted);
+        fs::remove(victim);
+    }
+}
 
 // Without a display the console is all a player sees of a fatal error: it must say where the
 // details are, as the dialog does.

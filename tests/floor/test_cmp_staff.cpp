@@ -236,7 +236,7 @@ TEST_P(PauseTest, EveryEnabledRulePastTheSecondCostsDecisionTime) {
     EXPECT_EQ(host->state_name(), staff_state::kThinking);
     host->machine->update(0.25f);
     EXPECT_EQ(host->state_name(), staff_state::kWalking);
-    EXPECT_FLOAT_EQ(scene.thinking_total, 0.5f);
+    EXPECT_FLOAT_EQ(scene.thinking_total(), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PauseTest,

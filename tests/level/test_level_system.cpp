@@ -111,10 +111,12 @@ TEST_F(LevelGrid, CrLfBlankLinesAndMissingFinalLineFeedReadAlike) {
 
 TEST_F(LevelGrid, UnknownCharacterIsFloorAndKeepsItsByte) {
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     load_rows({"#x#", "#i#"});
+    const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Unknown tile 'x' treated as floor"), std::string::npos) << out;
-    EXPECT_NE(out.find("Unknown tile 'i' treated as floor"), std::string::npos) << out;
+    EXPECT_NE(err.find("Warning: Unknown tile 'x' treated as floor"), std::string::npos) << err;
+    EXPECT_NE(err.find("Warning: Unknown tile 'i' treated as floor"), std::string::npos) << err;
     EXPECT_NE(out.find(" Loaded. 3x2"), std::string::npos) << out;
     EXPECT_EQ(LevelSystem::get_tile({1, 0}), LevelSystem::Floor);
     EXPECT_EQ(LevelSystem::get_char({1, 0}), 'x');

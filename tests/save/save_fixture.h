@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -73,3 +75,38 @@ protected:
     std::filesystem::path root_;
     std::filesystem::path dir_;
 };
+
+// Entries that stand where a save file should be but must not be read as one: each with the
+// reason the load names and a check that the entry set aside is still the same thing.
+struct OddEntry {
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string problem;
+    std::function<bool(const std::filesystem::path&)> is_same;
+};
+
+inline const std::vector<OddEntry>& odd_entries() {
+    namespace fs = std::filesystem;
+    static const std::vector<OddEntry> entries = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder, not a file",
+         [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+        {"named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+         "a named pipe, not a file",
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a device, not a file",
+         [](const fs::path& p) {
+             return fs::is_symlink(fs::symlink_status(p)) && fs::read_symlink(p) == "/dev/zero";
+         }},
+        {"file over the cap",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << std::string(SaveSystem::kMaxFileBytes + 1, ' ');
+         },
+         "larger than the 1 MB a save file may hold",
+         [](const fs::path& p) {
+             return fs::is_regular_file(fs::symlink_status(p)) &&
+                    fs::file_size(p) == SaveSystem::kMaxFileBytes + 1;
+         }},
+    };
+    return entries;
+}

@@ -193,7 +193,8 @@ TEST_F(HighScores, ADamagedFileIsSetAsideAndTheNextRunStartsAFreshTable) {
 }
 
 TEST_F(HighScores, AFileThatCannotBeSetAsideOrReadIsNeverOverwritten) {
-    fs::create_directory(path() + ".bad");
+    fs::create_directories(path() +
+                           ".bad/older");  // holds the ".bad" name against a copy or a move
     write(file(), "damaged");
     EXPECT_EQ(SaveSystem::record_high_score(run(10), nullptr), 0);
     EXPECT_EQ(read(file()), "damaged");
@@ -204,7 +205,27 @@ TEST_F(HighScores, AFileThatCannotBeSetAsideOrReadIsNeverOverwritten) {
     fs::create_directory(file());
     EXPECT_EQ(SaveSystem::record_high_score(run(10), nullptr), 0);
     EXPECT_TRUE(fs::is_directory(file()));
-    EXPECT_EQ(warnings().at(warnings().size() - 2), "High scores: cannot read " + path());
+    EXPECT_EQ(warnings().back(),
+              "High scores: " + path() + " is kept as it is, so this run is not saved");
+    EXPECT_TRUE(fs::is_directory(path() + ".bad/older"));
+}
+
+// An entry that is no readable file shows as an empty table; recording a run moves it aside as
+// it is and starts a new table.
+TEST_F(HighScores, AnOddEntryIsMovedAsideWhenARunIsRecorded) {
+    for (const OddEntry& odd : odd_entries()) {
+        SCOPED_TRACE(odd.kind);
+        odd.make(file());
+        EXPECT_TRUE(scores().empty());
+        EXPECT_EQ(warnings().back(),
+                  "High scores: cannot read " + path() + " (" + odd.problem + ")");
+        EXPECT_EQ(SaveSystem::record_high_score(run(10), nullptr), 0);
+        EXPECT_EQ(warnings().back(), "Save: moved " + path() + " aside as " + path() + ".bad");
+        EXPECT_TRUE(odd.is_same(path() + ".bad"));
+        EXPECT_EQ(scores(), std::vector<int>{10});
+        fs::remove_all(path() + ".bad");
+        fs::remove(file());
+    }
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(OptionsFile, MissingFileGivesDefaultsAndWritesNothing) {
 TEST_F(OptionsFile, UnreadableFileGivesDefaultsAndIsLeftAlone) {
     fs::create_directory(file());
     EXPECT_EQ(SaveSystem::load_options(), Options::defaults());
-    EXPECT_EQ(warnings(),
-              std::vector<std::string>{"Options: cannot read " + path() + ", using the defaults"});
+    EXPECT_EQ(warnings(), std::vector<std::string>{"Options: cannot read " + path() +
+                                                   " (a folder, not a file), using the defaults"});
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(path() + ".bad"));
 }

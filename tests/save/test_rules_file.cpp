@@ -151,7 +151,8 @@ TEST_F(RulesFile, MissingOrUnreadableFileGivesTheHouseDefaults) {
     fs::create_directory(file());
     EXPECT_TRUE(same(SaveSystem::load_rules(), default_rule_sets()));
     EXPECT_EQ(warnings(), std::vector<std::string>{"Rules: cannot read " + path() +
-                                                   ", using the house defaults"});
+                                                   " (a folder, not a file), using the house "
+                                                   "defaults"});
 }
 
 struct RepairCase {

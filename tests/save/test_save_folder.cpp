@@ -96,8 +96,9 @@ TEST_F(SaveFolder, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
 
 TEST_F(SaveFolder, WriteIntoAMissingFolderFailsAndTouchesNothing) {
     EXPECT_FALSE(SaveSystem::write_atomic(dir_ / "nope" / "f.json", "x"));
-    EXPECT_EQ(log("error").back(),
-              "Save: cannot write " + (dir_ / "nope" / "f.json.tmp").u8string());
+    EXPECT_EQ(log("error").back(), "Save: cannot write " +
+                                       (dir_ / "nope" / "f.json.tmp").u8string() +
+                                       ": No such file or directory");
 }
 
 TEST_F(SaveFolder, ARenameThatFailsKeepsTheOldTarget) {
@@ -123,6 +124,31 @@ TEST_F(SaveFolder, BadCopyKeepsOnlyTheNewest) {
         warnings().back().rfind(
             "Save: could not keep a copy as " + (dir_ / "missing.json.bad").u8string() + ": ", 0),
         0u);
+}
+
+// Only a regular file up to the cap is read: a device would fill the memory, a pipe would stall
+// the start. A file exactly at the cap, or a link to a regular file, still reads.
+TEST_F(SaveFolder, ReadFileTakesOnlyRegularFilesUpToTheCap) {
+    for (const OddEntry& odd : odd_entries()) {
+        SCOPED_TRACE(odd.kind);
+        const fs::path f = dir_ / "odd.json";
+        fs::remove_all(f);
+        odd.make(f);
+        std::string out = "kept";
+        std::string problem;
+        EXPECT_FALSE(SaveSystem::read_file(f, out, problem));
+        EXPECT_EQ(problem, odd.problem);
+        EXPECT_EQ(out, "kept");
+    }
+    const fs::path full = dir_ / "full.json";
+    write(full, std::string(SaveSystem::kMaxFileBytes, 'x'));
+    fs::create_symlink(full, dir_ / "link.json");
+    for (const fs::path& f : {full, dir_ / "link.json"}) {
+        std::string out;
+        std::string problem;
+        EXPECT_TRUE(SaveSystem::read_file(f, out, problem)) << problem;
+        EXPECT_EQ(out.size(), SaveSystem::kMaxFileBytes);
+    }
 }
 
 TEST_F(SaveFolder, ReadFileLeavesTheOutputAloneWhenItFails) {

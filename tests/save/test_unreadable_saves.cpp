@@ -31,15 +31,48 @@ const std::vector<SavedFile>& saved_files() {
 
 class UnreadableSave : public SaveFolderTest {};
 
-// The tests run as root, who reads any file whatever its mode; a folder in the file's place is
-// something even root cannot read as a file, and cannot copy as one either.
-TEST_F(UnreadableSave, AFileThatCannotBeReadOrCopiedIsNeverReplaced) {
+// Whatever stands in the file's place is never read or copied: the load names why it gave the
+// defaults, and the next save renames the entry aside as it is before writing a file of its own.
+TEST_F(UnreadableSave, AnOddEntryIsMovedAsideAsItIsAndTheSaveGoesThrough) {
+    for (const SavedFile& f : saved_files()) {
+        for (const OddEntry& odd : odd_entries()) {
+            SCOPED_TRACE(std::string(f.name) + ", " + odd.kind);
+            const std::string bad = f.path().u8string() + ".bad";
+            odd.make(f.path());
+            f.load();
+            const std::string defaults =
+                f.name == std::string("rules") ? "the house defaults" : "the defaults";
+            EXPECT_EQ(warnings().back(),
+                      std::string(f.name == std::string("rules") ? "Rules: " : "Options: ") +
+                          "cannot read " + f.path().u8string() + " (" + odd.problem + "), using " +
+                          defaults);
+            EXPECT_TRUE(f.save_defaults());
+            EXPECT_EQ(warnings().back(), "Save: moved " + f.path().u8string() + " aside as " + bad);
+            EXPECT_TRUE(odd.is_same(bad));
+            EXPECT_EQ(read(f.path()).rfind("{\n  \"version\": 1,", 0), 0u);
+            fs::remove_all(bad);
+            fs::remove(f.path());
+        }
+    }
+}
+
+// When the entry cannot be moved aside (a folder full of things holds the ".bad" name), the save
+// is refused and the entry stays where it was.
+TEST_F(UnreadableSave, AnEntryThatCannotBeMovedAsideIsNeverReplaced) {
     for (const SavedFile& f : saved_files()) {
         SCOPED_TRACE(f.name);
         fs::create_directory(f.path());
+        fs::create_directories(f.path().u8string() + ".bad/older");
         f.load();
         EXPECT_FALSE(f.save_defaults()) << "the refusal must reach the screen that saved";
         EXPECT_TRUE(fs::is_directory(f.path()));
+        EXPECT_TRUE(fs::is_directory(f.path().u8string() + ".bad/older"));
+        EXPECT_EQ(warnings()
+                      .at(warnings().size() - 2)
+                      .rfind("Save: could not move " + f.path().u8string() + " aside as " +
+                                 f.path().u8string() + ".bad: ",
+                             0),
+                  0u);
         EXPECT_EQ(warnings().back(), "Save: " + f.path().u8string() +
                                          " could not be read and no copy of it could be kept, so "
                                          "it is left as it is");

@@ -495,6 +495,33 @@ TEST_F(ManagerTest, CalmIsRefusedWithNobodyNearAfterACalmAndWithHandsFull) {
     EXPECT_FALSE(b.calming);
 }
 
+TEST_F(ManagerTest, CalmIsNotOfferedWhileTheHandsAreFull) {
+    GuestGroupComponent& g = add_group(kSpotA, 60.f);
+    lead_by_hand(g);
+    frame();
+    ASSERT_EQ(manager->find_calm_target(), &g);
+    for (const std::string& line : manager->label_lines())
+        EXPECT_EQ(line.find("Calm group"), std::string::npos) << line;
+}
+
+// A player who moved Interact and Calm to other keys is told to press those.
+TEST_F(ManagerTest, LabelsAndMessagesNameTheKeysBound) {
+    Input::set_primary_key(Input::Interact, K::F);
+    Input::set_primary_key(Input::Calm, K::C);
+    GuestGroupComponent& g = add_group(kSpotA, 90.f);
+    stand_at(Cell{4, 5});
+    frame();
+    EXPECT_EQ(manager->label_lines(),
+              (std::vector<std::string>{"F: Greet - door", "C: Calm group (+20)"}));
+    g.greet();
+    frame(K::F);
+    run(1.f);
+    const TaskPtr seat = task_of(TaskType::SEAT, &g);
+    ASSERT_TRUE(seat && seat->chosen_table);
+    EXPECT_EQ(manager->message,
+              "Lead them to table " + std::to_string(seat->chosen_table->number) + " and press F");
+}
+
 TEST_F(ManagerTest, MovingDuringACalmStopsItAndTheGroupDrainsAgain) {
     GuestGroupComponent& g = add_group(kSpotA, 60.f);
     stand_at(Cell{4, 5});

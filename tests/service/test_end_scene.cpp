@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,24 +78,29 @@ TEST(EndSceneText, AdviceComesWithAFirstLossOrTheHouseRules) {
 }
 
 TEST(EndSceneText, ScoreHeaderNamesAFirstRunANewBestAndAFailedSave) {
+    constexpr std::nullopt_t kEmpty = std::nullopt;
     struct Case {
-        int position, previous_best;
+        int position;
+        std::optional<int> previous_best;
         bool saved;
         const char* text;
         ScoreHeader::Tone tone;
     };
     const std::vector<Case> cases = {
-        {0, -1, true, "High scores  -  first run saved", ScoreHeader::Gold},
+        {0, kEmpty, true, "High scores  -  first run saved", ScoreHeader::Gold},
+        // A best of -1 is an old score, not an empty table.
+        {0, -1, true, "High scores  -  New high score!", ScoreHeader::Gold},
         {0, -40, true, "High scores  -  New high score!", ScoreHeader::Gold},
         {0, 300, true, "High scores  -  New high score!", ScoreHeader::Gold},
         {1, 500, true, "High scores", ScoreHeader::Plain},
         {-1, 900, true, "High scores", ScoreHeader::Plain},
-        {0, -1, false, "High scores  -  this run could not be saved", ScoreHeader::Warning},
+        {0, kEmpty, false, "High scores  -  this run could not be saved", ScoreHeader::Warning},
         {-1, 900, false, "High scores  -  this run could not be saved", ScoreHeader::Warning},
     };
     for (const Case& c : cases) {
         const ScoreHeader h = score_header(c.position, c.previous_best, c.saved);
-        EXPECT_EQ(h.text, c.text) << c.position << " " << c.previous_best << " " << c.saved;
+        EXPECT_EQ(h.text, c.text) << c.position << " " << c.previous_best.value_or(-999) << " "
+                                  << c.saved;
         EXPECT_EQ(h.tone, c.tone) << c.text;
     }
 }
@@ -210,6 +216,14 @@ TEST_F(EndSceneTest, ASecondLossWithOwnRulesGetsNoTipAndATieRanksSecond) {
         }
     }
     EXPECT_EQ(gold_rows(scene), 1);
+}
+
+TEST_F(EndSceneTest, BeatingAnOldBestOfMinusOneIsANewHighScore) {
+    SaveSystem::record_high_score(score(-1, false), nullptr);
+    EndScene scene(lost_run(5));
+    scene.load();
+    EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);
+    EXPECT_NE(find(scene, "High scores  -  New high score!"), nullptr);
 }
 
 TEST_F(EndSceneTest, ARunBelowTenBetterOnesIsNotListed) {

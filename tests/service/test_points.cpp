@@ -6,6 +6,7 @@
 #include "engine/platform.h"
 #include "game/service/points.h"
 #include "game/service/scoring.h"
+#include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 
 namespace {
@@ -218,18 +219,30 @@ TEST_F(PointsTest, AnUnfinishedVisitBooksNothing) {
     EXPECT_EQ(points.reputation, 100);
 }
 
-// The floating texts need a font, and measuring a font needs a display (xvfb-run gives one).
+// The floating texts live in a drawing service's display, and measuring a font needs a display
+// (xvfb-run gives one). The service's own opening texts come first.
 class PointsFlashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
-        ASSERT_TRUE(scene.font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+        ServiceScene::seed_offset = 0;
+        scene.load();
+        ASSERT_NE(scene.display(), nullptr);
+        first = scene.display()->flashes().size();
     }
+    void TearDown() override {
+        if (scene.display()) scene.unload();
+    }
+
+    const ServiceDisplay::Flash& flash(std::size_t i) const {
+        return scene.display()->flashes().at(first + i);
+    }
+    std::size_t flash_count() const { return scene.display()->flashes().size() - first; }
 
     void expect_flash(std::size_t i, const std::string& text, sf::Color colour, float seconds,
                       unsigned size) {
-        ASSERT_LT(i, scene.flashes.size());
-        const ServiceScene::Flash& f = scene.flashes[i];
+        ASSERT_LT(i, flash_count());
+        const ServiceDisplay::Flash& f = flash(i);
         EXPECT_EQ(f.text.getString().toAnsiString(), text);
         EXPECT_EQ(f.text.getFillColor(), colour);
         EXPECT_FLOAT_EQ(f.total, seconds);
@@ -238,15 +251,16 @@ protected:
 
     ServiceScene scene{true};
     PointsTracker points;
+    std::size_t first = 0;
 };
 
 TEST_F(PointsFlashTest, ServedGroupShowsItsTotalAndWhereItCameFrom) {
     points.on_group_left(worked_example(), scene, {400.f, 300.f});
-    ASSERT_EQ(scene.flashes.size(), 2u);
+    ASSERT_EQ(flash_count(), 2u);
     expect_flash(0, "+178", sf::Color(105, 240, 174), 2.2f, 34);
     expect_flash(1, "tip +38 . checked +10", sf::Color(224, 242, 241), 2.2f, 16);
     // The large text sits above the small one, both over the group.
-    EXPECT_LT(scene.flashes[0].text.getPosition().y, scene.flashes[1].text.getPosition().y);
+    EXPECT_LT(flash(0).text.getPosition().y, flash(1).text.getPosition().y);
 }
 
 TEST_F(PointsFlashTest, AServedGroupInTheRedShowsAMinus) {
@@ -259,7 +273,7 @@ TEST_F(PointsFlashTest, AServedGroupInTheRedShowsAMinus) {
     VisitRecord bare = paid(1, 0.f);
     bare.drinks_delivered = false;
     points.on_group_left(bare, scene, {});
-    ASSERT_EQ(scene.flashes.size(), 4u);
+    ASSERT_EQ(flash_count(), 4u);
     expect_flash(0, "+15", sf::Color(105, 240, 174), 2.2f, 34);
     expect_flash(1, "tip +7 . checked +10 . no drinks -30", sf::Color(224, 242, 241), 2.2f, 16);
     expect_flash(2, "-2", sf::Color(255, 82, 82), 2.2f, 34);
@@ -269,7 +283,7 @@ TEST_F(PointsFlashTest, AServedGroupInTheRedShowsAMinus) {
 TEST_F(PointsFlashTest, WalkoutsNameTheirPlace) {
     points.on_group_left(walked_out(3, true), scene, {});
     points.on_group_left(walked_out(0, false), scene, {});
-    ASSERT_EQ(scene.flashes.size(), 4u);
+    ASSERT_EQ(flash_count(), 4u);
     expect_flash(0, "-110", sf::Color(255, 82, 82), 2.4f, 34);
     expect_flash(1, "Complaint at table 3", sf::Color(255, 205, 210), 2.4f, 16);
     expect_flash(2, "-45", sf::Color(255, 82, 82), 2.4f, 34);

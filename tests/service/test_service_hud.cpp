@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "game/rules/rule_book.h"
 #include "game/service/fmt_time.h"
+#include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 
 namespace {
@@ -145,14 +146,16 @@ TEST_F(HudControls, ArrowsAsPrimaryKeysAreNamedOnce) {
 
 namespace {
 
-// The evaluation runs services with no display; refreshing the display must not touch the font.
-TEST(HudHeadless, RefreshingAHeadlessServiceLeavesTheDisplayAlone) {
+// The evaluation runs services with no display: nothing that draws is made, and refreshing or
+// flashing must not touch the font.
+TEST(HudHeadless, AHeadlessServiceMakesNothingThatDraws) {
     ServiceScene::seed_offset = 0;
     auto scene = std::make_shared<ServiceScene>(false);
     scene->load();
     scene->update_hud();
-    EXPECT_TRUE(scene->rush_text.getString().isEmpty());
-    EXPECT_TRUE(scene->controls_text.getString().isEmpty());
+    scene->flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
+    EXPECT_EQ(scene->display(), nullptr);
+    EXPECT_EQ(scene->pause_menu(), nullptr);
     scene->unload();
 }
 
@@ -177,6 +180,8 @@ protected:
         RuleBook::current() = saved_rules;
     }
 
+    const ServiceDisplay& display() const { return *scene->display(); }
+
     static float right_edge(const sf::Text& text) {
         return text.getGlobalBounds().left + text.getGlobalBounds().width;
     }
@@ -189,24 +194,24 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
     scene->points.score = 2500;
     scene->points.reputation = 61;
     scene->update_hud();
-    EXPECT_FLOAT_EQ(scene->score_bar_fill.getSize().x, 350.f);
-    EXPECT_EQ(scene->score_text.getFillColor(), sf::Color(255, 213, 79));
-    const sf::FloatRect score = scene->score_text.getGlobalBounds();
+    EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
+    EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
+    const sf::FloatRect score = display().score_text().getGlobalBounds();
     EXPECT_NEAR(score.left + score.width / 2.f, 760.f, 1.f);
     EXPECT_NEAR(score.top, 4.f, 1.f);
-    EXPECT_FLOAT_EQ(scene->reputation_bar_fill.getSize().x, 183.f);
-    EXPECT_EQ(scene->reputation_bar_fill.getFillColor(), sf::Color(102, 187, 106));
-    EXPECT_EQ(scene->reputation_value.getString().toAnsiString(), "61");
-    EXPECT_NEAR(right_edge(scene->reputation_value), 1486.f, 1.f);
-    EXPECT_NEAR(right_edge(scene->lock_text), 1900.f, 1.f);
+    EXPECT_FLOAT_EQ(display().reputation_bar_fill().getSize().x, 183.f);
+    EXPECT_EQ(display().reputation_bar_fill().getFillColor(), sf::Color(102, 187, 106));
+    EXPECT_EQ(display().reputation_value().getString().toAnsiString(), "61");
+    EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
+    EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
 
     scene->points.score = -40;
     scene->points.reputation = 30;
     scene->update_hud();
-    EXPECT_FLOAT_EQ(scene->score_bar_fill.getSize().x, 0.f);
-    EXPECT_EQ(scene->score_text.getFillColor(), sf::Color(255, 82, 82));
-    EXPECT_EQ(scene->reputation_bar_fill.getFillColor(), sf::Color(239, 83, 80));
-    EXPECT_NEAR(right_edge(scene->reputation_value), 1486.f, 1.f);
+    EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
+    EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
+    EXPECT_EQ(display().reputation_bar_fill().getFillColor(), sf::Color(239, 83, 80));
+    EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
 }
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
@@ -214,12 +219,12 @@ TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
         scene->board.post(TaskType::RESET, nullptr, &scene->restaurant.tables.front());
     scene->debug = true;
     scene->update_hud();
-    const std::string text = scene->debug_text.getString().toAnsiString();
+    const std::string text = display().debug_text().getString().toAnsiString();
     EXPECT_NE(text.find("Task board (12):"), std::string::npos);
     EXPECT_NE(text.find("   T10 "), std::string::npos);
     EXPECT_EQ(text.find("   T11 "), std::string::npos);
-    EXPECT_FLOAT_EQ(scene->debug_panel.getSize().y,
-                    scene->debug_text.getLocalBounds().height + 24.f);
+    EXPECT_FLOAT_EQ(display().debug_panel().getSize().y,
+                    display().debug_text().getLocalBounds().height + 24.f);
     for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
         end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -230,10 +235,10 @@ TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
 TEST_F(HudSceneTest, TheDebugPanelNamesItsKeyAsBound) {
     scene->debug = true;
     scene->update_hud();
-    EXPECT_EQ(scene->debug_text.getString().toAnsiString().rfind("DEBUG (F1)  fps ", 0), 0u);
+    EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F1)  fps ", 0), 0u);
     Input::set_primary_key(Input::Debug, Input::Key::F5);
     scene->update_hud();
-    EXPECT_EQ(scene->debug_text.getString().toAnsiString().rfind("DEBUG (F5)  fps ", 0), 0u);
+    EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F5)  fps ", 0), 0u);
     Input::reset_keys();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,8 @@
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
 #include "game/service/hud_text.h"
+#include "game/service/pause_menu.h"
+#include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
@@ -101,7 +106,7 @@ TEST_F(PauseTest, EscPausesOnResumeAndTheClockStandsStill) {
     const float before = scene->time;
     frame({Key::Escape});
     ASSERT_TRUE(scene->paused);
-    EXPECT_EQ(scene->pause_menu.selected, 0);
+    EXPECT_EQ(scene->pause_menu()->selected(), 0);
     run(3.f);
     EXPECT_FLOAT_EQ(scene->time, before);
     frame({Key::Escape});
@@ -136,7 +141,7 @@ TEST_F(PauseTest, PauseMenuKeysLeadWhereTheMenuSays) {
 TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
     frame({Key::Escape});
     frame({Key::Down});
-    EXPECT_EQ(scene->pause_menu.selected, 1);
+    EXPECT_EQ(scene->pause_menu()->selected(), 1);
     frame({Key::Enter});
     ASSERT_NE(scene->rule_editor, nullptr);
     EXPECT_EQ(scene->rule_editor->mode, RuleEditorPanel::MidRun);
@@ -187,7 +192,7 @@ TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
     EXPECT_EQ(scene->staff[0]->rules.rules.size(), before - 1);
     EXPECT_FLOAT_EQ(scene->time, clock);
     bool flashed = false;
-    for (const auto& f : scene->flashes) {
+    for (const auto& f : scene->display()->flashes()) {
         if (f.text.getString() == "Rules updated. Service resumes.") {
             flashed = true;
             EXPECT_FLOAT_EQ(f.total, 2.5f);
@@ -237,17 +242,56 @@ TEST_F(PauseTest, LosingFocusPausesUnlessTheRunIsScripted) {
 }
 
 TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
-    EXPECT_EQ(scene->pause_panel.getSize(), sf::Vector2f(520.f, 478.f));
-    EXPECT_EQ(scene->pause_panel.getPosition(), sf::Vector2f(700.f, 301.f));
-    EXPECT_EQ(scene->pause_dim.getFillColor(), sf::Color(0, 0, 0, 140));
-    const sf::FloatRect title = scene->pause_title.getGlobalBounds();
+    const PauseMenu& menu = *scene->pause_menu();
+    EXPECT_EQ(menu.panel().getSize(), sf::Vector2f(520.f, 478.f));
+    EXPECT_EQ(menu.panel().getPosition(), sf::Vector2f(700.f, 301.f));
+    EXPECT_EQ(menu.dim().getFillColor(), sf::Color(0, 0, 0, 140));
+    const sf::FloatRect title = menu.title().getGlobalBounds();
     EXPECT_NEAR(title.left + title.width / 2.f, 960.f, 1.f);
     EXPECT_NEAR(title.top, 341.f, 1.f);
-    EXPECT_EQ(scene->pause_hint.getString().toAnsiString(), "Esc: resume  .  R: edit rules");
-    EXPECT_NEAR(scene->pause_hint.getPosition().y, 301.f + 100.f + 298.f + 14.f, 0.5f);
+    EXPECT_EQ(menu.hint().getString().toAnsiString(), "Esc: resume  .  R: edit rules");
+    EXPECT_NEAR(menu.hint().getPosition().y, 301.f + 100.f + 298.f + 14.f, 0.5f);
     Input::set_primary_key(Input::EditRules, Key::F5);
     frame({Key::Escape});
-    EXPECT_EQ(scene->pause_hint.getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+    EXPECT_EQ(menu.hint().getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+}
+
+// The hint's ink, not its box, is what the eye centres: drawn alone on black, its leftmost and
+// rightmost lit columns sit as far from x 960 on either side.
+TEST_F(PauseTest, TheHintIsInkedOnTheCentreLine) {
+    const sf::Text& hint = scene->pause_menu()->hint();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1920, 1080));
+    target.clear(sf::Color::Black);
+    target.draw(hint);
+    target.display();
+    const sf::Image image = target.getTexture().copyToImage();
+    const sf::FloatRect box = hint.getGlobalBounds();
+    unsigned left = 1920, right = 0;
+    for (unsigned y = static_cast<unsigned>(box.top); y < box.top + box.height + 1.f; ++y) {
+        for (unsigned x = 0; x < 1920; ++x) {
+            if (image.getPixel(x, y) == sf::Color::Black) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((static_cast<float>(left) + static_cast<float>(right) + 1.f) / 2.f, 960.f, 1.f)
+        << "ink from x " << left << " to " << right;
+}
+
+// F12 tells where the picture went, in full: the game's folder is not where the player started.
+TEST_F(PauseTest, TheScreenshotMessageNamesTheWholePath) {
+    frame({Key::F12});
+    const std::string prefix =
+        "Screenshot saved: " + (std::filesystem::current_path() / "screenshot_").u8string();
+    bool named = false;
+    for (const auto& f : scene->display()->flashes()) {
+        const std::string text = f.text.getString().toAnsiString();
+        named = named || (text.rfind(prefix, 0) == 0 && text.size() > 4 &&
+                          text.compare(text.size() - 4, 4, ".png") == 0);
+    }
+    EXPECT_TRUE(named);
 }
 
 }  // namespace

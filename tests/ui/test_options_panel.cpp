@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,23 @@ TEST_F(OptionsPanelTest, ApplyDisplayPutsThePendingWindowInForceAndSaves) {
     EXPECT_EQ(GameSystem::get_display().width, 1920u);
     EXPECT_FALSE(GameSystem::get_display().vsync);
     EXPECT_NE(options_file().find("\"resolution\": \"1920x1080\""), std::string::npos);
+}
+
+// The monitor decides: a fullscreen size it lacks gives way to the desktop's, and the message
+// says so rather than repeating the choice.
+TEST_F(OptionsPanelTest, FullscreenAtASizeTheMonitorLacksNamesTheModeApplied) {
+    if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+    panel.change(row_of(P::WindowMode), +2);
+    const DisplaySettings chosen = panel.edit.display();
+    ASSERT_EQ(chosen.mode, DisplaySettings::Fullscreen);
+    // Xvfb offers only its screen's size; a real monitor may well have 1600 x 900.
+    if (sf::VideoMode(chosen.width, chosen.height, 32).isValid())
+        GTEST_SKIP() << "1600 x 900 is a fullscreen mode of this monitor";
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    panel.activate(row_of(P::ApplyDisplay));
+    EXPECT_EQ(panel.message, "Display applied: " + std::to_string(desktop.width) + " x " +
+                                 std::to_string(desktop.height) +
+                                 ", Fullscreen, VSync on (the monitor has no 1600 x 900 mode)");
 }
 
 // A folder where the temporary file goes makes every write fail.

@@ -1,16 +1,26 @@
-// What a service leaves in the log when it ends: the outcome in numbers, the movement and search
-// counters, and which rules did the work.
+// The end of a service: the result frozen for the results screen, and what the service leaves
+// in the log (the outcome in numbers, the movement and search counters, which rules did the work).
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/ai_cmps.h"
 #include "engine/astar.h"
 #include "engine/flow_field.h"
+#include "engine/game_system.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/rules/rules.h"
+#include "game/service/cmp_manager.h"
+#include "game/service/end_scene.h"
+#include "game/service/run_result.h"
+#include "game/service/scoring.h"
 #include "game/service/service_scene.h"
+#include "game/service/sounds.h"
 
 namespace {
 
@@ -23,11 +33,37 @@ std::string format(const char* pattern, Args... args) {
 
 }  // namespace
 
+// Freezes what the report needs, since the switch drops this scene. A headless service (the
+// evaluation) only logs: it has no results screen to show.
+void ServiceScene::end_service() {
+    ended = true;
+    RunResult result;
+    result.won = director->won;
+    result.reason = director->reason;
+    result.time = time;
+    result.rush = director->rush;
+    result.spawned = director->spawned;
+    result.points = points;
+    result.summary = Scoring::compute(visits);
+    for (const StaffBrainComponent* brain : staff) {
+        result.fired.push_back({brain->role(), brain->fired_counts});
+        result.decision.push_back({brain->role(), decision_time(brain->rules.enabled_count())});
+    }
+    result.tasks_done = manager != nullptr ? manager->tasks_done : 0;
+    result.calms = manager != nullptr ? manager->calms : 0;
+    result.thinking_total = thinking_total_;
+    result.reset_drops = reset_drops;
+    result.default_rules = is_default_rules(RuleBook::current());
+    Log::info(std::string("[end] ") + (result.won ? "won: " : "lost: ") + result.reason);
+    Sounds::play(result.won ? "win" : "lose");
+    if (drawing) GameSystem::change_scene(std::make_shared<EndScene>(std::move(result)));
+}
+
 void ServiceScene::log_summary() const {
     Log::info(format(
         "service ended at t=%.1f s: score %d, reputation %d, served %d, walkouts %d, "
         "staff thinking %.1f s",
-        time, points.score, points.reputation, points.served, points.walkouts, thinking_total));
+        time, points.score, points.reputation, points.served, points.walkouts, thinking_total_));
     log_step4_summary();
     for (const StaffBrainComponent* brain : staff) {
         for (const auto& [label, count] : brain->fired_counts) {

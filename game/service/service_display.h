@@ -1,0 +1,87 @@
+#pragma once
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <string>
+#include <vector>
+
+class ServiceScene;
+
+// What the player reads during a drawn service: the top and bottom bars, the floating texts, the
+// debug panel, and the markers at the kitchen pass and the bar. It reads the scene and never
+// changes it, so a headless service, which has none, plays exactly the same.
+class ServiceDisplay {
+public:
+    struct Flash {
+        sf::Text text;
+        float life;
+        float total;
+    };
+
+    // Lays out every text and bar; the scene's font must be loaded.
+    explicit ServiceDisplay(const ServiceScene& scene);
+
+    // A text over the floor that rises and fades.
+    void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
+               unsigned size);
+    // Flashes age with the service clock, so they stand still while it is paused.
+    void age_flashes(float dt);
+    // Every text and bar from the scene as it stands now.
+    void refresh();
+    // The kitchen pass and the bar belong to the floor: queued under the table labels.
+    void queue_pass_and_bar();
+    // The bars, the flashes and the debug panel, over the entities.
+    void queue();
+
+    const std::vector<Flash>& flashes() const { return flashes_; }
+    const sf::Text& rush_text() const { return rush_text_; }
+    const sf::Text& score_text() const { return score_text_; }
+    const sf::RectangleShape& score_bar_fill() const { return score_bar_fill_; }
+    const sf::Text& reputation_value() const { return reputation_value_; }
+    const sf::RectangleShape& reputation_bar_fill() const { return reputation_bar_fill_; }
+    const sf::Text& lock_text() const { return lock_text_; }
+    const sf::Text& controls_text() const { return controls_text_; }
+    const sf::Text& debug_text() const { return debug_text_; }
+    const sf::RectangleShape& debug_panel() const { return debug_panel_; }
+
+private:
+    void build_bars();
+    void refresh_top_bar();
+    std::string debug_lines() const;
+
+    const ServiceScene& scene_;
+    std::vector<Flash> flashes_;
+
+    // Top bar to bottom bar, in drawing order.
+    sf::RectangleShape top_bar_;
+    sf::Text rush_text_;
+    sf::Text clock_text_;
+    sf::Text warm_up_text_;
+    sf::RectangleShape score_bar_back_;
+    sf::RectangleShape score_bar_fill_;
+    sf::Text score_text_;
+    sf::Text target_text_;
+    sf::Text reputation_label_;
+    sf::RectangleShape reputation_bar_back_;
+    sf::RectangleShape reputation_bar_fill_;
+    sf::Text reputation_value_;
+    sf::Text counters_text_;
+    sf::Text lock_text_;
+    sf::RectangleShape bottom_bar_;
+    sf::Text trace_text_;
+    sf::Text controls_text_;
+
+    sf::RectangleShape debug_panel_;
+    sf::Text debug_text_;
+
+    // The kitchen pass and the bar.
+    sf::Text cooking_text_;
+    sf::Text drink_orders_text_;
+    std::vector<sf::RectangleShape> drink_markers_;
+    // Two circles per plate: the plate, then the food on it.
+    std::vector<sf::CircleShape> plate_markers_;
+};
