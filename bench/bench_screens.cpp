@@ -1,6 +1,7 @@
 // What a frame of each screen costs to draw next to the service: an empty frame, the main menu,
 // the rule editor, the options, the high scores, the results, a rush-1 and a peak-rush service
-// frame, each with its draw calls, and the first frame after opening each screen. A timed driver
+// frame, each with its draw calls, the paused peak-rush service under its menu, the rule editor
+// and the options, and the first frame after opening each screen. A timed driver
 // that prints its figures; run it from the build folder under xvfb-run.
 //
 // The machine may be busy with other work: every figure is the median of several rounds that
@@ -79,6 +80,8 @@ struct Screen {
     Opener open;
     std::shared_ptr<Scene> scene;
     Bytes bytes;
+    // For a screen opened over the paused service: closes it and opens it again.
+    std::function<void(sf::RenderWindow&)> reopen;
     std::vector<double> wall, cpu;
     double draws = 0.0;
 };
@@ -177,6 +180,43 @@ Opening measure_opening(sf::RenderWindow& window, Screen& s) {
     return {median(load), median(first), median(second)};
 }
 
+// The same, for a screen opened over the paused service: its first frame keeps the frozen floor.
+Opening measure_reopening(sf::RenderWindow& window, Screen& s) {
+    std::vector<double> first, second;
+    for (int i = 0; i < kOpenings; ++i) {
+        s.reopen(window);
+        auto start = Clock::now();
+        draw_frame(window, *s.scene);
+        first.push_back(ms_since(start));
+        start = Clock::now();
+        draw_frame(window, *s.scene);
+        second.push_back(ms_since(start));
+    }
+    return {0.0, median(first), median(second)};
+}
+
+// A peak-rush service paused under its menu, the rule editor or the options.
+enum class Over { PauseMenu, RuleEditor, Options };
+
+// The service goes on for a frame first, as it does between two pauses in a game.
+void open_over(sf::RenderWindow& window, ServiceScene& scene, Over over) {
+    scene.rule_editor.reset();
+    scene.options_panel.reset();
+    scene.set_paused(false);
+    draw_frame(window, scene);
+    scene.set_paused(true);
+    if (over == Over::RuleEditor) scene.open_rule_editor();
+    if (over == Over::Options) scene.open_options();
+}
+
+Screen paused_service(sf::RenderWindow& window, const std::string& name, Over over) {
+    auto scene = std::static_pointer_cast<ServiceScene>(service_at(kPeakAt));
+    open_over(window, *scene, over);
+    Screen s(name, nullptr, scene);
+    s.reopen = [scene, over](sf::RenderWindow& w) { open_over(w, *scene, over); };
+    return s;
+}
+
 template <typename S>
 std::size_t layer_bytes(const Scene& scene) {
     return static_cast<const S&>(scene).static_layer.bytes();
@@ -222,6 +262,9 @@ void report(sf::RenderWindow& window) {
         s.scene = s.open();
         s.scene->load();
     }
+    screens.push_back(paused_service(window, "paused, pause menu", Over::PauseMenu));
+    screens.push_back(paused_service(window, "paused, rule editor", Over::RuleEditor));
+    screens.push_back(paused_service(window, "paused, options", Over::Options));
     screens.push_back({"service, rush 1", nullptr, service_at(kRushOneAt)});
     screens.push_back({"service, peak rush", nullptr, service_at(kPeakAt)});
     for (int round = 0; round < kRounds; ++round) {
@@ -246,8 +289,8 @@ void report(sf::RenderWindow& window) {
     std::printf("%-20s %9s %9s %9s %12s\n", "opening", "load ms", "first ms", "next ms",
                 "first/peak");
     for (Screen& s : screens) {
-        if (!s.open) continue;
-        const Opening o = measure_opening(window, s);
+        if (!s.open && !s.reopen) continue;
+        const Opening o = s.open ? measure_opening(window, s) : measure_reopening(window, s);
         std::printf("%-20s %9.2f %9.2f %9.2f %12.2f\n", s.name.c_str(), o.load_ms, o.first_ms,
                     o.second_ms, o.first_ms / peak);
     }

@@ -212,20 +212,32 @@ void StaticLayer::compose(sf::RenderTarget& target) {
         }
     }
     batch_.flush(target);
+    keep(target);  // or try again next frame
+}
+
+bool StaticLayer::keep_over(sf::RenderTarget& target, std::vector<const sf::Drawable*> layers) {
+    layers_ = std::move(layers);
+    compose(target);
+    layers_.clear();
+    return !stale_;
+}
+
+bool StaticLayer::keep(sf::RenderTarget& target) {
     const sf::Vector2u size = target.getSize();
     const std::vector<sf::Uint8> picture = read_pixels(target);
-    if (picture.empty()) return;  // try again next frame
+    if (picture.empty()) return false;
     if (!texture_ || texture_->getSize() != size) {
         texture_ = std::make_unique<sf::Texture>();
         if (!texture_->create(size.x, size.y)) {
             texture_.reset();
-            return;
+            return false;
         }
     }
     texture_->update(picture.data());
     view_ = target.getView();
     split_into_tiles(picture, size, target);
     stale_ = false;
+    return true;
 }
 
 // Joins neighbouring tiles of one colour, or with detail, into as few rectangles as it can.

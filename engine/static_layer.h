@@ -47,6 +47,11 @@ public:
     // while composing is off (Renderer::set_composing). Queue it first in the frame: the picture
     // covers the whole window, and a frame that composes keeps whatever the window holds.
     void queue() const;
+    // Draws the layers over what the target shows now, everything queued already drawn, and
+    // keeps the whole target's picture; false if it could not be kept. The layers are not held.
+    bool keep_over(sf::RenderTarget& target, std::vector<const sf::Drawable*> layers);
+    // The kept picture over the whole target, pixel for pixel, replacing what it held.
+    void put_back(sf::RenderTarget& target) const;
     // Frees the texture; the next frame composes again.
     void release();
     // Memory the composed texture takes, in bytes.
@@ -65,7 +70,7 @@ private:
 
     bool fits(const sf::RenderTarget& target) const;
     void compose(sf::RenderTarget& target);
-    void put_back(sf::RenderTarget& target) const;
+    bool keep(sf::RenderTarget& target);
     void split_into_tiles(const std::vector<sf::Uint8>& picture, sf::Vector2u size,
                           const sf::RenderTarget& target);
 

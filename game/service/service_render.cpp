@@ -24,8 +24,9 @@ void ServiceScene::update_hud() {
     if (display_) display_->refresh();
 }
 
-// A paused floor does not move, so it is drawn once and copied; the debug panel's figures still
-// change while paused, so with it shown every frame is drawn afresh.
+// A paused floor does not move, so it is drawn once and kept, with the still parts of the
+// screen opened over it; the debug panel's figures still change while paused, so with it shown
+// every frame is drawn afresh.
 void ServiceScene::render() {
     if (!display_) return;
     sf::RenderWindow& window = Renderer::get_window();
@@ -33,18 +34,22 @@ void ServiceScene::render() {
     if (!paused || debug || !keep_frozen_floor_) {
         frozen_->forget();
         draw_floor_and_display(window, dimmed);
-    } else {
-        const FrozenFloor::Key key =
-            FrozenFloor::key_for(window, dimmed, display_->flashes().size());
-        if (frozen_->holds(key)) {
-            frozen_->draw(window);
-        } else {
-            draw_floor_and_display(window, dimmed);
-            Renderer::render();
-            frozen_->capture(window, key);
-        }
+        queue_pause_layer();
+        return;
     }
-    queue_pause_layer();
+    FrozenFloor::Key key = FrozenFloor::key_for(window, dimmed, display_->flashes().size());
+    key.over = options_panel ? FrozenFloor::Options
+               : rule_editor ? FrozenFloor::RuleEditor
+                             : FrozenFloor::PauseMenu;
+    key.looks = rule_editor ? rule_editor->looks_version() : 0;
+    if (frozen_->holds(key)) {
+        frozen_->draw(window);
+    } else {
+        draw_floor_and_display(window, dimmed);
+        Renderer::render();
+        frozen_->capture(window, key, still_pause_layers());
+    }
+    queue_changing_pause_layer();
 }
 
 void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {
@@ -78,4 +83,21 @@ void ServiceScene::queue_pause_layer() {
         return;
     }
     if (paused) pause_menu_->queue();
+}
+
+// What a screen over the paused service keeps from frame to frame: all of the rule editor (its
+// looks have a version), the options' backdrop, frames and fixed labels.
+std::vector<const sf::Drawable*> ServiceScene::still_pause_layers() const {
+    if (options_panel) return options_panel->still_layers();
+    if (rule_editor) return rule_editor->layers();
+    return {};
+}
+
+// The options' changing rows never overlap their still layers, so they may go on last.
+void ServiceScene::queue_changing_pause_layer() {
+    if (options_panel) {
+        options_panel->render_changing();
+    } else if (!rule_editor && paused) {
+        pause_menu_->queue();
+    }
 }

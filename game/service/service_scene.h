@@ -19,8 +19,9 @@
 #include "game/service/reach_sensors.h"
 
 namespace sf {
+class Drawable;
 class RenderWindow;
-}
+}  // namespace sf
 
 class FloorDecor;
 class FrozenFloor;
@@ -136,6 +137,8 @@ private:
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();
+    std::vector<const sf::Drawable*> still_pause_layers() const;
+    void queue_changing_pause_layer();
     void drop_departed_groups();
     void make_staff_members();
     void log_summary() const;
