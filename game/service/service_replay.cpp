@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/hud_text.h"
 #include "game/service/pause_menu.h"
 #include "game/service/replay_player.h"

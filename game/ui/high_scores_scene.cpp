@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,7 +29,8 @@ constexpr float kRowStep = 40.f;
 constexpr unsigned kRowSize = 24;
 constexpr float kReplayTagX = 1330.f;
 const sf::Color kReplayTag(128, 203, 196);
-const sf::Color kSelection(84, 110, 122);
+const sf::Color kSelection(128, 203, 196);
+constexpr float kSelectionLine = 2.f;
 const sf::Color kNotice(255, 138, 128);
 constexpr float kSelectionX = 440.f;
 constexpr float kSelectionWidth = 1040.f;
@@ -85,7 +88,9 @@ void HighScoresScene::load() {
     notice = sf::Text("", font, kHintSize);
     notice.setFillColor(kNotice);
     notice.setPosition(kTextX, kNoticeY);
-    selection.setFillColor(kSelection);
+    selection.setFillColor(sf::Color::Transparent);
+    selection.setOutlineColor(kSelection);
+    selection.setOutlineThickness(kSelectionLine);
     selection.setSize({kSelectionWidth, kRowStep});
     offers_replay = any_replay;
     if (any_replay) {
@@ -97,6 +102,9 @@ void HighScoresScene::load() {
     } else {
         buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
     }
+    std::vector<const sf::Drawable*> layers{&background, &panel};
+    for (const auto& t : texts) layers.push_back(&t);
+    static_layer.set(std::move(layers));
 }
 
 void HighScoresScene::select_row(int row) {
@@ -137,10 +145,9 @@ void HighScoresScene::update(const float& dt) {
 }
 
 void HighScoresScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&panel);
+    static_layer.queue();
+    // The chosen row's frame and the notice change; the table under them does not.
     if (offers_replay) Renderer::queue(&selection);
-    for (const auto& t : texts) Renderer::queue(&t);
     Renderer::queue(&notice);
     buttons.render();
     Scene::render();

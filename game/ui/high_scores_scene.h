@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
 
@@ -33,6 +34,8 @@ public:
     std::vector<SaveSystem::HighScore> scores;
     sf::RectangleShape selection;
     sf::Text notice;
+    // Everything but the button.
+    StaticLayer static_layer;
 
 private:
     void select_row(int row);
