@@ -111,6 +111,10 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
     }
     out << ' ' << o.fired.size();
     for (const auto& [role, count] : o.fired) out << ' ' << static_cast<int>(role) << ' ' << count;
+    for (const std::vector<int>& counts : o.fired_rules) {
+        out << ' ' << counts.size();
+        for (int count : counts) out << ' ' << count;
+    }
     out << kReasonTag << o.reason << '\n';
     return out.str();
 }
@@ -137,6 +141,13 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
         int count = 0;
         ok = static_cast<bool>(in >> role >> count);
         o.fired[static_cast<Role>(role)] = count;
+    }
+    constexpr std::size_t kMaxListed = 64;  // far above any list the editor allows
+    for (std::vector<int>& counts : o.fired_rules) {
+        std::size_t n = 0;
+        ok = ok && in >> n && n <= kMaxListed;
+        counts.assign(ok ? n : 0, 0);
+        for (int& count : counts) ok = ok && in >> count;
     }
     o.reason = line.substr(reason_at + std::strlen(kReasonTag));
     return ok;
