@@ -14,6 +14,11 @@
 using namespace rule_editor;
 
 void RuleEditorPanel::render() {
+    // The lab's results cover the whole screen.
+    if (lab.state() == RuleLabPanel::State::Showing) {
+        lab.render();
+        return;
+    }
     for (const auto& r : rects) Renderer::queue(&r);
     for (const auto& t : triangles) Renderer::queue(&t);
     for (const auto& t : texts) Renderer::queue(&t);

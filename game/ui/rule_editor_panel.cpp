@@ -252,11 +252,15 @@ bool RuleEditorPanel::commit() {
 
 int RuleEditorPanel::update() {
     RuleLabPanel::Note note;
+    const RuleLabPanel::State lab_before = lab.state();
     const bool lab_owns_frame = lab.update(RuleBook::current(), note);
     if (!note.text.empty()) set_message(note.text, note.is_error);
     if (lab_owns_frame) {
-        clamp_focus();
-        build();
+        // Under a running trial the editor stands still: rebuilt only when something changed.
+        if (!note.text.empty() || lab.state() != lab_before) {
+            clamp_focus();
+            build();
+        }
         return Stay;
     }
     clamp_focus();

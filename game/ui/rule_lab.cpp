@@ -108,6 +108,7 @@ bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::
     job.services = kServices;
     job.step = kStep;
     job.win_score = win_score;
+    job.background = true;
     run_ = std::make_unique<EvaluationRun>();
     if (exe.empty() || !run_->start(job, jobs, exe)) {
         failure_ = run_->failures().empty() ? "the game's own executable was not found"
