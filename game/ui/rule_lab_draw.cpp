@@ -14,7 +14,7 @@ using namespace rule_editor;
 namespace {
 
 // The buttons fill the gap between the editor's left footer buttons and its start button.
-constexpr float kTryX = 970.f, kTryW = 190.f, kCopyX = 1170.f, kPasteX = 1255.f, kSmallW = 75.f;
+constexpr float kTryX = 970.f, kTryW = 200.f, kCopyX = 1180.f, kPasteX = 1260.f, kSmallW = 70.f;
 constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
 
 constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
@@ -25,7 +25,7 @@ constexpr float kColumnH = 850.f, kPad = 20.f;
 constexpr float kHistH = 190.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
-constexpr std::size_t kLabelChars = 46;
+constexpr std::size_t kLabelChars = 41;
 constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
 
 const sf::Color kDim(0, 0, 0, 150);
@@ -47,6 +47,19 @@ std::string fixed(double v, int decimals) {
 
 std::string clipped(const std::string& s, std::size_t n) {
     return s.size() <= n ? s : s.substr(0, n - 3) + "...";
+}
+
+// A rule in at most `n` characters: the action whole, the condition cut short if need be.
+std::string rule_text(const Rule& rule, std::size_t n) {
+    const std::string action = std::string(" -> ") + action_info(rule.action).label;
+    const std::size_t room = n > action.size() + 4 ? n - action.size() : 4;
+    return clipped(rule.condition_text(), room) + action;
+}
+
+// "+12.5" or "-3.0": how far B moved from A.
+std::string delta(double before, double after, int decimals) {
+    const double d = after - before;
+    return (d >= 0 ? "+" : "") + fixed(d, decimals);
 }
 
 }  // namespace
@@ -91,10 +104,8 @@ void RuleLabPanel::build() {
 
 void RuleLabPanel::build_button(float x, float y, float w, float h, const std::string& label,
                                 Button b, bool primary) {
-    sf::RectangleShape& box = add_rect(x, y, w, h, primary ? kActive : kBtn);
-    box.setOutlineColor(kHelp);
-    box.setOutlineThickness(1);
-    sf::Text& t = add_text(label, 0, 0, 18, sf::Color::White, primary);
+    add_rect(x, y, w, h, primary ? kActive : kBtn);
+    sf::Text& t = add_text(label, 0, 0, 17, sf::Color::White, primary);
     const sf::FloatRect r = t.getLocalBounds();
     t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
                   std::round(y + h / 2 - (r.top + r.height / 2)));
@@ -187,8 +198,11 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
                               x + kPad, kColumnY + 58, 28, sf::Color::White, true);
     if (other) {
         const sf::FloatRect r = wins.getGlobalBounds();
-        add_mark(rule_lab::compare(other->summary.wins, s.wins, 1), r.left + r.width + 12,
-                 kColumnY + 70);
+        const rule_lab::Change c = rule_lab::compare(other->summary.wins, s.wins, 1);
+        add_mark(c, r.left + r.width + 12, kColumnY + 70);
+        if (c.direction != 0)
+            add_text(delta(other->summary.wins, s.wins, 0) + " wins", r.left + r.width + 34,
+                     kColumnY + 66, 18, kHelp);
     }
     float y = build_histogram(t, x + kPad, kColumnY + 110, range);
     y = build_figures(t, other, x + kPad, y + 12);
@@ -233,19 +247,27 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
         std::string mean, spread;
         double value, before;
         int better;
+        std::string change;
     } rows[] = {
         {"Score", fixed(s.mean, 1), fixed(s.p10, 0) + " to " + fixed(s.p90, 0), s.mean,
-         other ? other->summary.mean : 0.0, 1},
+         other ? other->summary.mean : 0.0, 1, other ? delta(other->summary.mean, s.mean, 1) : ""},
         {"Length", fmt_time(static_cast<float>(s.mean_time)),
          fmt_time(static_cast<float>(s.p10_time)) + " to " +
              fmt_time(static_cast<float>(s.p90_time)),
-         s.mean_time, other ? other->summary.mean_time : 0.0, 0},
+         s.mean_time, other ? other->summary.mean_time : 0.0, 0,
+         other ? delta(other->summary.mean_time, s.mean_time, 0) + " s" : ""},
     };
     for (const auto& r : rows) {
         add_text(r.name, x, y, 20, sf::Color::White, true);
         add_text("mean " + r.mean, x + 110, y, 20, sf::Color::White);
-        if (other) add_mark(rule_lab::compare(r.before, r.value, r.better), x + 330, y + 6);
-        add_text("10th-90th percentile " + r.spread, x + 370, y + 2, 17, kTabSubline);
+        add_text("10th-90th percentile " + r.spread, x + 460, y + 2, 17, kTabSubline);
+        if (!other) {
+            y += 32;
+            continue;
+        }
+        const rule_lab::Change c = rule_lab::compare(r.before, r.value, r.better);
+        add_mark(c, x + 300, y + 6);
+        if (c.direction != 0) add_text(r.change, x + 322, y + 3, 16, kHelp);
         y += 32;
     }
     return y;
@@ -288,8 +310,8 @@ void RuleLabPanel::build_fired(const rule_lab::Trial& t, float x, float y) {
         for (std::size_t k = 0; k < list.size(); ++k) {
             const int n = k < counts.size() ? counts[k] : 0;
             const sf::Color ink = list[k].enabled ? kTabSubline : kInkDim;
-            add_text("P" + std::to_string(k + 1) + " " + clipped(list[k].label(), kLabelChars), cx,
-                     cy, 13, ink);
+            add_text("P" + std::to_string(k + 1) + " " + rule_text(list[k], kLabelChars), cx, cy,
+                     13, ink);
             sf::Text& c = add_text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
             c.setPosition(std::round(cx + half - 24 - c.getLocalBounds().width), cy);
             cy += 18;
