@@ -14,7 +14,6 @@ namespace {
 constexpr double kTolerance = 1e-9;
 constexpr int kTidyStep = 100;  // bin edges land on whole hundreds of points
 
-int round_down(int v, int step) { return static_cast<int>(std::floor(double(v) / step)) * step; }
 int round_up(int v, int step) { return static_cast<int>(std::ceil(double(v) / step)) * step; }
 
 }  // namespace
@@ -62,12 +61,13 @@ std::pair<int, int> shared_range(const Trial& a, const Trial* b, int bins) {
             low = std::min(low, s);
             high = std::max(high, s);
         }
-        high = std::max(high, t->win_score);
     }
-    low = round_down(low, kTidyStep);
-    // Each bin a whole number of tidy steps wide, so the axis labels read cleanly.
-    const int step = round_up(std::max(high - low, kTidyStep), kTidyStep * bins) / bins;
-    return {low, low + step * bins};
+    // Whole hundreds per bin, and the win score on a bin edge so no bar straddles it; one bin
+    // of slack pays for moving the edges there.
+    const int n = std::max(bins, 2);
+    const int step = std::max(kTidyStep, round_up((high - low + n - 2) / (n - 1), kTidyStep));
+    const int start = a.win_score - round_up(a.win_score - low, step);
+    return {start, start + step * n};
 }
 
 Change compare(double before, double after, int better) {

@@ -35,8 +35,8 @@ std::vector<std::string> figure_lines(const Trial& trial);
 
 // Scores counted into `bins` equal bins from `low` to `high` (the last bin takes `high`).
 std::vector<int> histogram(const std::vector<int>& scores, int low, int high, int bins);
-// A score range that holds every score of both trials and the win score, rounded out to tidy
-// bin edges, so two histograms side by side share one scale.
+// A score range that holds every score of both trials and the win score, in `bins` bins of
+// whole hundreds with the win score on an edge, so two histograms side by side share one scale.
 std::pair<int, int> shared_range(const Trial& a, const Trial* b, int bins);
 
 // How a figure moved from the earlier trial to this one.

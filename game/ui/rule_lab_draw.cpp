@@ -223,7 +223,7 @@ float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
         if (bins[i] == 0) continue;
         const float h = (kHistH - kCountRoom) * bins[i] / tallest;
         const bool winning =
-            range.first + (range.second - range.first) * (i + 1.0) / bins.size() > t.win_score;
+            range.first + (range.second - range.first) * double(i) / bins.size() >= t.win_score;
         add_rect(x + pitch * i + 2, top + kHistH - h, pitch - 4, h, winning ? kBetter : kAccentA);
         add_text(std::to_string(bins[i]), x + pitch * i + pitch / 2 - 6, top + kHistH - h - 20, 14,
                  sf::Color::White);
@@ -231,12 +231,13 @@ float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
     const float span = static_cast<float>(range.second - range.first);
     const float wx = x + kHistW * (t.win_score - range.first) / span;
     add_rect(wx - 1.5f, top - 4, 3, kHistH + 8, kWinLine);
-    add_text("win " + std::to_string(t.win_score), std::min(wx + 6, x + kHistW - 90), top + 2, 15,
-             kWinLine, true);
+    sf::Text& win =
+        add_text("win " + std::to_string(t.win_score), 0, top + kHistH + 4, 15, kWinLine, true);
+    win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
     add_text(std::to_string(range.first), x, top + kHistH + 4, 14, kHelp);
     sf::Text& hi = add_text(std::to_string(range.second), 0, top + kHistH + 4, 14, kHelp);
     hi.setPosition(std::round(x + kHistW - hi.getLocalBounds().width), top + kHistH + 4);
-    return top + kHistH + 24;
+    return top + kHistH + 26;
 }
 
 float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,

@@ -68,9 +68,12 @@ TEST(RuleLab, HistogramsShareOneTidyScaleThatHoldsTheWinScore) {
     b.win_score = 5000;
     b.scores = {7300};
     const auto [low, high] = rule_lab::shared_range(a, &b, 12);
-    EXPECT_EQ(low, -300);
+    const int step = (high - low) / 12;
+    EXPECT_LE(low, -250);
+    EXPECT_GT(low, -250 - step);
     EXPECT_GE(high, 7300);
-    EXPECT_EQ((high - low) % (12 * 100), 0);
+    EXPECT_EQ(step % 100, 0);
+    EXPECT_EQ((5000 - low) % step, 0);  // no bar holds both winning and losing scores
     const auto bins = rule_lab::histogram({low, high, 4999, 5001, -100000}, low, high, 12);
     int total = 0;
     for (int n : bins) total += n;
