@@ -140,9 +140,18 @@ void EndScene::load() {
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
     add_fired_columns(y + kFiredDrop);
+    compose_report();
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
+}
+
+void EndScene::compose_report() {
+    std::vector<const sf::Drawable*> layers{&background, &panel};
+    for (const auto& s : separators) layers.push_back(&s);
+    for (const auto& b : boxes) layers.push_back(&b);
+    for (const auto& t : texts) layers.push_back(&t);
+    static_layer.set(std::move(layers));
 }
 
 // Title, reason and score line; returns where the statistics start.
@@ -289,11 +298,7 @@ void EndScene::update(const float& dt) {
 }
 
 void EndScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&panel);
-    for (const auto& s : separators) Renderer::queue(&s);
-    for (const auto& b : boxes) Renderer::queue(&b);
-    for (const auto& t : texts) Renderer::queue(&t);
+    static_layer.queue();
     buttons.render();
     Scene::render();
 }

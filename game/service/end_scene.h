@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/service/run_result.h"
 #include "game/ui/button_list.h"
@@ -61,6 +62,8 @@ public:
     std::vector<sf::Text> texts;
     std::vector<sf::RectangleShape> boxes;
     ButtonList buttons;
+    // The whole report but the buttons.
+    StaticLayer static_layer;
 
 private:
     float add_heading_lines();
@@ -72,4 +75,5 @@ private:
     void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                        const std::vector<SaveSystem::HighScore>& scores);
     void add_fired_columns(float top);
+    void compose_report();
 };

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/floor/cmp_staff.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/hud_text.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_scene.h"
@@ -73,6 +74,7 @@ void ServiceScene::update_pause() {
 }
 
 void ServiceScene::open_options() {
+    if (frozen_) frozen_->forget();
     options_panel.reset();
     options_panel = std::make_unique<OptionsPanel>();
     options_panel->load(font, true);
@@ -82,6 +84,7 @@ void ServiceScene::open_options() {
 void ServiceScene::open_rule_editor() {
     if (ended) return;
     paused = true;
+    if (frozen_) frozen_->forget();
     rule_editor.reset();
     rule_editor = std::make_unique<RuleEditorPanel>();
     rule_editor->load(font, RuleEditorPanel::MidRun);

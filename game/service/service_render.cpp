@@ -1,6 +1,6 @@
 // Drawing the service, in the order its layers lie on screen: the floor, what lies on it, the
 // entities, the display and whatever stands over the paused service. The scene only conducts;
-// the floor decor, the display and the pause menu draw.
+// the floor decor, the display, the pause menu and the frozen floor's picture draw.
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
@@ -23,9 +24,35 @@ void ServiceScene::update_hud() {
     if (display_) display_->refresh();
 }
 
+// A paused floor does not move, so it is drawn once and kept, with the still parts of the
+// screen opened over it; the debug panel's figures still change while paused, so with it shown
+// every frame is drawn afresh.
 void ServiceScene::render() {
     if (!display_) return;
     sf::RenderWindow& window = Renderer::get_window();
+    const bool dimmed = paused && !options_panel && !rule_editor;
+    if (!paused || debug || !keep_frozen_floor_) {
+        frozen_->forget();
+        draw_floor_and_display(window, dimmed);
+        queue_pause_layer();
+        return;
+    }
+    FrozenFloor::Key key = FrozenFloor::key_for(window, dimmed, display_->flashes().size());
+    key.over = options_panel ? FrozenFloor::Options
+               : rule_editor ? FrozenFloor::RuleEditor
+                             : FrozenFloor::PauseMenu;
+    key.looks = rule_editor ? rule_editor->looks_version() : 0;
+    if (frozen_->holds(key)) {
+        frozen_->draw(window);
+    } else {
+        draw_floor_and_display(window, dimmed);
+        Renderer::render();
+        frozen_->capture(window, key, still_pause_layers());
+    }
+    queue_changing_pause_layer();
+}
+
+void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {
     // Zones and tiles as one batch; no zone name reaches into a tile on this map, so drawing the
     // names after the tiles changes no pixel.
     decor_->draw_floor(window);
@@ -43,7 +70,7 @@ void ServiceScene::render() {
     Scene::render();
     if (manager) manager->queue_labels();
     display_->queue();
-    queue_pause_layer();
+    if (dimmed) pause_menu_->queue_dim();
 }
 
 void ServiceScene::queue_pause_layer() {
@@ -56,4 +83,24 @@ void ServiceScene::queue_pause_layer() {
         return;
     }
     if (paused) pause_menu_->queue();
+}
+
+// What a screen over the paused service keeps from frame to frame: all of the rule editor (its
+// looks have a version), the options' backdrop, frames and fixed labels.
+std::vector<const sf::Drawable*> ServiceScene::still_pause_layers() const {
+    if (options_panel) return options_panel->still_layers();
+    if (rule_editor) return rule_editor->layers();
+    return {};
+}
+
+// The options' changing rows never overlap their still layers, so they may go on last.
+void ServiceScene::queue_changing_pause_layer() {
+    if (options_panel) {
+        options_panel->render_changing();
+    } else if (rule_editor) {
+        // The rule lab's progress and results change on their own, over the still editor.
+        rule_editor->lab.render();
+    } else if (paused) {
+        pause_menu_->queue();
+    }
 }

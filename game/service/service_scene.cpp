@@ -17,6 +17,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
@@ -96,6 +97,7 @@ void ServiceScene::load() {
     if (drawing) {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
+        frozen_ = std::make_unique<FrozenFloor>();
     }
     paused = false;
     ended = false;
@@ -105,8 +107,8 @@ void ServiceScene::load() {
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
-    if (!arrival_notice.empty()) {
-        flash(kNoticePosition, arrival_notice, kBannerColour, kNoticeSeconds, kNoticeSize);
+    if (!arrival_notice_.empty()) {
+        flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }
 }
 
@@ -213,6 +215,7 @@ void ServiceScene::unload() {
     last_rule.clear();
     reset_drops.clear();
     thinking_total_ = 0.f;
+    frozen_.reset();
     pause_menu_.reset();
     display_.reset();
     decor_.reset();

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,9 @@ void HighScoresScene::load() {
                  kTextX, kFirstRowY + kRowStep * static_cast<float>(i), false);
     }
     buttons.setup(font, {{"Back", true}}, 960.f, 820.f);
+    std::vector<const sf::Drawable*> layers{&background, &panel};
+    for (const auto& t : texts) layers.push_back(&t);
+    static_layer.set(std::move(layers));
 }
 
 void HighScoresScene::update(const float& dt) {
@@ -68,9 +73,7 @@ void HighScoresScene::update(const float& dt) {
 }
 
 void HighScoresScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&panel);
-    for (const auto& t : texts) Renderer::queue(&t);
+    static_layer.queue();
     buttons.render();
     Scene::render();
 }

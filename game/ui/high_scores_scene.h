@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
 
@@ -27,6 +28,8 @@ public:
     sf::RectangleShape panel;
     std::vector<sf::Text> texts;
     ButtonList buttons;
+    // Everything but the button.
+    StaticLayer static_layer;
 
 private:
     void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,

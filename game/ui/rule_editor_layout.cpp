@@ -10,8 +10,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace rule_editor;
+
+namespace {
+
+template <typename T>
+void put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put_shape(std::string& out, const sf::Shape& shape) {
+    put(out, shape.getPosition());
+    put(out, shape.getFillColor());
+    put(out, shape.getOutlineColor());
+    put(out, shape.getOutlineThickness());
+    for (std::size_t i = 0; i < shape.getPointCount(); ++i) put(out, shape.getPoint(i));
+}
+
+void put_text(std::string& out, const sf::Text& text) {
+    const sf::String& s = text.getString();
+    put(out, s.getSize());
+    out.append(reinterpret_cast<const char*>(s.getData()), s.getSize() * sizeof(sf::Uint32));
+    put(out, text.getPosition());
+    put(out, text.getCharacterSize());
+    put(out, text.getStyle());
+    put(out, text.getFillColor());
+}
+
+}  // namespace
 
 void RuleEditorPanel::render() {
     // The lab's results cover the whole screen.
@@ -23,6 +53,27 @@ void RuleEditorPanel::render() {
     for (const auto& t : triangles) Renderer::queue(&t);
     for (const auto& t : texts) Renderer::queue(&t);
     lab.render();
+}
+
+std::vector<const sf::Drawable*> RuleEditorPanel::layers() const {
+    std::vector<const sf::Drawable*> all;
+    all.reserve(rects.size() + triangles.size() + texts.size());
+    for (const auto& r : rects) all.push_back(&r);
+    for (const auto& t : triangles) all.push_back(&t);
+    for (const auto& t : texts) all.push_back(&t);
+    return all;
+}
+
+void RuleEditorPanel::note_looks() {
+    std::string looks;
+    looks.reserve(looks_.size());
+    put(looks, rects.size());
+    for (const auto& r : rects) put_shape(looks, r);
+    put(looks, triangles.size());
+    for (const auto& t : triangles) put_shape(looks, t);
+    for (const auto& t : texts) put_text(looks, t);
+    if (looks != looks_) ++looks_version_;
+    looks_ = std::move(looks);
 }
 
 // Drawing: the screen is rebuilt as shapes, texts and hit boxes after every change, then queued.
@@ -76,6 +127,7 @@ void RuleEditorPanel::build() {
     build_message();
     build_footer();
     build_help();
+    note_looks();
 }
 
 void RuleEditorPanel::build_header() {

@@ -61,6 +61,11 @@ public:
     void load(const sf::Font& font, Mode mode);
     int update();
     void render();
+    // What `render` queues, in the same order; valid until the next `build`.
+    std::vector<const sf::Drawable*> layers() const;
+    // Goes up whenever a build changes how the screen looks. The screen is rebuilt every frame,
+    // but most frames rebuild it exactly as it was.
+    int looks_version() const { return looks_version_; }
 
     RuleSet& rules();
     Role role() const;
@@ -111,6 +116,11 @@ public:
     RuleLabPanel lab;
 
 private:
+    void note_looks();
+    // Every drawn part's place, shape, colours and text, as raw bytes, from the last build.
+    std::string looks_;
+    int looks_version_ = 0;
+
     bool valid_row(int r) const;
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);
