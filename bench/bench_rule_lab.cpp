@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "engine/renderer.h"
+#include "engine/static_layer.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/ui/rule_editor_panel.h"
@@ -23,14 +24,22 @@ constexpr double kIdleSeconds = 5.0;
 constexpr const char* kExe = "./tavolune";
 constexpr const char* kFont = "res/fonts/RobotoMono-Regular.ttf";
 
-// Draws one frame of the editor; false once the window has gone.
-bool frame(sf::RenderWindow& window, RuleEditorPanel& panel) {
+// Draws one frame of the editor as its scene does (still parts composed, the lab over them);
+// false once the window has gone.
+bool frame(sf::RenderWindow& window, RuleEditorPanel& panel, StaticLayer& still, int& version) {
     for (sf::Event e; window.pollEvent(e);) {
         if (e.type == sf::Event::Closed) return false;
     }
     panel.update();
     window.clear();
-    panel.render();
+    if (panel.looks_version() != version) {
+        still.set(panel.layers());
+        version = panel.looks_version();
+    } else {
+        still.relocate(panel.layers());
+    }
+    still.queue();
+    panel.lab.render();
     Renderer::render();
     window.display();
     return true;
@@ -54,10 +63,12 @@ int main() {
     panel.load(font, RuleEditorPanel::BeforeService);
     panel.lab.worker_exe = kExe;
 
+    StaticLayer still;
+    int version = -1;
     int frames = 0;
     auto start = Clock::now();
     auto seconds = [&start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-    while (seconds() < kIdleSeconds && frame(window, panel)) ++frames;
+    while (seconds() < kIdleSeconds && frame(window, panel, still, version)) ++frames;
     std::printf("editor idle:        %6.1f frames per second\n", frames / seconds());
 
     RuleLabPanel::Note note;
@@ -68,7 +79,9 @@ int main() {
     }
     frames = 0;
     start = Clock::now();
-    while (panel.lab.state() == RuleLabPanel::State::Running && frame(window, panel)) ++frames;
+    while (panel.lab.state() == RuleLabPanel::State::Running &&
+           frame(window, panel, still, version))
+        ++frames;
     std::printf("editor during trial: %6.1f frames per second (%d workers, trial %.1f s)\n",
                 frames / seconds(), panel.lab.jobs, seconds());
     Renderer::shutdown();
