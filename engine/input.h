@@ -44,8 +44,11 @@ public:
         RemoveRule,
         ToggleRule,
         ResetRole,
+        TryRules,
+        CopyRules,
+        PasteRules,
     };
-    static constexpr std::size_t kActions = 23;
+    static constexpr std::size_t kActions = 26;
 
     enum Pad : std::int32_t {
         Button0,

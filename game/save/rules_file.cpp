@@ -50,6 +50,18 @@ std::string rules_text(const RuleSets& sets) {
     return out + "  ]\n}\n";
 }
 
+std::string rules_one_line(const RuleSets& sets) {
+    std::string out = "{\"version\": " + std::to_string(kVersion) + ", \"roles\": [";
+    for (std::size_t i = 0; i < staff_roles.size(); ++i) {
+        out += i ? ", " : "";
+        out += "{\"role\": " + json::quote(role_name(staff_roles[i])) + ", \"rules\": [";
+        for (std::size_t k = 0; k < sets[i].rules.size(); ++k)
+            out += (k ? ", " : "") + rule_text(sets[i].rules[k]);
+        out += "]}";
+    }
+    return out + "]}";
+}
+
 // A file number as a float; values past the float range stay out of range instead of becoming
 // infinite.
 float narrow(double x) {
@@ -216,4 +228,23 @@ bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& ou
         return false;
     }
     return !report.repaired();
+}
+
+std::string SaveSystem::rules_line(const RuleSets& sets) { return rules_one_line(sets); }
+
+bool SaveSystem::read_rules_text(const std::string& text, RuleSets& out, std::string& problem) {
+    LoadReport report(std::string(kPrefix) + "shared text: ");
+    try {
+        const RuleSets sets = read_rules(text, report);
+        if (report.repaired()) {
+            problem = report.first();
+            return false;
+        }
+        out = sets;
+        return true;
+    } catch (const ParseError& e) {
+        problem = "not a rules file (" + e.message + ")";
+        Log::warn(std::string(kPrefix) + "shared text: " + problem);
+        return false;
+    }
 }

@@ -82,6 +82,12 @@ public:
     // false when it cannot be used as it is (unreadable, not JSON, or a part that would need a
     // repair). The file is never changed.
     static bool read_rules_file(const std::filesystem::path& file, std::array<RuleSet, 4>& out);
+    // The rules file's layout on one line, to share a rule set as text; the loader reads it back.
+    static std::string rules_line(const std::array<RuleSet, 4>& sets);
+    // Reads a shared rule set; false with the first problem in `problem` when any part of it would
+    // have to be repaired, and then `out` is left as it was.
+    static bool read_rules_text(const std::string& text, std::array<RuleSet, 4>& out,
+                                std::string& problem);
 
     // The rules file's layout, for other files that carry a rule book (the replays): the text of
     // `sets`, and `sets` from a parsed document, false when any part would need a repair.

@@ -25,6 +25,14 @@ ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
     o.summary = Scoring::compute(scene.visits);
     for (const StaffBrainComponent* brain : scene.staff) {
         for (const auto& entry : brain->fired_counts) o.fired[brain->role()] += entry.second;
+        const int role = staff_role_index(brain->role());
+        if (role < 0) continue;
+        std::vector<int>& counts = o.fired_rules[static_cast<std::size_t>(role)];
+        for (const auto& [index, count] : brain->fired_by_rule) {
+            if (index < 0) continue;
+            if (counts.size() <= static_cast<std::size_t>(index)) counts.resize(index + 1, 0);
+            counts[static_cast<std::size_t>(index)] += count;
+        }
     }
     return o;
 }

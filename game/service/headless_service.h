@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/rules/actions.h"
 #include "game/service/scoring.h"
@@ -21,6 +22,8 @@ struct ServiceOutcome {
     float time = 0.f;
     ScoreSummary summary;
     std::map<Role, int> fired;  // tasks each staff role's rules chose
+    // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
+    std::array<std::vector<int>, 4> fired_rules{};
 };
 
 // Plays one whole service with the rules in force, stepping physics and the scene exactly as the

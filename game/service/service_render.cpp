@@ -98,7 +98,10 @@ std::vector<const sf::Drawable*> ServiceScene::still_pause_layers() const {
 void ServiceScene::queue_changing_pause_layer() {
     if (options_panel) {
         options_panel->render_changing();
-    } else if (!rule_editor && paused) {
+    } else if (rule_editor) {
+        // The rule lab's progress and results change on their own, over the still editor.
+        rule_editor->lab.render();
+    } else if (paused) {
         pause_menu_->queue();
     }
 }

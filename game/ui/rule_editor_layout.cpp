@@ -1,5 +1,6 @@
 #include "game/ui/rule_editor_panel.h"
 
+#include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
@@ -43,9 +44,15 @@ void put_text(std::string& out, const sf::Text& text) {
 }  // namespace
 
 void RuleEditorPanel::render() {
+    // The lab's results cover the whole screen.
+    if (lab.state() == RuleLabPanel::State::Showing) {
+        lab.render();
+        return;
+    }
     for (const auto& r : rects) Renderer::queue(&r);
     for (const auto& t : triangles) Renderer::queue(&t);
     for (const auto& t : texts) Renderer::queue(&t);
+    lab.render();
 }
 
 std::vector<const sf::Drawable*> RuleEditorPanel::layers() const {
@@ -352,11 +359,12 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
 
 void RuleEditorPanel::build_help() {
     const std::string leave = mode == MidRun ? "resume" : "back";
+    const auto key = [](Input::Action a) { return Input::key_name(Input::primary_key(a)); };
     add_text(
-        "Keys: Q/E or Tab/Shift+Tab role . Up/Down row . Enter next field . Left/Right change "
-        "field . Shift+Up/Down or PgUp/PgDn move . Ins/A add . Del remove . T on/off . D "
-        "defaults . Esc " +
-            leave,
+        "Keys: Q/E or Tab role . Up/Down row . Enter next field . Left/Right change . "
+        "Shift+Up/Down or PgUp/PgDn move . Ins/A add . Del remove . T on/off . D defaults . " +
+            key(Input::TryRules) + " try rules . " + key(Input::CopyRules) + "/" +
+            key(Input::PasteRules) + " copy/paste . Esc " + leave,
         kLeft, 984, 15, kHelp);
     add_text(
         "Pad: LB/RB role . D-pad/stick row + change . A next field / press . LT/RT change . "

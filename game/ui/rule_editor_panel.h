@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/rules.h"
+#include "game/ui/rule_lab_panel.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -111,6 +112,8 @@ public:
     std::vector<sf::ConvexShape> triangles;
     std::vector<sf::Text> texts;
     std::vector<HitBox> hits;
+    // The rule lab and the clipboard buttons; it takes the frame while a trial runs or shows.
+    RuleLabPanel lab;
 
 private:
     void note_looks();
