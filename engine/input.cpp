@@ -70,6 +70,7 @@ const std::vector<DefaultBinding>& default_table() {
         {I::RemoveRule, {K::Delete, K::Backspace}, {I::Button6}},
         {I::ToggleRule, {K::T}, {I::Button2}},
         {I::ResetRole, {K::D}, {}},
+        {I::Inspect, {K::Tab}, {}},
     };
     return table;
 }

@@ -44,8 +44,9 @@ public:
         RemoveRule,
         ToggleRule,
         ResetRole,
+        Inspect,
     };
-    static constexpr std::size_t kActions = 23;
+    static constexpr std::size_t kActions = 24;
 
     enum Pad : std::int32_t {
         Button0,

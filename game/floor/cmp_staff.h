@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ecm.h"
+#include "game/floor/rule_account.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
@@ -99,12 +100,18 @@ public:
     float work_time = 0.f;
     std::string status = "idle";
     std::map<std::string, int> fired_counts;
+    // Why the last selection went as it did; read by the inspect panel, never by the selection.
+    RuleAccount account;
+    bool keep_account = true;
 
 private:
     bool rule_applies(const Rule& rule) const;
     std::vector<Candidate> candidates_for(const Rule& rule);
     void take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index);
     void cool_down(const Task& t);
+    RuleLine* kept_line(int index);
+    void note(int index, RuleVerdict verdict, FalseReason why, float number = 0.f);
+    void note_refused(int index, const Task& refused);
     void walk_to_next_leg();
     void build_drawing();
     void draw_status(sf::Vector2f at);

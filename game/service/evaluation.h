@@ -32,7 +32,12 @@ struct EvaluationSummary {
     double p90 = 0.0;
     std::array<double, kStageCount> mean_wait{};
     std::map<Role, int> fired;
+    std::array<int, 9> idle_alerts{};
+    LostPoints lost_points;
 };
+
+// "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
+std::string idle_alerts_line(const std::array<int, 9>& counts);
 
 EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes);
 std::string outcome_line(const ServiceOutcome& o);

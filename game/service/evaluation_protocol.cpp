@@ -111,6 +111,9 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
     }
     out << ' ' << o.fired.size();
     for (const auto& [role, count] : o.fired) out << ' ' << static_cast<int>(role) << ' ' << count;
+    for (int count : o.idle_alerts) out << ' ' << count;
+    for (const Loss& loss : o.lost_points.causes)
+        out << ' ' << loss.count << ' ' << hex(loss.points);
     out << kReasonTag << o.reason << '\n';
     return out.str();
 }
@@ -138,6 +141,9 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
         ok = static_cast<bool>(in >> role >> count);
         o.fired[static_cast<Role>(role)] = count;
     }
+    for (int& count : o.idle_alerts) ok = ok && in >> count;
+    for (Loss& loss : o.lost_points.causes)
+        ok = ok && in >> loss.count && read_real(in, loss.points);
     o.reason = line.substr(reason_at + std::strlen(kReasonTag));
     return ok;
 }

@@ -26,6 +26,8 @@ ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
     for (const StaffBrainComponent* brain : scene.staff) {
         for (const auto& entry : brain->fired_counts) o.fired[brain->role()] += entry.second;
     }
+    o.idle_alerts = scene.alerts.counts();
+    o.lost_points = lost_points(scene.visits);
     return o;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/rules/actions.h"
+#include "game/service/lost_points.h"
 #include "game/service/scoring.h"
 
 // How one service played without a window ended.
@@ -20,7 +21,9 @@ struct ServiceOutcome {
     int lost = 0;
     float time = 0.f;
     ScoreSummary summary;
-    std::map<Role, int> fired;  // tasks each staff role's rules chose
+    std::map<Role, int> fired;         // tasks each staff role's rules chose
+    std::array<int, 9> idle_alerts{};  // per action, by the role that owns it
+    LostPoints lost_points;
 };
 
 // Plays one whole service with the rules in force, stepping physics and the scene exactly as the

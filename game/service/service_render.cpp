@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/inspect_panel.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
@@ -42,6 +43,7 @@ void ServiceScene::render() {
     }
     Scene::render();
     if (manager) manager->queue_labels();
+    inspect_->queue(*this);
     display_->queue();
     queue_pause_layer();
 }

@@ -17,6 +17,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/inspect_panel.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
@@ -96,12 +97,14 @@ void ServiceScene::load() {
     if (drawing) {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
+        inspect_ = std::make_unique<InspectPanel>(font);
     }
     paused = false;
     ended = false;
     last_rush = 0;
     time = 0.f;
     points = PointsTracker();
+    alerts.clear();
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
@@ -135,6 +138,7 @@ void ServiceScene::update(const float& dt) {
                   kShotSeconds, kShotSize);
     }
     if (update_panels()) return;
+    if (inspect_) inspect_->update(*this);
     if (paused) {
         update_pause();
         if (debug) update_hud();
@@ -164,6 +168,7 @@ void ServiceScene::step_simulation(float dt) {
     Scene::update(dt);
     board.prune();
     drop_departed_groups();
+    alerts.update(*this);
     if (display_) display_->age_flashes(dt);
     update_hud();
     if (director->finished) end_service();
@@ -214,6 +219,7 @@ void ServiceScene::unload() {
     reset_drops.clear();
     thinking_total_ = 0.f;
     pause_menu_.reset();
+    inspect_.reset();
     display_.reset();
     decor_.reset();
     Scene::unload();

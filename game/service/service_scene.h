@@ -15,10 +15,12 @@
 #include "game/floor/task_board.h"
 #include "game/floor/visit.h"
 #include "game/service/endless_director.h"
+#include "game/service/idle_alerts.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
 
 class FloorDecor;
+class InspectPanel;
 class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
@@ -92,6 +94,7 @@ public:
     // What draws the service; null in a headless one.
     const ServiceDisplay* display() const { return display_.get(); }
     const PauseMenu* pause_menu() const { return pause_menu_.get(); }
+    const InspectPanel* inspect_panel() const { return inspect_.get(); }
 
     TaskBoard board{*this};
     Restaurant restaurant;
@@ -108,6 +111,7 @@ public:
     std::vector<StaffBrainComponent*> staff;
     ManagerControlComponent* manager = nullptr;
     PointsTracker points;
+    IdleAlerts alerts;
     std::unique_ptr<EndlessDirector> director;
     bool ended = false;
     std::string last_trace;
@@ -137,4 +141,5 @@ private:
     std::unique_ptr<FloorDecor> decor_;
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<InspectPanel> inspect_;
 };
