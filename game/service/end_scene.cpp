@@ -139,7 +139,7 @@ void EndScene::load() {
                   kButtonsX, y + kButtonsDrop);
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
-    add_fired_columns(y + kFiredDrop);
+    add_loss_list(add_fired_columns(y + kFiredDrop));
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
@@ -251,7 +251,8 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
     }
 }
 
-void EndScene::add_fired_columns(float top) {
+float EndScene::add_fired_columns(float top) {
+    float bottom = top + 70.f;
     add_text("Rules fired", kHeadingSize, text_col, kLeft, top, true);
     for (std::size_t k = 0; k < result.fired.size(); ++k) {
         const StaffFired& f = result.fired[k];
@@ -267,7 +268,9 @@ void EndScene::add_fired_columns(float top) {
             add_text(fired_row(label, count), kFiredSize, text_col, x, y, false);
             y += kFiredStep;
         }
+        bottom = std::max(bottom, y);
     }
+    return bottom;
 }
 
 void EndScene::update(const float& dt) {

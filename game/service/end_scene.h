@@ -71,5 +71,8 @@ private:
     void add_waits_column(float y);
     void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                        const std::vector<SaveSystem::HighScore>& scores);
-    void add_fired_columns(float top);
+    // Returns the bottom of the longest column.
+    float add_fired_columns(float top);
+    // What lost the points, below the rules fired (end_scene_losses.cpp).
+    void add_loss_list(float top);
 };

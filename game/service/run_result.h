@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/actions.h"
+#include "game/service/lost_points.h"
 #include "game/service/points.h"
 #include "game/service/scoring.h"
 
@@ -37,4 +38,5 @@ struct RunResult {
     float thinking_total = 0.f;
     std::map<Role, int> reset_drops;
     bool default_rules = false;
+    LostPoints lost_points;
 };
