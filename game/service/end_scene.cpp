@@ -139,7 +139,9 @@ void EndScene::load() {
                   kButtonsX, y + kButtonsDrop);
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
-    add_loss_list(add_fired_columns(y + kFiredDrop));
+    const float below_fired = add_fired_columns(y + kFiredDrop);
+    add_loss_list(below_fired);
+    add_run_charts(below_fired);
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
@@ -297,6 +299,7 @@ void EndScene::render() {
     for (const auto& s : separators) Renderer::queue(&s);
     for (const auto& b : boxes) Renderer::queue(&b);
     for (const auto& t : texts) Renderer::queue(&t);
+    charts.queue();
     buttons.render();
     Scene::render();
 }

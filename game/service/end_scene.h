@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "game/save/save_system.h"
+#include "game/service/run_charts.h"
 #include "game/service/run_result.h"
 #include "game/ui/button_list.h"
 
@@ -61,6 +62,7 @@ public:
     std::vector<sf::Text> texts;
     std::vector<sf::RectangleShape> boxes;
     ButtonList buttons;
+    RunCharts charts;
 
 private:
     float add_heading_lines();
@@ -74,5 +76,7 @@ private:
     // Returns the bottom of the longest column.
     float add_fired_columns(float top);
     // What lost the points, below the rules fired (end_scene_losses.cpp).
-    void add_loss_list(float top);
+    float add_loss_list(float top);
+    // The score and reputation charts beside the losses (end_scene_losses.cpp).
+    void add_run_charts(float top);
 };

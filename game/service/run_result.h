@@ -3,6 +3,7 @@
 #include "game/rules/actions.h"
 #include "game/service/lost_points.h"
 #include "game/service/points.h"
+#include "game/service/run_charts.h"
 #include "game/service/scoring.h"
 
 #include <map>
@@ -39,4 +40,6 @@ struct RunResult {
     std::map<Role, int> reset_drops;
     bool default_rules = false;
     LostPoints lost_points;
+    RunHistory history;
+    std::vector<float> walkout_times;
 };

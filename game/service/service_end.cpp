@@ -54,6 +54,9 @@ void ServiceScene::end_service() {
     result.thinking_total = thinking_total_;
     result.reset_drops = reset_drops;
     result.lost_points = lost_points(visits);
+    result.history = history;
+    for (const VisitRecord& v : visits)
+        if (v.result == VisitResult::WalkedOut) result.walkout_times.push_back(v.left_at);
     result.default_rules = is_default_rules(RuleBook::current());
     Log::info(std::string("[end] ") + (result.won ? "won: " : "lost: ") + result.reason);
     Sounds::play(result.won ? "win" : "lose");

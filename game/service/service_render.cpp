@@ -12,6 +12,7 @@
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
+#include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -45,6 +46,7 @@ void ServiceScene::render() {
     if (manager) manager->queue_labels();
     inspect_->queue(*this);
     display_->queue();
+    if (guide_) guide_->queue();
     queue_pause_layer();
 }
 

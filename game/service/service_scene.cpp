@@ -22,6 +22,7 @@
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/sounds.h"
+#include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -98,6 +99,8 @@ void ServiceScene::load() {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
         inspect_ = std::make_unique<InspectPanel>(font);
+        if (FirstServiceOverlay::due())
+            guide_ = std::make_unique<FirstServiceOverlay>(font, manager->body()->get_position());
     }
     paused = false;
     ended = false;
@@ -105,6 +108,7 @@ void ServiceScene::load() {
     time = 0.f;
     points = PointsTracker();
     alerts.clear();
+    history = RunHistory();
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
@@ -138,6 +142,12 @@ void ServiceScene::update(const float& dt) {
                   kShotSeconds, kShotSize);
     }
     if (update_panels()) return;
+    // The first service waits, frozen, while its guide is read.
+    if (guide_) {
+        if (guide_->update()) guide_.reset();
+        update_hud();
+        return;
+    }
     if (inspect_) inspect_->update(*this);
     if (paused) {
         update_pause();
@@ -169,6 +179,7 @@ void ServiceScene::step_simulation(float dt) {
     board.prune();
     drop_departed_groups();
     alerts.update(*this);
+    history.sample(time, points.score, points.reputation);
     if (display_) display_->age_flashes(dt);
     update_hud();
     if (director->finished) end_service();
@@ -220,6 +231,7 @@ void ServiceScene::unload() {
     thinking_total_ = 0.f;
     pause_menu_.reset();
     inspect_.reset();
+    guide_.reset();
     display_.reset();
     decor_.reset();
     Scene::unload();

@@ -18,7 +18,9 @@
 #include "game/service/idle_alerts.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
+#include "game/service/run_charts.h"
 
+class FirstServiceOverlay;
 class FloorDecor;
 class InspectPanel;
 class GuestGroupComponent;
@@ -112,6 +114,7 @@ public:
     ManagerControlComponent* manager = nullptr;
     PointsTracker points;
     IdleAlerts alerts;
+    RunHistory history;
     std::unique_ptr<EndlessDirector> director;
     bool ended = false;
     std::string last_trace;
@@ -142,4 +145,5 @@ private:
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
     std::unique_ptr<InspectPanel> inspect_;
+    std::unique_ptr<FirstServiceOverlay> guide_;
 };
