@@ -72,7 +72,8 @@ void InspectPanel::update(const ServiceScene& scene) {
     const int count = static_cast<int>(scene.staff.size());
     if (Input::was_pressed(Input::Inspect)) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
     hovered_ = -1;
-    if (!Input::mouse_in_view()) return;
+    // A scene driven without a window (tests) has no mouse to point with.
+    if (!Renderer::has_window() || !Input::mouse_in_view()) return;
     const sf::Vector2f mouse = Input::mouse_position();
     for (int i = 0; i < count; ++i) {
         const sf::Vector2f at = scene.staff[static_cast<std::size_t>(i)]->body()->get_position();
