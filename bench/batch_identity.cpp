@@ -1,6 +1,8 @@
 // Renders the game's busiest screens with the draw queue merging and with every object drawn on
-// its own, and compares the two frames byte for byte. Run it from the build folder with a
-// display; it prints each screen's result and exits non-zero when any pixel differs.
+// its own, and compares the two frames byte for byte; a paused service (under its menu, the rule
+// editor and the options) is also drawn layer by layer and from its frozen floor's copy, and the
+// two compared. Run it from the build folder with a display; it prints each screen's result and
+// exits non-zero when any pixel differs.
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -18,7 +20,9 @@
 #include "game/rules/startup_rules.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/options_panel.h"
 #include "game/ui/options_scene.h"
+#include "game/ui/rule_editor_panel.h"
 
 namespace {
 
@@ -40,9 +44,31 @@ sf::Image frame(sf::RenderWindow& window, Scene& scene, bool batching) {
     return copy.copyToImage();
 }
 
+bool same_pixels(const sf::Image& a, const sf::Image& b) {
+    const sf::Vector2u size = a.getSize();
+    return size == b.getSize() &&
+           std::memcmp(a.getPixelsPtr(), b.getPixelsPtr(), std::size_t(size.x) * size.y * 4) == 0;
+}
+
 class Checker {
 public:
     explicit Checker(sf::RenderWindow& window) : window_(window) {}
+
+    // The frame that copies the frozen floor and the one that draws the copy, against the floor
+    // drawn layer by layer.
+    void look_frozen(ServiceScene& scene, const std::string& name) {
+        scene.keep_frozen_floor(false);
+        const sf::Image direct = frame(window_, scene, true);
+        scene.keep_frozen_floor(true);
+        const sf::Image copied = frame(window_, scene, true);
+        const sf::Image drawn = frame(window_, scene, true);
+        const std::size_t draws = Renderer::last_draws();
+        const bool same = same_pixels(direct, copied) && same_pixels(direct, drawn);
+        std::printf("%ux%u %-34s frozen floor, %3zu draws: %s\n", direct.getSize().x,
+                    direct.getSize().y, name.c_str(), draws, same ? "identical" : "DIFFERENT");
+        ++looks_;
+        if (!same) ++failures_;
+    }
 
     void look(Scene& scene, const std::string& name) {
         const sf::Image alone = frame(window_, scene, false);
@@ -50,8 +76,7 @@ public:
         const sf::Image merged = frame(window_, scene, true);
         const std::size_t draws_merged = Renderer::last_draws();
         const sf::Vector2u size = alone.getSize();
-        const bool same = std::memcmp(alone.getPixelsPtr(), merged.getPixelsPtr(),
-                                      std::size_t(size.x) * size.y * 4) == 0;
+        const bool same = same_pixels(alone, merged);
         std::printf("%ux%u %-34s %4zu draws alone, %3zu merged: %s\n", size.x, size.y, name.c_str(),
                     draws_alone, draws_merged, same ? "identical" : "DIFFERENT");
         ++looks_;
@@ -71,6 +96,19 @@ void step(ServiceScene& scene) {
     scene.update(kStep);
 }
 
+// The pause menu, the rule editor and the options over the same frozen floor.
+void look_paused(Checker& checker, ServiceScene& scene, const std::string& name) {
+    scene.set_paused(true);
+    checker.look_frozen(scene, name + ", paused");
+    scene.open_rule_editor();
+    checker.look_frozen(scene, name + ", editor");
+    scene.rule_editor.reset();
+    scene.open_options();
+    checker.look_frozen(scene, name + ", options");
+    scene.options_panel.reset();
+    scene.set_paused(false);
+}
+
 void check_services(Checker& checker) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         ServiceScene::seed_offset = seed;
@@ -78,11 +116,14 @@ void check_services(Checker& checker) {
         ServiceScene scene(true);
         scene.load();
         checker.look(scene, "service opening, seed " + std::to_string(seed));
+        look_paused(checker, scene, "opening, seed " + std::to_string(seed));
         while (!scene.has_ended() && scene.time < kBusiestTo) {
             for (int i = 0; i < kStepsBetweenLooks && !scene.has_ended(); ++i) step(scene);
             if (scene.time < kBusiestFrom || scene.has_ended()) continue;
-            checker.look(scene, "service at " + std::to_string(int(scene.time)) + " s, seed " +
-                                    std::to_string(seed));
+            const std::string when =
+                std::to_string(int(scene.time)) + " s, seed " + std::to_string(seed);
+            checker.look(scene, "service at " + when);
+            if (int(scene.time) % 100 < 10) look_paused(checker, scene, when);
         }
         scene.unload();
     }

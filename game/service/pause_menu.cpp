@@ -76,8 +76,9 @@ void PauseMenu::refresh_hint() {
 
 int PauseMenu::update() { return buttons_.update(); }
 
+void PauseMenu::queue_dim() const { Renderer::queue(&dim_); }
+
 void PauseMenu::queue() {
-    Renderer::queue(&dim_);
     Renderer::queue(&panel_);
     Renderer::queue(&title_);
     buttons_.render();

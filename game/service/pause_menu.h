@@ -21,6 +21,9 @@ public:
     // menu comes back.
     void refresh_hint();
     int update();
+    // The dimming over the whole view; it lies in the frozen floor's picture.
+    void queue_dim() const;
+    // The panel, its title, the buttons and the hint, over the dimming.
     void queue();
 
     int selected() const { return buttons_.selected; }

@@ -1,3 +1,6 @@
+// The points of a service, booked as each group leaves: a served group's total with its tip and
+// check-back, or what a walkout or a complaint costs, each shown as floating texts over the group.
+
 #include "game/service/points.h"
 
 #include <SFML/Graphics/Color.hpp>

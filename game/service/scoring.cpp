@@ -1,3 +1,6 @@
+// How a visit is judged (stage targets, mood, tip) and the end-of-service summary with its stars.
+// The points themselves are booked in points.cpp.
+
 #include "game/service/scoring.h"
 
 #include <algorithm>

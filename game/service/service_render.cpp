@@ -1,6 +1,6 @@
 // Drawing the service, in the order its layers lie on screen: the floor, what lies on it, the
 // entities, the display and whatever stands over the paused service. The scene only conducts;
-// the floor decor, the display and the pause menu draw.
+// the floor decor, the display, the pause menu and the frozen floor's picture draw.
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/inspect_panel.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
@@ -25,9 +26,33 @@ void ServiceScene::update_hud() {
     if (display_) display_->refresh();
 }
 
+// A paused floor does not move, so it is drawn once and copied; the debug panel's figures still
+// change while paused, so with it shown every frame is drawn afresh.
 void ServiceScene::render() {
     if (!display_) return;
     sf::RenderWindow& window = Renderer::get_window();
+    const bool dimmed = paused && !options_panel && !rule_editor;
+    if (!paused || debug || !keep_frozen_floor_) {
+        frozen_->forget();
+        draw_floor_and_display(window, dimmed);
+    } else {
+        const FrozenFloor::Key key =
+            FrozenFloor::key_for(window, dimmed, display_->flashes().size());
+        if (frozen_->holds(key)) {
+            frozen_->draw(window);
+        } else {
+            draw_floor_and_display(window, dimmed);
+            Renderer::render();
+            frozen_->capture(window, key);
+        }
+    }
+    // Over the floor, frozen or not: the panel follows the Inspect key while paused too.
+    inspect_->queue(*this);
+    if (guide_) guide_->queue();
+    queue_pause_layer();
+}
+
+void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {
     // Zones and tiles as one batch; no zone name reaches into a tile on this map, so drawing the
     // names after the tiles changes no pixel.
     decor_->draw_floor(window);
@@ -44,10 +69,8 @@ void ServiceScene::render() {
     }
     Scene::render();
     if (manager) manager->queue_labels();
-    inspect_->queue(*this);
     display_->queue();
-    if (guide_) guide_->queue();
-    queue_pause_layer();
+    if (dimmed) pause_menu_->queue_dim();
 }
 
 void ServiceScene::queue_pause_layer() {

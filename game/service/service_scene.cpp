@@ -17,6 +17,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/inspect_panel.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
@@ -98,6 +99,7 @@ void ServiceScene::load() {
     if (drawing) {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
+        frozen_ = std::make_unique<FrozenFloor>();
         inspect_ = std::make_unique<InspectPanel>(font);
         if (FirstServiceOverlay::due())
             guide_ = std::make_unique<FirstServiceOverlay>(font, manager->body()->get_position());
@@ -112,8 +114,8 @@ void ServiceScene::load() {
     director = std::make_unique<EndlessDirector>(*this);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
-    if (!arrival_notice.empty()) {
-        flash(kNoticePosition, arrival_notice, kBannerColour, kNoticeSeconds, kNoticeSize);
+    if (!arrival_notice_.empty()) {
+        flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }
 }
 
@@ -229,6 +231,7 @@ void ServiceScene::unload() {
     last_rule.clear();
     reset_drops.clear();
     thinking_total_ = 0.f;
+    frozen_.reset();
     pause_menu_.reset();
     inspect_.reset();
     guide_.reset();

@@ -20,8 +20,13 @@
 #include "game/service/reach_sensors.h"
 #include "game/service/run_charts.h"
 
+namespace sf {
+class RenderWindow;
+}
+
 class FirstServiceOverlay;
 class FloorDecor;
+class FrozenFloor;
 class InspectPanel;
 class GuestGroupComponent;
 class ManagerControlComponent;
@@ -37,8 +42,8 @@ struct Rule;
 // source, so the same seed and inputs replay a service, with or without a window.
 //
 // The scene conducts: it holds the simulation's state and the order of the frame's steps. What is
-// drawn lives in three modules that only read it (the floor decor, the display and the pause
-// menu); a headless scene makes none of them.
+// drawn lives in modules that only read it (the floor decor, the display, the pause menu and the
+// paused floor's picture); a headless scene makes none of them.
 class ServiceScene : public Scene {
 public:
     static int win_score;
@@ -83,12 +88,18 @@ public:
                unsigned size);
     // Refreshes the display from the state of the service (nothing when headless).
     void update_hud();
-    void update_pause();
-    void open_rule_editor();
     void end_service();
     void build_static_colliders();
+
+    // The paused service and the screens opened over it.
+    void update_pause();
+    void open_rule_editor();
+    void open_options();
+    // While paused, draw the frozen floor as one copied picture (the default) or layer by layer
+    // as when running; both give the same pixels.
+    void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }
     // A problem of the screen that started this service (a failed save), shown as it starts.
-    void set_arrival_notice(const std::string& text) { arrival_notice = text; }
+    void set_arrival_notice(const std::string& text) { arrival_notice_ = text; }
 
     bool is_drawing() const { return drawing; }
     bool has_ended() const { return ended; }
@@ -128,7 +139,7 @@ public:
 private:
     void step_simulation(float dt);
     bool update_panels();
-    void open_options();
+    void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();
@@ -139,11 +150,13 @@ private:
     void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
 
     bool drawing;
-    std::string arrival_notice;
+    bool keep_frozen_floor_ = true;
+    std::string arrival_notice_;
     float thinking_total_ = 0.f;
     std::unique_ptr<FloorDecor> decor_;
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<FrozenFloor> frozen_;
     std::unique_ptr<InspectPanel> inspect_;
     std::unique_ptr<FirstServiceOverlay> guide_;
 };

@@ -170,6 +170,20 @@ TEST(CommandLine, UnreadableKeyEntriesAreDroppedWithAWarning) {
     EXPECT_EQ(p.warnings, expected);
 }
 
+// A key time or hold that is no usable number drops the entry, and the warning says why.
+TEST(CommandLine, KeyTimesAreReadWhole) {
+    const auto p = parse({"--keys", "x:E,-1:E,1:E~nan,2.5s:E,3:E~0.25"});
+    ASSERT_EQ(p.cl.keys.size(), 1u);
+    EXPECT_EQ(p.cl.keys[0].at, 3.f);
+    EXPECT_EQ(p.cl.keys[0].hold, 0.25f);
+    const std::vector<std::string> expected = {
+        "--keys: cannot read 'x:E': 'x' is not a number",
+        "--keys: cannot read '-1:E': '-1' is below 0 s",
+        "--keys: cannot read '1:E~nan': 'nan' is not a number",
+        "--keys: cannot read '2.5s:E': '2.5s' is not a number"};
+    EXPECT_EQ(p.warnings, expected);
+}
+
 TEST(CommandLine, FixedStepKeepsToAUsableFrameTime) {
     struct Case {
         const char* text;
