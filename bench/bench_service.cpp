@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
+#include "game/floor/cmp_staff.h"
 #include "game/rules/startup_rules.h"
 #include "game/service/evaluation.h"
 #include "game/service/service_scene.h"
@@ -54,12 +55,15 @@ std::shared_ptr<ServiceScene> service_at_peak(bool drawing) {
     return nullptr;
 }
 
-void report_peak_update() {
+// The staff's accounts of their choices are kept in the game; the same frames without them show
+// what keeping them costs.
+void report_peak_update(bool keep_accounts) {
     auto scene = service_at_peak(false);
     if (!scene) {
         std::printf("peak update: no seed reached rush 4\n");
         return;
     }
+    for (StaffBrainComponent* brain : scene->staff) brain->keep_account = keep_accounts;
     std::vector<double> times;
     for (int i = 0; i < kPeakFrames && !scene->has_ended(); ++i) {
         const auto start = Clock::now();
@@ -70,9 +74,10 @@ void report_peak_update() {
     const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
     const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
     std::printf(
-        "peak update (rush %d, %zu groups on the floor): mean %.3f ms, p99 %.3f ms over %zu "
-        "frames\n",
-        scene->director->rush, scene->groups.size(), mean, p99, times.size());
+        "peak update, accounts %s (rush %d, %zu groups on the floor): mean %.3f ms, p99 %.3f ms "
+        "over %zu frames\n",
+        keep_accounts ? "kept" : "not kept", scene->director->rush, scene->groups.size(), mean, p99,
+        times.size());
     scene->unload();
 }
 
@@ -157,7 +162,8 @@ int main() {
     Log::set_console_info(false);
     install_rule_preset("good");
     ServiceScene::win_score = 1000000;  // keep the service running through the peak
-    report_peak_update();
+    report_peak_update(false);
+    report_peak_update(true);
     report_headless_speed();
     report_drawing();
     return 0;

@@ -385,6 +385,8 @@ void GameSystem::schedule(float shot_at, const std::string& path, float quit_at)
     s_sched_quit_at = quit_at;
 }
 
+bool GameSystem::quit_scheduled() { return s_sched_quit_at >= 0.f; }
+
 void GameSystem::schedule_call(float at, std::function<void()> fn) {
     s_calls.emplace_back(at, std::move(fn));
 }

@@ -77,6 +77,8 @@ public:
     static void add_scheduled_screenshot(float at, const std::string& path);
     static void schedule(float shot_at, const std::string& path, float quit_at);
     static void schedule_call(float at, std::function<void()> fn);
+    // The end was scheduled from the command line: the run follows a script.
+    static bool quit_scheduled();
 
     // Replays: every frame advances by exactly `dt` seconds (still clamped) and frame pacing is
     // off, so a scripted run repeats exactly and faster than real time. 0 restores real time.

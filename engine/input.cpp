@@ -74,6 +74,7 @@ const std::vector<DefaultBinding>& default_table() {
         {I::TryRules, {K::L}, {}},
         {I::CopyRules, {K::C}, {}},
         {I::PasteRules, {K::V}, {}},
+        {I::Inspect, {K::Tab}, {}},
     };
     return table;
 }

@@ -47,8 +47,9 @@ public:
         TryRules,
         CopyRules,
         PasteRules,
+        Inspect,
     };
-    static constexpr std::size_t kActions = 26;
+    static constexpr std::size_t kActions = 27;
 
     enum Pad : std::int32_t {
         Button0,

@@ -123,11 +123,20 @@ std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(
 // The list order is the priority: a lower rule is asked only when every rule above it has no
 // reachable, claimable task. Within one rule the choice goes by urgency, not by board order.
 bool StaffBrainComponent::select_task() {
+    if (keep_account) account.begin(scene.time, static_cast<int>(rules.rules.size()));
     for (std::size_t i = 0; i < rules.rules.size(); ++i) {
         const Rule& rule = rules.rules[i];
-        if (!rule_applies(rule)) continue;
+        const int index = static_cast<int>(i);
+        if (!rule_applies(rule)) {
+            note(index, RuleVerdict::Disabled,
+                 rule.enabled ? FalseReason::NotForRole : FalseReason::None);
+            continue;
+        }
         std::vector<Candidate> found = candidates_for(rule);
-        if (found.empty()) continue;
+        if (found.empty()) {
+            if (RuleLine* line = kept_line(index)) explain_empty_rule(rule, *this, scene, *line);
+            continue;
+        }
         Candidate* best = &found.front();
         for (Candidate& c : found) {
             if (ranks_before(c, *best)) best = &c;
@@ -136,13 +145,41 @@ bool StaffBrainComponent::select_task() {
         auto path = a_star::path_find(tile(), best->tile);
         if (path.empty()) {
             cool_down(*best->task);
+            note(index, RuleVerdict::Unreachable, FalseReason::None);
             continue;
         }
-        if (!scene.board.claim(*best->task, *this)) continue;
-        take(*best, std::move(path), static_cast<int>(i));
+        if (!scene.board.claim(*best->task, *this)) {
+            note_refused(index, *best->task);
+            continue;
+        }
+        note(index, RuleVerdict::Chosen, FalseReason::None, static_cast<float>(best->task->id));
+        account.chosen = keep_account ? index : -1;
+        take(*best, std::move(path), index);
         return true;
     }
     return false;
+}
+
+RuleLine* StaffBrainComponent::kept_line(int index) {
+    return keep_account ? account.line(index) : nullptr;
+}
+
+void StaffBrainComponent::note(int index, RuleVerdict verdict, FalseReason why, float number) {
+    RuleLine* line = kept_line(index);
+    if (!line) return;
+    line->verdict = verdict;
+    line->why = why;
+    line->number = number;
+}
+
+// A claim fails for a seating when the last table that fitted went to someone else meanwhile.
+void StaffBrainComponent::note_refused(int index, const Task& refused) {
+    if (refused.type == TaskType::SEAT && refused.group) {
+        note(index, RuleVerdict::ConditionFalse, FalseReason::NoTableFits,
+             static_cast<float>(refused.group->size));
+    } else {
+        note(index, RuleVerdict::ConditionFalse, FalseReason::NoRoute);
+    }
 }
 
 void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ecm.h"
+#include "game/floor/rule_account.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
@@ -100,12 +101,18 @@ public:
     std::string status = "idle";
     std::map<std::string, int> fired_counts;
     std::map<int, int> fired_by_rule;  // by place in the list, for the rule lab
+    // Why the last selection went as it did; read by the inspect panel, never by the selection.
+    RuleAccount account;
+    bool keep_account = true;
 
 private:
     bool rule_applies(const Rule& rule) const;
     std::vector<Candidate> candidates_for(const Rule& rule);
     void take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index);
     void cool_down(const Task& t);
+    RuleLine* kept_line(int index);
+    void note(int index, RuleVerdict verdict, FalseReason why, float number = 0.f);
+    void note_refused(int index, const Task& refused);
     void walk_to_next_leg();
     void build_drawing();
     void draw_status(sf::Vector2f at);

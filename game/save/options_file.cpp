@@ -61,6 +61,8 @@ std::string options_text(const Options& o) {
     out += "  \"resolution\": " + json::quote(resolution_text(res)) + ",\n";
     out += "  \"window\": " + json::quote(mode_text(o.window)) + ",\n";
     out += std::string("  \"vsync\": ") + (o.vsync ? "true" : "false") + ",\n";
+    out += std::string("  \"first_service_seen\": ") + (o.first_service_seen ? "true" : "false") +
+           ",\n";
     out += "  \"volume\": " + volume_text(o) + ",\n";
     out += "  \"keys\": " + keys_text(o) + "\n";
     return out + "}\n";
@@ -99,6 +101,17 @@ void read_vsync(const Json& doc, Options& o, LoadReport& report) {
     } else {
         o.vsync = true;
         report.warn("vsync is not true/false, using on");
+    }
+}
+
+// Older files lack the key; a value that is not true/false shows the guide once more.
+void read_first_service(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("first_service_seen");
+    if (v == nullptr) return;
+    if (v->is(Json::Boolean)) {
+        o.first_service_seen = v->boolean;
+    } else {
+        report.warn("first_service_seen is not true/false, using false");
     }
 }
 
@@ -164,6 +177,7 @@ Options read_options(const std::string& text, LoadReport& report) {
     read_resolution(doc, o, report);
     read_window(doc, o, report);
     read_vsync(doc, o, report);
+    read_first_service(doc, o, report);
     read_volumes(doc, o, report);
     read_keys(doc, o, report);
     return o;

@@ -148,7 +148,9 @@ void EndScene::load() {
     add_replay_note();
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
-    add_fired_columns(y + kFiredDrop);
+    const float below_fired = add_fired_columns(y + kFiredDrop);
+    add_loss_list(below_fired);
+    add_run_charts(below_fired);
     compose_report();
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
@@ -269,7 +271,8 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
     }
 }
 
-void EndScene::add_fired_columns(float top) {
+float EndScene::add_fired_columns(float top) {
+    float bottom = top + 70.f;
     add_text("Rules fired", kHeadingSize, text_col, kLeft, top, true);
     for (std::size_t k = 0; k < result.fired.size(); ++k) {
         const StaffFired& f = result.fired[k];
@@ -285,7 +288,9 @@ void EndScene::add_fired_columns(float top) {
             add_text(fired_row(label, count), kFiredSize, text_col, x, y, false);
             y += kFiredStep;
         }
+        bottom = std::max(bottom, y);
     }
+    return bottom;
 }
 
 // Told once, here: a recording that could not be written, or a recording being watched again.
@@ -336,6 +341,7 @@ void EndScene::update(const float& dt) {
 
 void EndScene::render() {
     static_layer.queue();
+    charts.queue();
     buttons.render();
     Scene::render();
 }

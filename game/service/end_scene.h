@@ -3,6 +3,7 @@
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
 #include "game/save/save_system.h"
+#include "game/service/run_charts.h"
 #include "game/service/run_result.h"
 #include "game/ui/button_list.h"
 
@@ -64,6 +65,7 @@ public:
     ButtonList buttons;
     // The whole report but the buttons.
     StaticLayer static_layer;
+    RunCharts charts;
 
 private:
     float add_heading_lines();
@@ -78,6 +80,11 @@ private:
     void add_waits_column(float y);
     void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                        const std::vector<SaveSystem::HighScore>& scores);
-    void add_fired_columns(float top);
+    // Returns the bottom of the longest column.
+    float add_fired_columns(float top);
     void compose_report();
+    // What lost the points, below the rules fired (end_scene_losses.cpp).
+    float add_loss_list(float top);
+    // The score and reputation charts beside the losses (end_scene_losses.cpp).
+    void add_run_charts(float top);
 };

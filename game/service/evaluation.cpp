@@ -65,6 +65,8 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes) {
             wait_samples[i] += o.summary.stages[i].samples;
         }
         for (const auto& [role, count] : o.fired) s.fired[role] += count;
+        for (std::size_t a = 0; a < s.idle_alerts.size(); ++a) s.idle_alerts[a] += o.idle_alerts[a];
+        s.lost_points.add(o.lost_points);
     }
     std::sort(scores.begin(), scores.end());
     std::sort(times.begin(), times.end());
@@ -79,6 +81,18 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes) {
         s.mean_wait[i] = wait_samples[i] ? wait_total[i] / wait_samples[i] : 0.0;
     }
     return s;
+}
+
+std::string idle_alerts_line(const std::array<int, 9>& counts) {
+    std::string text;
+    for (TaskType action : all_actions()) {
+        const int n = counts[static_cast<std::size_t>(action)];
+        if (n == 0) continue;
+        const ActionInfo& info = action_info(action);
+        text += (text.empty() ? " " : ", ") + std::string(role_name(info.role)) + " " + info.label +
+                " " + std::to_string(n);
+    }
+    return "Idle alerts:" + (text.empty() ? std::string(" none") : text);
 }
 
 std::string outcome_line(const ServiceOutcome& o) {
@@ -109,7 +123,8 @@ void print_summary(const EvaluationSummary& s, std::ostream& out) {
             << (it == s.fired.end() ? 0 : it->second);
         first = false;
     }
-    out << '\n';
+    out << '\n' << idle_alerts_line(s.idle_alerts) << '\n';
+    out << "Lost points: " << biggest_losses_text(s.lost_points) << '\n';
 }
 
 std::string run_line(const EvaluationSettings& settings) {

@@ -38,7 +38,12 @@ struct EvaluationSummary {
     double p90_time = 0.0;
     // Tasks each rule chose over all the services, by staff role and place in the list.
     std::array<std::vector<int>, 4> fired_rules{};
+    std::array<int, 9> idle_alerts{};
+    LostPoints lost_points;
 };
+
+// "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
+std::string idle_alerts_line(const std::array<int, 9>& counts);
 
 EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes);
 std::string outcome_line(const ServiceOutcome& o);

@@ -34,11 +34,31 @@ std::string summary_json(const EvaluationSummary& s) {
         const auto it = s.fired.find(role);
         fired += field(role_name(role), std::to_string(it == s.fired.end() ? 0 : it->second));
     }
+    std::string alerts;
+    for (TaskType action : all_actions()) {
+        const int n = s.idle_alerts[static_cast<std::size_t>(action)];
+        if (n == 0) continue;
+        const ActionInfo& info = action_info(action);
+        alerts += std::string(alerts.empty() ? "" : ", ") + "{" +
+                  field("role", json::quote(role_name(info.role))) + ", " +
+                  field("action", json::quote(info.label)) + ", " +
+                  field("count", std::to_string(n)) + "}";
+    }
+    std::string lost;
+    for (LossCause cause : s.lost_points.biggest(kLossCauses)) {
+        const Loss& loss = s.lost_points.causes[static_cast<std::size_t>(cause)];
+        lost += std::string(lost.empty() ? "" : ", ") + "{" +
+                field("cause", json::quote(loss_label(cause))) + ", " +
+                field("count", std::to_string(loss.count)) + ", " +
+                field("points", json::num(loss.points)) + "}";
+    }
     return "{" + field("services", std::to_string(s.services)) + ", " +
            field("wins", std::to_string(s.wins)) + ", " + field("mean", json::num(s.mean)) + ", " +
            field("median", json::num(s.median)) + ", " + field("p10", json::num(s.p10)) + ", " +
            field("p90", json::num(s.p90)) + ",\n    " + field("mean_wait", "{" + waits + "}") +
-           ",\n    " + field("rules_fired", "{" + fired + "}") + "}";
+           ",\n    " + field("rules_fired", "{" + fired + "}") + ",\n    " +
+           field("idle_alerts", "[" + alerts + "]") + ",\n    " +
+           field("lost_points", "[" + lost + "]") + "}";
 }
 
 // The step as the run line prints it: nine significant digits read back as the very same float.

@@ -117,6 +117,9 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
         out << ' ' << counts.size();
         for (int count : counts) out << ' ' << count;
     }
+    for (int count : o.idle_alerts) out << ' ' << count;
+    for (const Loss& loss : o.lost_points.causes)
+        out << ' ' << loss.count << ' ' << hex(loss.points);
     out << kReasonTag << o.reason << '\n';
     return out.str();
 }
@@ -151,6 +154,9 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
         counts.assign(ok ? n : 0, 0);
         for (int& count : counts) ok = ok && in >> count;
     }
+    for (int& count : o.idle_alerts) ok = ok && in >> count;
+    for (Loss& loss : o.lost_points.causes)
+        ok = ok && in >> loss.count && read_real(in, loss.points);
     o.reason = line.substr(reason_at + std::strlen(kReasonTag));
     return ok;
 }

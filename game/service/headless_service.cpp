@@ -34,6 +34,8 @@ ServiceOutcome outcome_of(const ServiceScene& scene, std::uint32_t seed) {
             counts[static_cast<std::size_t>(index)] += count;
         }
     }
+    o.idle_alerts = scene.alerts.counts();
+    o.lost_points = lost_points(scene.visits);
     return o;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rules/actions.h"
+#include "game/service/lost_points.h"
 #include "game/service/scoring.h"
 
 // How one service played without a window ended.
@@ -24,6 +25,9 @@ struct ServiceOutcome {
     std::map<Role, int> fired;  // tasks each staff role's rules chose
     // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
     std::array<std::vector<int>, 4> fired_rules{};
+    std::map<Role, int> fired;         // tasks each staff role's rules chose
+    std::array<int, 9> idle_alerts{};  // per action, by the role that owns it
+    LostPoints lost_points;
 };
 
 // Plays one whole service with the rules in force, stepping physics and the scene exactly as the

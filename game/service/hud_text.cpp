@@ -144,7 +144,8 @@ std::string controls_text() {
     return movement_keys() + " move  .  " + key(Input::Interact) +
            " interact (claim a task in reach)  .  " + key(Input::Calm) + " calm  .  " +
            key(Input::EditRules) + " edit rules  .  " + key(Input::Pause) + " pause  .  " +
-           key(Input::Debug) + " debug  .  " + key(Input::Screenshot) + " screenshot";
+           key(Input::Inspect) + " inspect  .  " + key(Input::Debug) + " debug  .  " +
+           key(Input::Screenshot) + " screenshot";
 }
 
 std::string pause_hint_text() {

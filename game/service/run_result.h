@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/rules/actions.h"
+#include "game/service/lost_points.h"
 #include "game/service/points.h"
+#include "game/service/run_charts.h"
 #include "game/service/scoring.h"
 
 #include <map>
@@ -43,4 +45,7 @@ struct RunResult {
     std::string replay_file;
     std::string replay_problem;
     bool watched = false;
+    LostPoints lost_points;
+    RunHistory history;
+    std::vector<float> walkout_times;
 };

@@ -53,6 +53,10 @@ void ServiceScene::end_service() {
     result.calms = manager != nullptr ? manager->calms : 0;
     result.thinking_total = thinking_total_;
     result.reset_drops = reset_drops;
+    result.lost_points = lost_points(visits);
+    result.history = history;
+    for (const VisitRecord& v : visits)
+        if (v.result == VisitResult::WalkedOut) result.walkout_times.push_back(v.left_at);
     result.default_rules = is_default_rules(RuleBook::current());
     Log::info(std::string("[end] ") + (result.won ? "won: " : "lost: ") + result.reason);
     result.replay_file = finish_recording();

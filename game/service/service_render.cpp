@@ -9,9 +9,11 @@
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
 #include "game/service/frozen_floor.h"
+#include "game/service/inspect_panel.h"
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
+#include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -34,6 +36,7 @@ void ServiceScene::render() {
     if (!paused || debug || !keep_frozen_floor_) {
         frozen_->forget();
         draw_floor_and_display(window, dimmed);
+        queue_over_floor();
         queue_pause_layer();
         return;
     }
@@ -49,7 +52,14 @@ void ServiceScene::render() {
         Renderer::render();
         frozen_->capture(window, key, still_pause_layers());
     }
+    queue_over_floor();
     queue_changing_pause_layer();
+}
+
+// Over the floor, frozen or not: the inspect panel follows the Inspect key while paused too.
+void ServiceScene::queue_over_floor() {
+    inspect_->queue(*this);
+    if (guide_) guide_->queue();
 }
 
 void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {

@@ -19,11 +19,13 @@
 #include "game/service/cmp_manager.h"
 #include "game/service/floor_decor.h"
 #include "game/service/frozen_floor.h"
+#include "game/service/inspect_panel.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
 #include "game/service/replay_recorder.h"
 #include "game/service/service_display.h"
 #include "game/service/sounds.h"
+#include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -101,12 +103,17 @@ void ServiceScene::load() {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
         frozen_ = std::make_unique<FrozenFloor>();
+        inspect_ = std::make_unique<InspectPanel>(font);
+        if (FirstServiceOverlay::due())
+            guide_ = std::make_unique<FirstServiceOverlay>(font, manager->body()->get_position());
     }
     paused = false;
     ended = false;
     last_rush = 0;
     time = 0.f;
     points = PointsTracker();
+    alerts.clear();
+    history = RunHistory();
     director = std::make_unique<EndlessDirector>(*this);
     start_recording(used_c_seed);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
@@ -145,6 +152,13 @@ void ServiceScene::update(const float& dt) {
         return;
     }
     if (update_panels()) return;
+    // The first service waits, frozen, while its guide is read.
+    if (guide_) {
+        if (guide_->update()) guide_.reset();
+        update_hud();
+        return;
+    }
+    if (inspect_) inspect_->update(*this);
     if (paused) {
         update_pause();
         if (debug) update_hud();
@@ -182,6 +196,8 @@ void ServiceScene::step_simulation(float dt) {
     Scene::update(dt);
     board.prune();
     drop_departed_groups();
+    alerts.update(*this);
+    history.sample(time, points.score, points.reputation);
     if (display_) display_->age_flashes(dt);
     update_hud();
     if (director->finished) end_service();
@@ -234,6 +250,8 @@ void ServiceScene::unload() {
     thinking_total_ = 0.f;
     frozen_.reset();
     pause_menu_.reset();
+    inspect_.reset();
+    guide_.reset();
     display_.reset();
     decor_.reset();
     Scene::unload();

@@ -16,16 +16,20 @@
 #include "game/floor/visit.h"
 #include "game/service/endless_director.h"
 #include "game/service/manager_input.h"
+#include "game/service/idle_alerts.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
+#include "game/service/run_charts.h"
 
 namespace sf {
 class Drawable;
 class RenderWindow;
 }  // namespace sf
 
+class FirstServiceOverlay;
 class FloorDecor;
 class FrozenFloor;
+class InspectPanel;
 class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
@@ -123,6 +127,7 @@ public:
     // What draws the service; null in a headless one.
     const ServiceDisplay* display() const { return display_.get(); }
     const PauseMenu* pause_menu() const { return pause_menu_.get(); }
+    const InspectPanel* inspect_panel() const { return inspect_.get(); }
 
     TaskBoard board{*this};
     Restaurant restaurant;
@@ -139,6 +144,8 @@ public:
     std::vector<StaffBrainComponent*> staff;
     ManagerControlComponent* manager = nullptr;
     PointsTracker points;
+    IdleAlerts alerts;
+    RunHistory history;
     std::unique_ptr<EndlessDirector> director;
     bool ended = false;
     std::string last_trace;
@@ -163,6 +170,7 @@ private:
     void step_simulation(float dt);
     bool update_panels();
     void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
+    void queue_over_floor();
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();
@@ -186,4 +194,6 @@ private:
     std::unique_ptr<ReplayBanner> replay_banner_;
     std::string recording_problem_;
     std::unique_ptr<FrozenFloor> frozen_;
+    std::unique_ptr<InspectPanel> inspect_;
+    std::unique_ptr<FirstServiceOverlay> guide_;
 };

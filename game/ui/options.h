@@ -37,6 +37,8 @@ struct Options {
     int music = kDefaultMusic;
     // Each action's default primary key, so a plain `Options` is the defaults throughout.
     std::array<Input::Key, kRemappable> keys = default_keys();
+    // The first service's guide has been shown and dismissed; files from before it read false.
+    bool first_service_seen = false;
 
     static Options defaults();
     static std::array<Input::Key, kRemappable> default_keys();

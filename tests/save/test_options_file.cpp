@@ -16,6 +16,7 @@ const char* const kDefaultText =
     "  \"resolution\": \"1600x900\",\n"
     "  \"window\": \"windowed\",\n"
     "  \"vsync\": true,\n"
+    "  \"first_service_seen\": false,\n"
     "  \"volume\": {\"master\": 80, \"effects\": 100, \"music\": 70},\n"
     "  \"keys\": {\"up\": \"W\", \"down\": \"S\", \"left\": \"A\", \"right\": \"D\", \"interact\": "
     "\"E\", \"calm\": \"Q\", \"edit_rules\": \"R\", \"debug\": \"F1\", \"screenshot\": \"F12\"}\n"
@@ -58,6 +59,19 @@ TEST_F(OptionsFile, SavedOptionsLoadBackIdenticalWithoutWarnings) {
     EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(read(file()), saved);
     EXPECT_EQ(log("info").back(), "Options: loaded " + path());
+}
+
+// Files from before the first service's guide lack its key: they load as they were, guide unseen.
+TEST_F(OptionsFile, TheGuideSeenFlagIsReadWhenPresentAndFalseOtherwise) {
+    write(file(), "{\"vsync\": false}");
+    EXPECT_FALSE(SaveSystem::load_options().first_service_seen);
+    EXPECT_TRUE(warnings().empty());
+    write(file(), "{\"first_service_seen\": true}");
+    EXPECT_TRUE(SaveSystem::load_options().first_service_seen);
+    Options seen;
+    seen.first_service_seen = true;
+    ASSERT_TRUE(SaveSystem::save_options(seen));
+    EXPECT_EQ(SaveSystem::load_options(), seen);
 }
 
 TEST_F(OptionsFile, MissingFileGivesDefaultsAndWritesNothing) {

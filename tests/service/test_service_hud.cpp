@@ -117,7 +117,7 @@ protected:
 TEST_F(HudControls, DefaultKeysReadAsTheHouseLine) {
     EXPECT_EQ(hud::controls_text(),
               "WASD/arrows move  .  E interact (claim a task in reach)  .  Q calm  .  R edit "
-              "rules  .  Esc pause  .  F1 debug  .  F12 screenshot");
+              "rules  .  Esc pause  .  Tab inspect  .  F1 debug  .  F12 screenshot");
 }
 
 TEST_F(HudControls, RemappedKeysShowAsBound) {
@@ -129,7 +129,7 @@ TEST_F(HudControls, RemappedKeysShowAsBound) {
     Input::set_primary_key(Input::Calm, Input::Key::C);
     EXPECT_EQ(hud::controls_text(),
               "IJKL/arrows move  .  F interact (claim a task in reach)  .  C calm  .  R edit "
-              "rules  .  Esc pause  .  F1 debug  .  F12 screenshot");
+              "rules  .  Esc pause  .  Tab inspect  .  F1 debug  .  F12 screenshot");
     Input::set_primary_key(Input::Up, Input::Key::Numpad8);
     EXPECT_EQ(hud::controls_text().substr(0, 22), "Num8 J K L/arrows move");
 }

@@ -19,6 +19,7 @@
 #include "game/service/pause_menu.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
+#include "game/ui/options.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/key_events.h"
@@ -70,11 +71,13 @@ protected:
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;  // nothing is written to the save folder
         ServiceScene::seed_offset = 0;
+        Options::current().first_service_seen = true;  // no guide over the floor
         scene = std::make_shared<ServiceScene>(true);
         scene->load();
         run(1.f);
     }
     void TearDown() override {
+        Options::current().first_service_seen = false;
         if (!scene) return;
         scene->unload();
         RuleBook::override_active() = false;

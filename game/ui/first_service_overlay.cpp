@@ -1,0 +1,109 @@
+#include "game/ui/first_service_overlay.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/level_system.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "game/floor/restaurant.h"
+#include "game/save/save_system.h"
+#include "game/ui/options.h"
+
+namespace {
+
+constexpr unsigned kTextSize = 18;
+constexpr float kPadding = 10.f;
+const sf::Color kVeil(0, 0, 0, 110);
+const sf::Color kBack(20, 24, 28, 240);
+const sf::Color kEdge(255, 213, 79);
+const sf::Color kText(236, 239, 241);
+const sf::Color kPointer(255, 213, 79);
+// Where the notes sit, and what they point at on the 1920 x 1080 view.
+const sf::Vector2f kDoorNote(200.f, 300.f);
+const sf::Vector2f kTraceNote(420.f, 880.f);
+const sf::Vector2f kTraceTarget(300.f, 1034.f);
+const sf::Vector2f kManagerNote(1100.f, 560.f);
+const sf::Vector2f kPauseNote(900.f, 960.f);
+const sf::Vector2f kPauseTarget(760.f, 1062.f);
+const sf::Vector2f kCloseNote(700.f, 72.f);
+
+std::string key(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
+
+}  // namespace
+
+bool FirstServiceOverlay::due() {
+    if (Options::current().first_service_seen) return false;
+    if (Input::is_scripted() || GameSystem::fixed_step() > 0.f || GameSystem::quit_scheduled())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::exists(SaveSystem::rules_path(), ec)) return false;
+    return SaveSystem::load_high_scores().empty();
+}
+
+FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at)
+    : font_(font) {
+    veil_.setSize({1920.f, 1080.f});
+    veil_.setFillColor(kVeil);
+    const sf::Vector2f door = LevelSystem::get_tile_centre(Layout::door);
+    add_note(1,
+             "Guests come in at the door. Your staff greet, seat and serve\nthem by their rules.",
+             kDoorNote, door);
+    add_note(2,
+             "The rule trace: the rule each role last followed.\n" + key(Input::Inspect) +
+                 " or the mouse over a worker says why.",
+             kTraceNote, kTraceTarget);
+    add_note(3,
+             "You are the Manager: walk with the arrow keys, take a task by\nhand (" +
+                 key(Input::Interact) + "), calm a waiting group (" + key(Input::Calm) + ").",
+             kManagerNote, manager_at);
+    add_note(4,
+             key(Input::Pause) + " pauses; change the rules mid-service from there (or " +
+                 key(Input::EditRules) + ").",
+             kPauseNote, kPauseTarget);
+    sf::Text close("Press any key to start the service", font_, kTextSize + 4);
+    close.setFillColor(kEdge);
+    close.setStyle(sf::Text::Bold);
+    close.setPosition(kCloseNote);
+    texts_.push_back(close);
+}
+
+void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vector2f at,
+                                   sf::Vector2f target) {
+    sf::Text t(std::to_string(number) + ". " + text, font_, kTextSize);
+    t.setFillColor(kText);
+    t.setPosition(at.x + kPadding, at.y + kPadding);
+    const sf::FloatRect b = t.getLocalBounds();
+    sf::RectangleShape back({b.left + b.width + 2.f * kPadding, b.top + b.height + 2.f * kPadding});
+    back.setPosition(at);
+    back.setFillColor(kBack);
+    back.setOutlineColor(kEdge);
+    back.setOutlineThickness(2.f);
+    // From the nearer edge of the note, so the line never crosses its own text.
+    const sf::Vector2f size = back.getSize();
+    const float from_y =
+        target.y > at.y + size.y ? at.y + size.y : (target.y < at.y ? at.y : at.y + size.y / 2.f);
+    const float from_x =
+        target.x < at.x ? at.x : (target.x > at.x + size.x ? at.x + size.x : target.x);
+    pointers_.append(sf::Vertex({from_x, from_y}, kPointer));
+    pointers_.append(sf::Vertex(target, kPointer));
+    backs_.push_back(back);
+    texts_.push_back(t);
+}
+
+bool FirstServiceOverlay::update() {
+    if (Input::last_key_pressed() == sf::Keyboard::Unknown) return false;
+    Options::current().first_service_seen = true;
+    if (!SaveSystem::save_options(Options::current()))
+        Log::warn("The first service's guide will show again: the options could not be saved");
+    return true;
+}
+
+void FirstServiceOverlay::queue() const {
+    Renderer::queue(&veil_);
+    Renderer::queue(&pointers_);
+    for (const sf::RectangleShape& b : backs_) Renderer::queue(&b);
+    for (const sf::Text& t : texts_) Renderer::queue(&t);
+}

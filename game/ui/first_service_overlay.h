@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <string>
+#include <vector>
+
+// Four numbered notes over a player's very first service, each with a line to what it names: the
+// door, the rule trace, the Manager and the pause key. Any key puts it away for good.
+class FirstServiceOverlay {
+public:
+    // Nothing in the high-score file, no rules saved, the guide never put away, and a run that a
+    // person plays: one driven by --keys or --fixed-step, or told when to end by --quit-after, is
+    // a script that expects the floor as it always was.
+    static bool due();
+
+    FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at);
+    // True once a key has put the guide away; it is then remembered in the options file.
+    bool update();
+    void queue() const;
+
+private:
+    void add_note(int number, const std::string& text, sf::Vector2f at, sf::Vector2f target);
+
+    const sf::Font& font_;
+    sf::RectangleShape veil_;
+    std::vector<sf::RectangleShape> backs_;
+    std::vector<sf::Text> texts_;
+    sf::VertexArray pointers_{sf::Lines};
+};

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/service/idle_alerts.h"
+#include "game/service/lost_points.h"
+#include "game/service/points.h"
+#include "game/service/service_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.f / 60.f;
+
+// What a headless service left behind for these tests.
+struct Played {
+    std::string ending;
+    std::vector<std::string> group_lines;
+    std::array<int, 9> alerts{};
+    std::optional<float> first_alert;
+    std::optional<float> expected_first_alert;
+    LostPoints lost;
+    std::array<std::int32_t, PointsTracker::kSourceCount> by_source{};
+    std::vector<VisitRecord> visits;
+};
+
+std::vector<std::string> group_lines(const fs::path& log) {
+    std::vector<std::string> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("[group]");
+        if (at != std::string::npos) out.push_back(line.substr(at));
+    }
+    return out;
+}
+
+// When the first alert should come: the first moment a Runner task has waited its ten seconds
+// while the Runner has stood idle for five, as this loop sees it from outside.
+void watch_runner(const ServiceScene& scene, float& runner_idle_since, Played& p) {
+    const StaffBrainComponent* runner = nullptr;
+    for (const StaffBrainComponent* b : scene.staff)
+        if (b->role() == Role::Runner) runner = b;
+    if (runner->task)
+        runner_idle_since = -1.f;
+    else if (runner_idle_since < 0.f)
+        runner_idle_since = scene.time;
+    if (p.expected_first_alert || runner_idle_since < 0.f) return;
+    for (const TaskPtr& t : scene.board.tasks) {
+        if (t->type != TaskType::RESET || t->worker) continue;
+        if (scene.time - t->posted_at >= IdleAlerts::kTaskWait &&
+            scene.time - runner_idle_since >= IdleAlerts::kWorkerIdle)
+            p.expected_first_alert = scene.time;
+    }
+}
+
+Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
+    const fs::path log =
+        fs::temp_directory_path() / ("tavolune_explain_" + std::to_string(::getpid()) + ".log");
+    Log::init(log);
+    ServiceScene::seed_offset = seed;
+    std::srand(seed);
+    auto scene = std::make_shared<ServiceScene>(false);
+    scene->load();
+    for (StaffBrainComponent* brain : scene->staff) brain->keep_account = keep_accounts;
+    Played p;
+    float runner_idle_since = -1.f;
+    while (!scene->has_ended() && scene->time < seconds) {
+        Physics::update(kStep);
+        scene->update(kStep);
+        watch_runner(*scene, runner_idle_since, p);
+        if (!p.first_alert && !scene->alerts.active().empty()) p.first_alert = scene->time;
+    }
+    p.ending = std::to_string(scene->points.score) + " " +
+               std::to_string(scene->points.reputation) + " " + std::to_string(scene->time);
+    p.alerts = scene->alerts.counts();
+    p.lost = lost_points(scene->visits);
+    p.by_source = scene->points.by_source;
+    p.visits = scene->visits;
+    scene->unload();
+    Log::shutdown();
+    p.group_lines = group_lines(log);
+    fs::remove(log);
+    return p;
+}
+
+Rule any(TaskType action) { return Rule::make("any_task", action, true); }
+
+// Every action has an "any task" rule in its own role's list, so no task can go uncovered.
+RuleSets covering_every_action() {
+    RuleSets sets = default_rule_sets();
+    for (RuleSet& set : sets) set.rules.clear();
+    sets[0].rules = {any(TaskType::GREET), any(TaskType::SEAT)};
+    sets[1].rules = {any(TaskType::ORDER), any(TaskType::BILL), any(TaskType::CHECK)};
+    sets[2].rules = {any(TaskType::SERVE_FOOD), any(TaskType::SERVE_DRINKS), any(TaskType::RESET)};
+    sets[3].rules = {any(TaskType::DRINKS)};
+    return sets;
+}
+
+class ExplainTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = RuleBook::current(); }
+    void TearDown() override { RuleBook::current() = saved; }
+    RuleSets saved;
+};
+
+TEST_F(ExplainTest, KeepingTheAccountsNeverChangesADecision) {
+    RuleBook::current() = default_rule_sets();
+    const Played kept = play(7, true, 600.f);
+    const Played not_kept = play(7, false, 600.f);
+    ASSERT_FALSE(kept.group_lines.empty());
+    EXPECT_EQ(kept.ending, not_kept.ending);
+    EXPECT_EQ(kept.group_lines, not_kept.group_lines);
+}
+
+TEST_F(ExplainTest, ARunnerWithoutAResetRuleIsCaughtIdleBesideADirtyTable) {
+    RuleSets sets = covering_every_action();
+    sets[2].rules.pop_back();  // the Runner's Reset table
+    RuleBook::current() = sets;
+    const Played p = play(3, true, 300.f);
+    ASSERT_TRUE(p.expected_first_alert);
+    ASSERT_TRUE(p.first_alert);
+    EXPECT_NEAR(*p.first_alert, *p.expected_first_alert, kStep * 1.5f);
+    for (TaskType action : all_actions()) {
+        const int n = p.alerts[static_cast<std::size_t>(action)];
+        if (action == TaskType::RESET)
+            EXPECT_GT(n, 0);
+        else
+            EXPECT_EQ(n, 0) << action_info(action).label;
+    }
+}
+
+TEST_F(ExplainTest, RulesCoveringEveryActionRaiseNoAlert) {
+    RuleBook::current() = covering_every_action();
+    const Played p = play(3, true, 300.f);
+    EXPECT_FALSE(p.first_alert);
+    EXPECT_EQ(p.alerts, (std::array<int, 9>{}));
+}
+
+// The causes add up to what the score really lost: every penalty booked, plus every point a
+// served group missed through a late stage.
+TEST_F(ExplainTest, TheLossesAddUpToThePointsLost) {
+    RuleBook::current() = default_rule_sets();
+    const Played p = play(11, true, 420.f);
+    const LostPoints& lost = p.lost;
+    auto points = [&lost](LossCause c) { return lost.causes[static_cast<std::size_t>(c)].points; };
+    const double penalties = points(LossCause::DoorWalkouts) + points(LossCause::TableWalkouts) +
+                             points(LossCause::Complaints) + points(LossCause::NoDrinks);
+    const double booked =
+        -(p.by_source[PointsTracker::Walkout] + p.by_source[PointsTracker::Complaint] +
+          p.by_source[PointsTracker::NoDrinks]);
+    EXPECT_DOUBLE_EQ(penalties, booked);
+    // The most a served group could earn, at full speed, against what it earned.
+    double missed = 0.0;
+    int paid = 0;
+    for (const VisitRecord& v : p.visits) {
+        if (v.result != VisitResult::Paid) continue;
+        ++paid;
+        missed += (20.0 * v.size + 50.0) * (0.7 + 0.3 * v.patience / 100.0);
+    }
+    missed -= p.by_source[PointsTracker::GroupServed];
+    ASSERT_GT(paid, 0);
+    double late = 0.0;
+    for (int c = static_cast<int>(LossCause::LateGreet); c < kLossCauses; ++c)
+        late += points(static_cast<LossCause>(c));
+    EXPECT_NEAR(late, missed, 0.5 * paid);
+    EXPECT_NEAR(lost.total(), penalties + late, 1e-6);
+    double shown = 0.0;
+    for (LossCause c : lost.biggest(kLossCauses)) shown += points(c);
+    EXPECT_NEAR(shown, lost.total(), 1e-6);
+}
+
+TEST(IdleAlertText, SaysWhoWaitsForWhatAndWhere) {
+    EXPECT_EQ(IdleAlerts::sentence(Role::Waiter, TaskType::ORDER, 12.7f, 3),
+              "Waiter idle while Take order waits 12 s at T3: no rule covers it");
+}
+
+TEST(LostPointsList, RanksTheThreeCostliestAndSaysNoneWhenNothingWasLost) {
+    LostPoints lost;
+    EXPECT_EQ(biggest_losses_text(lost), "none");
+    lost.causes[static_cast<std::size_t>(LossCause::Complaints)] = {1, 110.0};
+    lost.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {4, 180.0};
+    lost.causes[static_cast<std::size_t>(LossCause::LateFood)] = {9, 40.4};
+    lost.causes[static_cast<std::size_t>(LossCause::LateBill)] = {2, 3.0};
+    EXPECT_EQ(biggest_losses_text(lost),
+              "Walkouts at the door 4 (-180), Complaints 1 (-110), Late food 9 (-40)");
+}
+
+}  // namespace
