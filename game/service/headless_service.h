@@ -25,7 +25,6 @@ struct ServiceOutcome {
     std::map<Role, int> fired;  // tasks each staff role's rules chose
     // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
     std::array<std::vector<int>, 4> fired_rules{};
-    std::map<Role, int> fired;         // tasks each staff role's rules chose
     std::array<int, 9> idle_alerts{};  // per action, by the role that owns it
     LostPoints lost_points;
 };
