@@ -22,6 +22,7 @@
 #include "game/ui/first_service_overlay.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
+#include "game/ui/first_service_overlay.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
