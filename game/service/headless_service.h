@@ -22,6 +22,7 @@ struct ServiceOutcome {
     int lost = 0;
     float time = 0.f;
     ScoreSummary summary;
+    std::map<Role, int> fired;  // tasks each staff role's rules chose
     // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
     std::array<std::vector<int>, 4> fired_rules{};
     std::array<int, 9> idle_alerts{};  // per action, by the role that owns it

@@ -19,7 +19,6 @@
 #include "game/service/pause_menu.h"
 #include "game/service/replay_player.h"
 #include "game/service/replay_recorder.h"
-#include "game/ui/first_service_overlay.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 #include "game/ui/first_service_overlay.h"
