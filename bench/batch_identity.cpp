@@ -1,8 +1,10 @@
 // Renders the game's busiest screens with the draw queue merging and with every object drawn on
-// its own, and compares the two frames byte for byte; a paused service (under its menu, the rule
-// editor and the options) is also drawn layer by layer and from its frozen floor's copy, and the
-// two compared. Run it from the build folder with a display; it prints each screen's result and
-// exits non-zero when any pixel differs.
+// its own, and compares the two frames byte for byte; then draws every screen with its
+// unchanging layers composed (the frame that composes them and the next, which puts them back)
+// against the same screen drawn layer by layer; and a paused service (under its menu, the rule
+// editor and the options) drawn layer by layer against the same from its frozen floor's copy.
+// Run it from the build folder with a display; it prints each screen's result and exits non-zero
+// when any pixel differs.
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,11 +22,15 @@
 #include "engine/physics.h"
 #include "engine/renderer.h"
 #include "game/rules/startup_rules.h"
+#include "game/save/save_system.h"
+#include "game/service/end_scene.h"
 #include "game/service/service_scene.h"
+#include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_panel.h"
+#include "game/ui/rule_editor_scene.h"
 
 namespace {
 
@@ -32,8 +40,9 @@ constexpr float kBusiestTo = 480.f;
 constexpr int kStepsBetweenLooks = 600;
 constexpr std::uint32_t kSeeds = 3;
 
-sf::Image frame(sf::RenderWindow& window, Scene& scene, bool batching) {
+sf::Image frame(sf::RenderWindow& window, Scene& scene, bool batching, bool composing = true) {
     Renderer::set_batching(batching);
+    Renderer::set_composing(composing);
     window.clear();
     scene.render();
     Renderer::render();
@@ -58,31 +67,49 @@ public:
     // drawn layer by layer.
     void look_frozen(ServiceScene& scene, const std::string& name) {
         scene.keep_frozen_floor(false);
-        const sf::Image direct = frame(window_, scene, true);
+        const sf::Image direct = frame(window_, scene, true, false);
         scene.keep_frozen_floor(true);
         const sf::Image copied = frame(window_, scene, true);
+        report(direct, copied, name + " copying the frozen floor");
         const sf::Image drawn = frame(window_, scene, true);
-        const std::size_t draws = Renderer::last_draws();
-        const bool same = same_pixels(direct, copied) && same_pixels(direct, drawn);
-        std::printf("%ux%u %-34s frozen floor, %3zu draws: %s\n", direct.getSize().x,
-                    direct.getSize().y, name.c_str(), draws, same ? "identical" : "DIFFERENT");
-        ++looks_;
-        if (!same) ++failures_;
+        report(direct, drawn,
+               name + " frozen floor, " + std::to_string(Renderer::last_draws()) + " draws");
     }
 
+    // Merged and unmerged, with the screens' layers drawn one by one in both.
     void look(Scene& scene, const std::string& name) {
-        const sf::Image alone = frame(window_, scene, false);
+        const sf::Image alone = frame(window_, scene, false, false);
         const std::size_t draws_alone = Renderer::last_draws();
-        const sf::Image merged = frame(window_, scene, true);
+        const sf::Image merged = frame(window_, scene, true, false);
         const std::size_t draws_merged = Renderer::last_draws();
-        const sf::Vector2u size = alone.getSize();
-        const bool same = same_pixels(alone, merged);
-        std::printf("%ux%u %-34s %4zu draws alone, %3zu merged: %s\n", size.x, size.y, name.c_str(),
-                    draws_alone, draws_merged, same ? "identical" : "DIFFERENT");
+        report(alone, merged,
+               name + " " + std::to_string(draws_alone) + " draws alone, " +
+                   std::to_string(draws_merged) + " merged");
+    }
+
+    // Composed, in the frame that composes and the one after, against layer by layer. The scene
+    // must not have been drawn composed yet.
+    void look_composed(Scene& scene, const std::string& name) {
+        const sf::Image direct = frame(window_, scene, true, false);
+        const std::size_t draws_direct = Renderer::last_draws();
+        const sf::Image composing = frame(window_, scene, true);
+        report(direct, composing, name + " composing");
+        const sf::Image composed = frame(window_, scene, true);
+        const std::size_t draws_composed = Renderer::last_draws();
+        report(direct, composed,
+               name + " " + std::to_string(draws_direct) + " draws direct, " +
+                   std::to_string(draws_composed) + " composed");
+    }
+    int failures() const { return failures_; }
+
+    void report(const sf::Image& a, const sf::Image& b, const std::string& what) {
+        const sf::Vector2u size = a.getSize();
+        const bool same = same_pixels(a, b);
+        std::printf("%ux%u %-60s %s\n", size.x, size.y, what.c_str(),
+                    same ? "identical" : "DIFFERENT");
         ++looks_;
         if (!same) ++failures_;
     }
-    int failures() const { return failures_; }
     int looks() const { return looks_; }
 
 private:
@@ -129,21 +156,68 @@ void check_services(Checker& checker) {
     }
 }
 
+// A lost run with every part of the report filled.
+RunResult sample_result() {
+    RunResult r;
+    r.reason = "Reputation ran out";
+    r.time = 355.f;
+    r.rush = 3;
+    r.spawned = 61;
+    r.points.score = 3120;
+    r.points.served = 38;
+    for (Role role : staff_roles) {
+        r.fired.push_back({role, {{"Greet a waiting group", 12}, {"Take an order", 9}}});
+        r.decision.push_back({role, 0.4f});
+    }
+    return r;
+}
+
+// Each screen as it opens and in a second state: another button lit, another row in focus.
+void check_screen(Checker& checker, Scene& scene, const std::string& name,
+                  const std::function<void()>& change) {
+    scene.load();
+    checker.look(scene, name);
+    checker.look_composed(scene, name);
+    change();
+    checker.look_composed(scene, name + ", changed");
+    scene.unload();
+}
+
+void check_screens(Checker& checker) {
+    MenuScene menu;
+    check_screen(checker, menu, "menu", [&menu] { menu.buttons.select(3); });
+    OptionsScene options;
+    check_screen(checker, options, "options", [&options] {
+        options.panel().focus = 6;
+        options.panel().refresh();
+    });
+    RuleEditorScene editor;
+    check_screen(checker, editor, "rule editor", [&editor] {
+        editor.panel().row = 1;
+        editor.panel().column = 2;
+        editor.panel().build();
+    });
+    HighScoresScene scores;
+    check_screen(checker, scores, "high scores", [&scores] { scores.buttons.select(0); });
+    EndScene results(sample_result());
+    check_screen(checker, results, "results", [&results] { results.buttons.select(1); });
+}
+
 void check_window(unsigned width, unsigned height) {
     sf::RenderWindow window(sf::VideoMode(width, height), "batch identity");
-    window.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
+    // Letterboxed as the game does it when the window is not 16:9.
+    const float view_ratio = 1920.f / 1080.f;
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    sf::View view(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
+    if (ratio > view_ratio) {
+        view.setViewport({(1.f - view_ratio / ratio) / 2.f, 0.f, view_ratio / ratio, 1.f});
+    } else if (ratio < view_ratio) {
+        view.setViewport({0.f, (1.f - ratio / view_ratio) / 2.f, 1.f, ratio / view_ratio});
+    }
+    window.setView(view);
     Renderer::initialise(window);
     Checker checker(window);
-    {
-        MenuScene menu;
-        menu.load();
-        checker.look(menu, "menu");
-    }
-    {
-        OptionsScene options;
-        options.load();
-        checker.look(options, "options");
-    }
+    check_screens(checker);
     check_services(checker);
     Renderer::shutdown();
     std::printf("%d of %d frames differ\n", checker.failures(), checker.looks());
@@ -158,9 +232,14 @@ int main() {
         return EXIT_FAILURE;
     }
     Log::set_console_info(false);
+    const auto save_dir = std::filesystem::temp_directory_path() / "tavolune_batch_identity";
+    std::filesystem::remove_all(save_dir);
+    SaveSystem::init(save_dir, save_dir);
     install_rule_preset("good");
     ServiceScene::win_score = 1000000;  // keep the service running through the busiest rushes
     check_window(1600, 900);
     check_window(1920, 1080);
+    check_window(1280, 1024);
+    std::filesystem::remove_all(save_dir);
     return EXIT_SUCCESS;
 }

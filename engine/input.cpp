@@ -71,6 +71,10 @@ const std::vector<DefaultBinding>& default_table() {
         {I::ToggleRule, {K::T}, {I::Button2}},
         {I::ResetRole, {K::D}, {}},
         {I::Inspect, {K::Tab}, {}},
+        // C and V are also what Ctrl+C and Ctrl+V press, so both habits work.
+        {I::TryRules, {K::L}, {}},
+        {I::CopyRules, {K::C}, {}},
+        {I::PasteRules, {K::V}, {}},
     };
     return table;
 }

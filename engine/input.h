@@ -45,8 +45,11 @@ public:
         ToggleRule,
         ResetRole,
         Inspect,
+        TryRules,
+        CopyRules,
+        PasteRules,
     };
-    static constexpr std::size_t kActions = 24;
+    static constexpr std::size_t kActions = 27;
 
     enum Pad : std::int32_t {
         Button0,

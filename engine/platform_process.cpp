@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +129,12 @@ ChildEnd reap_child(ChildProcess& child) {
 ChildEnd kill_child(ChildProcess& child) {
     if (child.pid > 0) ::kill(child.pid, SIGKILL);
     return reap_child(child);
+}
+
+void lower_priority() {
+    constexpr int kBackgroundNice = 10;
+    // Failing leaves the worker at the normal priority: slower screen, same results.
+    (void)setpriority(PRIO_PROCESS, 0, kBackgroundNice);
 }
 
 void kill_self() {

@@ -42,6 +42,10 @@ ChildEnd reap_child(ChildProcess& child);
 // Kills the child at once, then reaps it.
 ChildEnd kill_child(ChildProcess& child);
 
+// Lets every other process of the user go first when the processor is short (a worker playing
+// behind the game's window).
+void lower_priority();
+
 // Ends this process as a kill from outside would; for testing how a crash is reported.
 [[noreturn]] void kill_self();
 

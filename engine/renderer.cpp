@@ -13,6 +13,7 @@ sf::RenderWindow* s_rw = nullptr;
 std::queue<const sf::Drawable*> s_sprites;
 DrawBatch s_batch;
 bool s_batching = true;
+bool s_composing = true;
 std::size_t s_last_draws = 0;
 
 void require_window() {
@@ -61,5 +62,9 @@ std::size_t Renderer::queued() { return s_sprites.size(); }
 void Renderer::set_batching(bool on) { s_batching = on; }
 
 bool Renderer::batching() { return s_batching; }
+
+void Renderer::set_composing(bool on) { s_composing = on; }
+
+bool Renderer::composing() { return s_composing; }
 
 std::size_t Renderer::last_draws() { return s_last_draws; }

@@ -23,6 +23,10 @@ public:
     // pixels for far fewer texture switches; off draws every queued drawable on its own.
     static void set_batching(bool on);
     static bool batching();
+    // Screens keep their unchanging layers composed in a texture (on by default); off draws
+    // those layers again every frame, for comparing the two.
+    static void set_composing(bool on);
+    static bool composing();
     // Draw calls the last render() handed to the window.
     static std::size_t last_draws();
 };

@@ -178,6 +178,10 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { r.cl.evaluate_out = read_path(v[0], r.start_dir); }},
     {"--rules-file", 1, true,
      [](const auto& v, Reader& r) { r.cl.rules_file = read_path(v[0], r.start_dir); }},
+    {"--replay", 1, true,
+     [](const auto& v, Reader& r) { r.cl.replay = read_path(v[0], r.start_dir); }},
+    {"--verify-replay", 1, true,
+     [](const auto& v, Reader& r) { r.cl.verify_replay = read_path(v[0], r.start_dir); }},
     {"--test-worker-abort", 1, false,
      [](const auto& v, Reader& r) { read_test_worker_abort(v[0], r); }},
 };

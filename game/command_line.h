@@ -42,6 +42,8 @@ struct CommandLine {
     int jobs = 0;                 // worker processes of an evaluation; 0: one per processor core
     std::filesystem::path evaluate_out;
     std::filesystem::path rules_file;
+    std::filesystem::path replay;         // --replay: watch this recording in the window
+    std::filesystem::path verify_replay;  // --verify-replay: check it without a window
     // A test hook kept out of the player's way: the evaluation worker that is handed this seed
     // aborts, so the parent's report of lost seeds can be seen.
     long long test_worker_abort = -1;

@@ -13,6 +13,8 @@
 #include "game/save/save_system.h"
 #include "game/service/evaluation.h"
 #include "game/service/evaluation_worker.h"
+#include "game/service/replay_verify.h"
+#include "game/service/replay_watch.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
@@ -130,7 +132,9 @@ void install_options() {
 
 // The C library's generator drives nothing exact, but a fixed seed keeps replays identical.
 void seed_c_random(const CommandLine& cl) {
-    std::srand(cl.has_seed ? cl.seed : static_cast<unsigned>(std::time(nullptr)));
+    const unsigned seed = cl.has_seed ? cl.seed : static_cast<unsigned>(std::time(nullptr));
+    std::srand(seed);
+    ServiceScene::c_seed = seed;
 }
 
 // What the command line fixes for every service of this run.
@@ -138,6 +142,7 @@ void install_service_switches(const CommandLine& cl) {
     if (cl.has_seed) ServiceScene::seed_offset = cl.seed;
     if (cl.has_win_score) ServiceScene::win_score = cl.win_score;
     ServiceScene::start_debug = cl.debug;
+    ServiceScene::record_replays = true;
 }
 
 // --evaluate N: whole services without a window or sound; the results go to standard output and
@@ -176,7 +181,17 @@ std::vector<std::string> usage_errors(const CommandLine& cl) {
     return errors;
 }
 
+// --replay: the recording in the window, or the menu saying why it cannot be shown.
+std::shared_ptr<Scene> make_replay_first_scene(const fs::path& file) {
+    std::string problem;
+    if (auto scene = make_replay_scene(file, problem)) return scene;
+    auto menu = std::make_shared<MenuScene>();
+    menu->arrival_notice = "Replay cannot be read: " + problem;
+    return menu;
+}
+
 std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
+    if (!cl.replay.empty()) return make_replay_first_scene(cl.replay);
     switch (first_scene(cl)) {
         case FirstScene::Service:
             return std::make_shared<ServiceScene>();
@@ -206,6 +221,7 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     install_options();
     install_service_switches(cl);
     if (cl.evaluate > 0) return run_evaluate(cl);
+    if (!cl.verify_replay.empty()) return verify_replay(cl.verify_replay, std::cout);
     Sounds::load_all();
     seed_c_random(cl);
 
@@ -241,7 +257,8 @@ int main(int argc, char** argv) {
         std::vector<std::string>(argv, argv + argc),
         [&](const std::string& w) { warnings.push_back(w); }, start_dir);
     Log::init(Log::places(exe_dir / kLogName, kTitle));
-    if (cl.evaluate > 0 || !cl.errors.empty()) Log::set_console_info(false);
+    if (cl.evaluate > 0 || !cl.verify_replay.empty() || !cl.errors.empty())
+        Log::set_console_info(false);
     Log::info("Tavolune starting");
     const int code =
         run_guarded(kLoadErrorTitle, kExitFailure, [&] { return run(cl, warnings, exe_dir); });

@@ -103,6 +103,7 @@ public:
     // Why the last selection went as it did; read by the inspect panel, never by the selection.
     RuleAccount account;
     bool keep_account = true;
+    std::map<int, int> fired_by_rule;  // by place in the list, for the rule lab
 
 private:
     bool rule_applies(const Rule& rule) const;

@@ -18,6 +18,7 @@ using json::ParseError;
 constexpr const char* kPrefix = "High scores: ";
 constexpr std::size_t kTableSize = 10;
 constexpr std::size_t kMaxDateBytes = 32;
+constexpr std::size_t kMaxReplayNameBytes = 128;
 constexpr int kMinRush = 1;
 constexpr int kMaxRush = 99;
 
@@ -55,6 +56,8 @@ bool read_entry(const Json& e, HighScore& out) {
     if (const Json* v = e.member("won"); v != nullptr && v->is(Json::Boolean)) out.won = v->boolean;
     if (const Json* v = e.member("time"); v != nullptr && v->is(Json::Number))
         out.time = to_time(v->number);
+    if (const Json* v = e.member("replay"); v != nullptr && v->is(Json::String))
+        out.replay = v->text.substr(0, kMaxReplayNameBytes);
     return true;
 }
 
@@ -106,7 +109,8 @@ ScoreFile load_score_file() {
 std::string entry_text(const HighScore& h) {
     return "{\"score\": " + std::to_string(h.score) + ", \"date\": " + json::quote(h.date) +
            ", \"rush\": " + std::to_string(h.rush) + ", \"served\": " + std::to_string(h.served) +
-           ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) + "}";
+           ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) +
+           (h.replay.empty() ? std::string() : ", \"replay\": " + json::quote(h.replay)) + "}";
 }
 
 std::string scores_text(const ScoreFile& file) {

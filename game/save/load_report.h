@@ -13,11 +13,15 @@ public:
 
     void warn(const std::string& what) {
         Log::warn(prefix_ + what);
+        if (!repaired_) first_ = what;
         repaired_ = true;
     }
     bool repaired() const { return repaired_; }
+    // The first warning, "" when there was none.
+    const std::string& first() const { return first_; }
 
 private:
     std::string prefix_;
+    std::string first_;
     bool repaired_ = false;
 };

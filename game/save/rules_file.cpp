@@ -50,6 +50,18 @@ std::string rules_text(const RuleSets& sets) {
     return out + "  ]\n}\n";
 }
 
+std::string rules_one_line(const RuleSets& sets) {
+    std::string out = "{\"version\": " + std::to_string(kVersion) + ", \"roles\": [";
+    for (std::size_t i = 0; i < staff_roles.size(); ++i) {
+        out += i ? ", " : "";
+        out += "{\"role\": " + json::quote(role_name(staff_roles[i])) + ", \"rules\": [";
+        for (std::size_t k = 0; k < sets[i].rules.size(); ++k)
+            out += (k ? ", " : "") + rule_text(sets[i].rules[k]);
+        out += "]}";
+    }
+    return out + "]}";
+}
+
 // A file number as a float; values past the float range stay out of range instead of becoming
 // infinite.
 float narrow(double x) {
@@ -136,8 +148,7 @@ void read_version(const Json& doc, LoadReport& report) {
     }
 }
 
-RuleSets read_rules(const std::string& text, LoadReport& report) {
-    const Json doc = json::parse_document(text);
+RuleSets read_rules_doc(const Json& doc, LoadReport& report) {
     const Json* roles = doc.member("roles");
     if (roles == nullptr || !roles->is(Json::Array)) throw ParseError("no \"roles\" list");
     read_version(doc, report);
@@ -166,7 +177,24 @@ RuleSets read_rules(const std::string& text, LoadReport& report) {
     return sets;
 }
 
+RuleSets read_rules(const std::string& text, LoadReport& report) {
+    return read_rules_doc(json::parse_document(text), report);
+}
+
 }  // namespace
+
+std::string SaveSystem::rules_to_text(const RuleSets& sets) { return rules_text(sets); }
+
+bool SaveSystem::rules_from_json(const json::Json& doc, RuleSets& out) {
+    LoadReport report(kPrefix);
+    try {
+        out = read_rules_doc(doc, report);
+    } catch (const ParseError& e) {
+        Log::warn(std::string(kPrefix) + e.message);
+        return false;
+    }
+    return !report.repaired();
+}
 
 bool SaveSystem::save_rules(const RuleSets& sets) {
     if (!may_replace(rules_path()) || !write_atomic(rules_path(), rules_text(sets))) return false;
@@ -200,4 +228,23 @@ bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& ou
         return false;
     }
     return !report.repaired();
+}
+
+std::string SaveSystem::rules_line(const RuleSets& sets) { return rules_one_line(sets); }
+
+bool SaveSystem::read_rules_text(const std::string& text, RuleSets& out, std::string& problem) {
+    LoadReport report(std::string(kPrefix) + "shared text: ");
+    try {
+        const RuleSets sets = read_rules(text, report);
+        if (report.repaired()) {
+            problem = report.first();
+            return false;
+        }
+        out = sets;
+        return true;
+    } catch (const ParseError& e) {
+        problem = "not a rules file (" + e.message + ")";
+        Log::warn(std::string(kPrefix) + "shared text: " + problem);
+        return false;
+    }
 }

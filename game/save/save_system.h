@@ -8,6 +8,9 @@
 #include <vector>
 
 struct FileOps;
+namespace json {
+struct Json;
+}
 struct Options;
 struct RuleSet;
 
@@ -24,6 +27,8 @@ public:
         int served = 0;
         bool won = false;
         float time = 0.f;
+        // The recording of the run in the save folder's "replays" folder; empty when none.
+        std::string replay;
     };
 
     // Chooses and creates the save folder: `override_dir` (--save-dir), else "Tavolune" in the
@@ -77,6 +82,17 @@ public:
     // false when it cannot be used as it is (unreadable, not JSON, or a part that would need a
     // repair). The file is never changed.
     static bool read_rules_file(const std::filesystem::path& file, std::array<RuleSet, 4>& out);
+    // The rules file's layout on one line, to share a rule set as text; the loader reads it back.
+    static std::string rules_line(const std::array<RuleSet, 4>& sets);
+    // Reads a shared rule set; false with the first problem in `problem` when any part of it would
+    // have to be repaired, and then `out` is left as it was.
+    static bool read_rules_text(const std::string& text, std::array<RuleSet, 4>& out,
+                                std::string& problem);
+
+    // The rules file's layout, for other files that carry a rule book (the replays): the text of
+    // `sets`, and `sets` from a parsed document, false when any part would need a repair.
+    static std::string rules_to_text(const std::array<RuleSet, 4>& sets);
+    static bool rules_from_json(const json::Json& doc, std::array<RuleSet, 4>& out);
 
     static std::vector<HighScore> load_high_scores();
     static bool has_lost_before();

@@ -72,10 +72,7 @@ bool is_near(sf::Vector2<int> a, sf::Vector2<int> b) {
 
 float distance(sf::Vector2f a, sf::Vector2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A headless service has no keyboard: only a window's keys can be held.
-float held(Input::Action action) {
-    return Renderer::has_window() && Input::is_down(action) ? 1.f : 0.f;
-}
+float held(const ManagerInput& input, ManagerInput::Bit bit) { return input.has(bit) ? 1.f : 0.f; }
 
 // The key bound now, as the player reads it in the options.
 std::string key_of(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
@@ -117,14 +114,15 @@ void ManagerControlComponent::update(const float& dt) {
     }
     highlight = working ? Highlight{} : find_highlight();
     if (working) return;
-    if (Input::was_pressed(Input::Interact)) interact();
-    if (!working && Input::was_pressed(Input::Calm)) calm();
+    if (scene.input.has(ManagerInput::kInteract)) interact();
+    if (!working && scene.input.has(ManagerInput::kCalm)) calm();
 }
 
 // Opposite keys cancel out, and only a real step cancels the work under way.
 void ManagerControlComponent::steer() {
-    sf::Vector2f direction{held(Input::Right) - held(Input::Left),
-                           held(Input::Down) - held(Input::Up)};
+    const ManagerInput& in = scene.input;
+    sf::Vector2f direction{held(in, ManagerInput::kRight) - held(in, ManagerInput::kLeft),
+                           held(in, ManagerInput::kDown) - held(in, ManagerInput::kUp)};
     if (direction.x != 0.f || direction.y != 0.f) {
         if (working) cancel_work();
         direction /= std::hypot(direction.x, direction.y);

@@ -7,6 +7,8 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
 #include "game/service/fmt_time.h"
+#include "game/service/replay_recorder.h"
+#include "game/service/replay_watch.h"
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -52,6 +54,8 @@ constexpr float kButtonsX = 1580.f;
 // Below the top of the two columns: the buttons, the score box under them, the rules fired.
 constexpr float kButtonsDrop = 40.f;
 constexpr float kBoxGap = 24.f;
+constexpr float kNoteY = 1044.f;
+constexpr const char* kWatchChoice = "Watch replay";
 constexpr float kFiredDrop = 278.f;
 constexpr float kBoxX = 1300.f;
 constexpr float kBoxWidth = 480.f;
@@ -112,8 +116,10 @@ void EndScene::load() {
     entry.served = result.points.served;
     entry.won = result.won;
     entry.time = result.time;
+    entry.replay = result.replay_file;
     int best_before = -1;
-    const int position = SaveSystem::record_high_score(entry, &best_before);
+    // A recording watched again was counted when it was played.
+    const int position = result.watched ? -1 : SaveSystem::record_high_score(entry, &best_before);
     const std::vector<SaveSystem::HighScore> scores = SaveSystem::load_high_scores();
     const bool saved = run_was_saved(position, entry, scores);
     // The table says -1 both when it was empty and when its best was a score of -1; only an
@@ -135,16 +141,28 @@ void EndScene::load() {
     y += kLineStep;
     add_points_column(y);
     add_waits_column(y);
-    buttons.setup(font, {{"Play again", true}, {"Edit rules", false}, {"Main menu", false}},
-                  kButtonsX, y + kButtonsDrop);
+    std::vector<ButtonList::Item> choices = {
+        {"Play again", true}, {"Edit rules", false}, {"Main menu", false}};
+    if (!result.replay_file.empty()) choices.push_back({kWatchChoice, false});
+    buttons.setup(font, choices, kButtonsX, y + kButtonsDrop);
+    add_replay_note();
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
     const float below_fired = add_fired_columns(y + kFiredDrop);
     add_loss_list(below_fired);
     add_run_charts(below_fired);
+    compose_report();
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
+}
+
+void EndScene::compose_report() {
+    std::vector<const sf::Drawable*> layers{&background, &panel};
+    for (const auto& s : separators) layers.push_back(&s);
+    for (const auto& b : boxes) layers.push_back(&b);
+    for (const auto& t : texts) layers.push_back(&t);
+    static_layer.set(std::move(layers));
 }
 
 // Title, reason and score line; returns where the statistics start.
@@ -275,6 +293,31 @@ float EndScene::add_fired_columns(float top) {
     return bottom;
 }
 
+// Told once, here: a recording that could not be written, or a recording being watched again.
+void EndScene::add_replay_note() {
+    if (result.watched) {
+        add_text("A recorded service watched again: the high-score table is left as it was.",
+                 kParagraphSize, kTip, kLeft, kNoteY, false);
+    } else if (!result.replay_problem.empty()) {
+        add_text("This run could not be recorded: " + result.replay_problem + ".", kParagraphSize,
+                 neg_col, kLeft, kNoteY, false);
+    }
+}
+
+void EndScene::watch_this_run() {
+    std::string problem;
+    auto scene = make_replay_scene(ServiceRecorder::folder() / result.replay_file, problem);
+    if (scene) {
+        GameSystem::change_scene(scene);
+    } else if (!told_replay_problem) {
+        // The file went between the end of the run and now: say so once, under the buttons.
+        told_replay_problem = true;
+        add_text("Replay cannot be read: " + problem, kParagraphSize, neg_col, kLeft, kNoteY,
+                 false);
+        compose_report();
+    }
+}
+
 void EndScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     switch (buttons.update()) {
@@ -287,6 +330,9 @@ void EndScene::update(const float& dt) {
         case 2:
             GameSystem::change_scene(std::make_shared<MenuScene>());
             break;
+        case 3:
+            watch_this_run();
+            break;
         default:
             break;
     }
@@ -294,11 +340,7 @@ void EndScene::update(const float& dt) {
 }
 
 void EndScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&panel);
-    for (const auto& s : separators) Renderer::queue(&s);
-    for (const auto& b : boxes) Renderer::queue(&b);
-    for (const auto& t : texts) Renderer::queue(&t);
+    static_layer.queue();
     charts.queue();
     buttons.render();
     Scene::render();

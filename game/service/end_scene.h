@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/service/run_charts.h"
 #include "game/service/run_result.h"
@@ -63,9 +64,15 @@ public:
     std::vector<sf::RectangleShape> boxes;
     ButtonList buttons;
     RunCharts charts;
+    // The whole report but the buttons.
+    StaticLayer static_layer;
 
 private:
     float add_heading_lines();
+    void add_replay_note();
+    void watch_this_run();
+
+    bool told_replay_problem = false;
     float add_paragraph(const std::string& text, sf::Color colour, float y);
     std::string statistics_text() const;
     std::string decision_text() const;
@@ -79,4 +86,5 @@ private:
     float add_loss_list(float top);
     // The score and reputation charts beside the losses (end_scene_losses.cpp).
     void add_run_charts(float top);
+    void compose_report();
 };

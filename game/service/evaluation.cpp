@@ -15,7 +15,8 @@ namespace {
 
 // Nearest-rank percentile of sorted scores: the smallest score with at least p of them at or
 // below it.
-double percentile(const std::vector<int>& sorted, double p) {
+template <typename T>
+double percentile(const std::vector<T>& sorted, double p) {
     if (sorted.empty()) return 0.0;
     const auto rank = static_cast<std::size_t>(std::ceil(p * sorted.size()));
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
@@ -25,6 +26,18 @@ double median(const std::vector<int>& sorted) {
     if (sorted.empty()) return 0.0;
     const std::size_t n = sorted.size();
     return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+}
+
+template <typename T>
+double mean_of(const std::vector<T>& values) {
+    double sum = 0.0;
+    for (T v : values) sum += v;
+    return values.empty() ? 0.0 : sum / values.size();
+}
+
+void add_counts(std::vector<int>& into, const std::vector<int>& counts) {
+    if (into.size() < counts.size()) into.resize(counts.size(), 0);
+    for (std::size_t i = 0; i < counts.size(); ++i) into[i] += counts[i];
 }
 
 const char* verdict(const ServiceOutcome& o) {
@@ -38,11 +51,15 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes) {
     EvaluationSummary s;
     s.services = static_cast<int>(outcomes.size());
     std::vector<int> scores;
+    std::vector<float> times;
     std::array<double, kStageCount> wait_total{};
     std::array<int, kStageCount> wait_samples{};
     for (const ServiceOutcome& o : outcomes) {
         if (o.decided && o.won) ++s.wins;
         scores.push_back(o.score);
+        times.push_back(o.time);
+        for (std::size_t r = 0; r < o.fired_rules.size(); ++r)
+            add_counts(s.fired_rules[r], o.fired_rules[r]);
         for (int i = 0; i < kStageCount; ++i) {
             wait_total[i] += o.summary.stages[i].total_seconds;
             wait_samples[i] += o.summary.stages[i].samples;
@@ -52,9 +69,11 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes) {
         s.lost_points.add(o.lost_points);
     }
     std::sort(scores.begin(), scores.end());
-    double sum = 0.0;
-    for (int v : scores) sum += v;
-    s.mean = scores.empty() ? 0.0 : sum / scores.size();
+    std::sort(times.begin(), times.end());
+    s.mean = mean_of(scores);
+    s.mean_time = mean_of(times);
+    s.p10_time = percentile(times, 0.1);
+    s.p90_time = percentile(times, 0.9);
     s.median = median(scores);
     s.p10 = percentile(scores, 0.1);
     s.p90 = percentile(scores, 0.9);

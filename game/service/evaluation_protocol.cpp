@@ -57,6 +57,7 @@ std::string job_text(const EvaluationJob& job) {
                        "\nwin_score " + std::to_string(job.win_score) + "\nfirst_seed " +
                        std::to_string(job.first_seed) + "\nabort_at " +
                        std::to_string(job.abort_at_seed) + "\n";
+    if (job.background) text += "background 1\n";
     // The rules travel as they are, unchecked: a set the editor would refuse (--test-invalid-rule)
     // must play in a worker as it plays in the parent.
     text += "clear\n";
@@ -80,6 +81,7 @@ bool read_job_line(const std::string& line, EvaluationJob& job, bool& complete) 
     if (key == "win_score") return static_cast<bool>(in >> job.win_score);
     if (key == "first_seed") return static_cast<bool>(in >> job.first_seed);
     if (key == "abort_at") return static_cast<bool>(in >> job.abort_at_seed);
+    if (key == "background") return static_cast<bool>(in >> job.background);
     if (key == "clear") {
         for (RuleSet& set : job.rules) set.rules.clear();
         return true;
@@ -114,6 +116,10 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
     for (int count : o.idle_alerts) out << ' ' << count;
     for (const Loss& loss : o.lost_points.causes)
         out << ' ' << loss.count << ' ' << hex(loss.points);
+    for (const std::vector<int>& counts : o.fired_rules) {
+        out << ' ' << counts.size();
+        for (int count : counts) out << ' ' << count;
+    }
     out << kReasonTag << o.reason << '\n';
     return out.str();
 }
@@ -144,6 +150,13 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
     for (int& count : o.idle_alerts) ok = ok && in >> count;
     for (Loss& loss : o.lost_points.causes)
         ok = ok && in >> loss.count && read_real(in, loss.points);
+    constexpr std::size_t kMaxListed = 64;  // far above any list the editor allows
+    for (std::vector<int>& counts : o.fired_rules) {
+        std::size_t n = 0;
+        ok = ok && in >> n && n <= kMaxListed;
+        counts.assign(ok ? n : 0, 0);
+        for (int& count : counts) ok = ok && in >> count;
+    }
     o.reason = line.substr(reason_at + std::strlen(kReasonTag));
     return ok;
 }

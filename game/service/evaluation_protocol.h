@@ -17,6 +17,8 @@ struct EvaluationJob {
     int win_score = 5000;
     float max_time = 3600.f;
     long long abort_at_seed = -1;  // test hook: the worker handed this seed kills itself
+    // Played behind a window: the workers yield the processor to it, so the screen stays smooth.
+    bool background = false;
 };
 
 namespace evaluation_protocol {

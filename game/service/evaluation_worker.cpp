@@ -34,6 +34,7 @@ int run_evaluation_worker(std::istream& in, std::ostream& out) {
             return kBadJob;
         }
     }
+    if (job.background) platform::lower_priority();
     RuleBook::current() = job.rules;
     ServiceScene::win_score = job.win_score;
     while (std::getline(in, line) && line != protocol::kEndLine) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
+
+#include "engine/static_layer.h"
 
 #include <vector>
 
@@ -10,17 +11,25 @@ class RenderWindow;
 }
 
 // The picture of a paused service: while the clock stands still nothing on the floor moves, so
-// the floor, the entities, the display and the pause menu's dimming are drawn once and copied,
-// and every later paused frame draws that copy as one quad under the menu or the screen opened
-// over it. Only what the picture was made from can change it; `Key` holds all of that.
+// the floor, the entities, the display, the pause menu's dimming and the still parts of a screen
+// opened over it are drawn once and kept, and every later paused frame puts that picture back
+// under what still changes. It goes back as a static layer does, in tiles, plain ones filled:
+// copying the whole window from a texture costs the software renderer more than a busy frame.
+// Only what the picture was made from can change it; `Key` holds all of that.
 class FrozenFloor {
 public:
+    enum Over { PauseMenu, RuleEditor, Options };
+
     struct Key {
         sf::Vector2u window_size;
         bool dimmed = false;
         std::size_t flashes = 0;
         // The Manager's labels name the keys bound, which the options can change mid-pause.
         std::vector<int> keys;
+        // The screen over the service and how it looked; the service forgets the picture
+        // whenever one opens.
+        Over over = PauseMenu;
+        int looks = 0;
 
         bool operator==(const Key& other) const;
     };
@@ -29,14 +38,17 @@ public:
     static Key key_for(const sf::RenderWindow& window, bool dimmed, std::size_t flashes);
 
     bool holds(const Key& key) const { return held_ && key == key_; }
-    // Copies what the window shows, everything queued already drawn.
-    void capture(sf::RenderWindow& window, const Key& key);
+    // Draws the still layers over what the window shows, everything queued already drawn, and
+    // keeps the picture.
+    void capture(sf::RenderWindow& window, const Key& key,
+                 std::vector<const sf::Drawable*> still_layers);
     // The copy, pixel for pixel over the whole window, letterbox bars included.
     void draw(sf::RenderWindow& window) const;
     void forget() { held_ = false; }
+    std::size_t bytes() const { return held_ ? picture_.bytes() : 0; }
 
 private:
-    sf::Texture picture_;
+    StaticLayer picture_;
     Key key_;
     bool held_ = false;
 };

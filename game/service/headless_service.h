@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/rules/actions.h"
 #include "game/service/lost_points.h"
@@ -24,6 +25,8 @@ struct ServiceOutcome {
     std::map<Role, int> fired;         // tasks each staff role's rules chose
     std::array<int, 9> idle_alerts{};  // per action, by the role that owns it
     LostPoints lost_points;
+    // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
+    std::array<std::vector<int>, 4> fired_rules{};
 };
 
 // Plays one whole service with the rules in force, stepping physics and the scene exactly as the

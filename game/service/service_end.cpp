@@ -59,6 +59,9 @@ void ServiceScene::end_service() {
         if (v.result == VisitResult::WalkedOut) result.walkout_times.push_back(v.left_at);
     result.default_rules = is_default_rules(RuleBook::current());
     Log::info(std::string("[end] ") + (result.won ? "won: " : "lost: ") + result.reason);
+    result.replay_file = finish_recording();
+    result.replay_problem = recording_problem_;
+    result.watched = replay_ != nullptr;
     Sounds::play(result.won ? "win" : "lose");
     if (drawing) GameSystem::change_scene(std::make_shared<EndScene>(std::move(result)));
 }

@@ -8,8 +8,10 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/floor/cmp_staff.h"
+#include "game/service/frozen_floor.h"
 #include "game/service/hud_text.h"
 #include "game/service/pause_menu.h"
+#include "game/service/replay_recorder.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
@@ -29,6 +31,7 @@ constexpr unsigned kNoticeSize = 22;
 
 void ServiceScene::set_paused(bool p) {
     paused = p;
+    if (p && recorder_) recorder_->event(*this, "pause");
     if (p && pause_menu_) pause_menu_->open();
 }
 
@@ -73,15 +76,18 @@ void ServiceScene::update_pause() {
 }
 
 void ServiceScene::open_options() {
+    if (frozen_) frozen_->forget();
     options_panel.reset();
     options_panel = std::make_unique<OptionsPanel>();
     options_panel->load(font, true);
+    if (recorder_) recorder_->event(*this, "options");
     Log::info(hud::mid_run_stamp(time) + " options opened mid-run");
 }
 
 void ServiceScene::open_rule_editor() {
     if (ended) return;
     paused = true;
+    if (frozen_) frozen_->forget();
     rule_editor.reset();
     rule_editor = std::make_unique<RuleEditorPanel>();
     rule_editor->load(font, RuleEditorPanel::MidRun);
@@ -92,6 +98,7 @@ void ServiceScene::open_rule_editor() {
         if (i >= 0) rule_editor->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
     }
     rule_editor->build();
+    if (recorder_) recorder_->event(*this, "editor");
     Log::info(hud::mid_run_stamp(time) + " rule editor opened mid-run");
 }
 
@@ -121,6 +128,7 @@ void ServiceScene::close_rule_editor() {
     rule_editor.reset();
     Log::info(hud::mid_run_stamp(time) + " rules updated mid-run, service resumes");
     apply_rules();
+    if (recorder_) recorder_->rules_changed(*this);
     paused = false;
     flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kResumeSeconds,
           kResumeSize);

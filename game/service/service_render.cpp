@@ -26,8 +26,9 @@ void ServiceScene::update_hud() {
     if (display_) display_->refresh();
 }
 
-// A paused floor does not move, so it is drawn once and copied; the debug panel's figures still
-// change while paused, so with it shown every frame is drawn afresh.
+// A paused floor does not move, so it is drawn once and kept, with the still parts of the
+// screen opened over it; the debug panel's figures still change while paused, so with it shown
+// every frame is drawn afresh.
 void ServiceScene::render() {
     if (!display_) return;
     sf::RenderWindow& window = Renderer::get_window();
@@ -35,21 +36,27 @@ void ServiceScene::render() {
     if (!paused || debug || !keep_frozen_floor_) {
         frozen_->forget();
         draw_floor_and_display(window, dimmed);
-    } else {
-        const FrozenFloor::Key key =
-            FrozenFloor::key_for(window, dimmed, display_->flashes().size());
-        if (frozen_->holds(key)) {
-            frozen_->draw(window);
-        } else {
-            draw_floor_and_display(window, dimmed);
-            Renderer::render();
-            frozen_->capture(window, key);
-        }
+        // Over the floor and under whatever is opened over it.
+        inspect_->queue(*this);
+        if (guide_) guide_->queue();
+        queue_pause_layer();
+        return;
     }
-    // Over the floor, frozen or not: the panel follows the Inspect key while paused too.
+    FrozenFloor::Key key = FrozenFloor::key_for(window, dimmed, display_->flashes().size());
+    key.over = options_panel ? FrozenFloor::Options
+               : rule_editor ? FrozenFloor::RuleEditor
+                             : FrozenFloor::PauseMenu;
+    key.looks = rule_editor ? rule_editor->looks_version() : 0;
+    if (frozen_->holds(key)) {
+        frozen_->draw(window);
+    } else {
+        draw_floor_and_display(window, dimmed);
+        Renderer::render();
+        frozen_->capture(window, key, still_pause_layers());
+    }
+    // The panel follows the Inspect key while paused, so it stays out of the kept picture.
     inspect_->queue(*this);
-    if (guide_) guide_->queue();
-    queue_pause_layer();
+    queue_changing_pause_layer();
 }
 
 void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {
@@ -70,6 +77,7 @@ void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed)
     Scene::render();
     if (manager) manager->queue_labels();
     display_->queue();
+    queue_replay_banner();
     if (dimmed) pause_menu_->queue_dim();
 }
 
@@ -83,4 +91,24 @@ void ServiceScene::queue_pause_layer() {
         return;
     }
     if (paused) pause_menu_->queue();
+}
+
+// What a screen over the paused service keeps from frame to frame: all of the rule editor (its
+// looks have a version), the options' backdrop, frames and fixed labels.
+std::vector<const sf::Drawable*> ServiceScene::still_pause_layers() const {
+    if (options_panel) return options_panel->still_layers();
+    if (rule_editor) return rule_editor->layers();
+    return {};
+}
+
+// The options' changing rows never overlap their still layers, so they may go on last.
+void ServiceScene::queue_changing_pause_layer() {
+    if (options_panel) {
+        options_panel->render_changing();
+    } else if (rule_editor) {
+        // The rule lab's progress and results change on their own, over the still editor.
+        rule_editor->lab.render();
+    } else if (paused) {
+        pause_menu_->queue();
+    }
 }

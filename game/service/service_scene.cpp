@@ -1,6 +1,7 @@
 #include "game/service/service_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "game/service/inspect_panel.h"
 #include "game/service/mulberry32.h"
 #include "game/service/pause_menu.h"
+#include "game/service/replay_recorder.h"
 #include "game/service/service_display.h"
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
@@ -30,6 +32,8 @@
 int ServiceScene::win_score = 5000;
 std::uint32_t ServiceScene::seed_offset = 0;
 bool ServiceScene::start_debug = false;
+std::uint32_t ServiceScene::c_seed = 0;
+bool ServiceScene::record_replays = false;
 
 namespace {
 
@@ -77,12 +81,6 @@ std::string whole_path(const std::string& path) {
 
 }  // namespace
 
-ServiceScene::ServiceScene(bool drawing)
-    : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
-
-// The panels' and the drawing modules' types are complete only here.
-ServiceScene::~ServiceScene() = default;
-
 void ServiceScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
@@ -95,7 +93,12 @@ void ServiceScene::load() {
     build_static_colliders();
     if (drawing) decor_ = std::make_unique<FloorDecor>(font, restaurant);
     manager = make_manager(*make_entity(), *this).get();
+    // The staff stagger their first decisions with the C library's generator: seeded here, a
+    // recording can name the seed that reproduces them.
+    const std::uint32_t used_c_seed = c_seed;
+    std::srand(used_c_seed);
     make_staff_members();
+    c_seed = static_cast<std::uint32_t>(std::rand());
     if (drawing) {
         display_ = std::make_unique<ServiceDisplay>(*this);
         pause_menu_ = std::make_unique<PauseMenu>(font);
@@ -112,6 +115,7 @@ void ServiceScene::load() {
     alerts.clear();
     history = RunHistory();
     director = std::make_unique<EndlessDirector>(*this);
+    start_recording(used_c_seed);
     flash(kBannerPosition, "Service starts. Reach " + std::to_string(win_score) + " points to win.",
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
     if (!arrival_notice_.empty()) {
@@ -143,6 +147,10 @@ void ServiceScene::update(const float& dt) {
             flash(kBannerPosition, "Screenshot saved: " + whole_path(shot), kShotColour,
                   kShotSeconds, kShotSize);
     }
+    if (replay_) {
+        update_watching();
+        return;
+    }
     if (update_panels()) return;
     // The first service waits, frozen, while its guide is read.
     if (guide_) {
@@ -156,16 +164,24 @@ void ServiceScene::update(const float& dt) {
         if (debug) update_hud();
         return;
     }
-    if (should_pause()) {
-        set_paused(true);
+    read_live_input();
+    if (recorder_ && !ended) recorder_->frame(dt, input);
+    run_frame(dt);
+}
+
+// A replay shows the recorded pauses and editor visits without stopping for them.
+void ServiceScene::run_frame(float dt) {
+    if (input.has(ManagerInput::kPause)) {
+        if (!replay_) set_paused(true);
         return;
     }
-    if (Input::was_pressed(Input::EditRules)) {
-        open_rule_editor();
+    if (input.has(ManagerInput::kEditRules)) {
+        if (!replay_) open_rule_editor();
         return;
     }
     if (ended) return;
     step_simulation(dt);
+    if (recorder_) recorder_->after_step(*this);
 }
 
 // The running frame: clock and arrivals, every entity, then the bookkeeping that depends on
@@ -219,6 +235,7 @@ void ServiceScene::apply_rules() {
 
 void ServiceScene::unload() {
     log_summary();
+    finish_recording();
     rule_editor.reset();
     options_panel.reset();
     groups.clear();

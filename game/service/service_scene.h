@@ -16,13 +16,15 @@
 #include "game/floor/visit.h"
 #include "game/service/endless_director.h"
 #include "game/service/idle_alerts.h"
+#include "game/service/manager_input.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
 #include "game/service/run_charts.h"
 
 namespace sf {
+class Drawable;
 class RenderWindow;
-}
+}  // namespace sf
 
 class FirstServiceOverlay;
 class FloorDecor;
@@ -32,6 +34,9 @@ class GuestGroupComponent;
 class ManagerControlComponent;
 class OptionsPanel;
 class PauseMenu;
+class ReplayBanner;
+class ReplayPlayer;
+class ServiceRecorder;
 class RuleEditorPanel;
 class ServiceDisplay;
 class StaffBrainComponent;
@@ -49,6 +54,11 @@ public:
     static int win_score;
     static std::uint32_t seed_offset;
     static bool start_debug;
+    // The C library's seed the next service starts from (the staff stagger their first
+    // decisions with it); each service draws the next one from it.
+    static std::uint32_t c_seed;
+    // Services played in the window are recorded to the save folder.
+    static bool record_replays;
 
     static constexpr std::uint32_t kSeedBase = 4242u;
 
@@ -66,7 +76,8 @@ public:
     void render() override;
     void load() override;
     void unload() override;
-    bool is_paused() const override { return paused; }
+    // A replayed service steps its physics itself, with the recorded frame times.
+    bool is_paused() const override { return paused || replay_ != nullptr; }
     void set_paused(bool p);
 
     // For the simulation.
@@ -90,6 +101,15 @@ public:
     void update_hud();
     void end_service();
     void build_static_colliders();
+    // One running frame with this frame's `input`: the live game and a replay both come here.
+    void run_frame(float dt);
+    // Plays `player`'s recording instead of the player's keys; before `load`.
+    void play_replay(std::unique_ptr<ReplayPlayer> player);
+    ReplayPlayer* replay() const { return replay_.get(); }
+    const ServiceRecorder* recorder() const { return recorder_.get(); }
+    // What a replay shows of the recorded player's doings.
+    void rules_changed_by_replay();
+    void show_replay_event(const std::string& kind);
 
     // The paused service and the screens opened over it.
     void update_pause();
@@ -135,14 +155,26 @@ public:
     std::unique_ptr<RuleEditorPanel> rule_editor;
     std::unique_ptr<OptionsPanel> options_panel;
     int last_rush = 0;
+    // The player's input of the running frame, live or recorded.
+    ManagerInput input;
+
+    // This frame's input from the keys and the gamepad, as a live running frame takes it.
+    void read_live_input();
 
 private:
+    void start_recording(std::uint32_t used_c_seed);
+    // Writes the recording once; the name of the file, or empty with the problem noted.
+    std::string finish_recording();
+    void update_watching();
+    void queue_replay_banner();
     void step_simulation(float dt);
     bool update_panels();
     void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();
+    std::vector<const sf::Drawable*> still_pause_layers() const;
+    void queue_changing_pause_layer();
     void drop_departed_groups();
     void make_staff_members();
     void log_summary() const;
@@ -156,6 +188,10 @@ private:
     std::unique_ptr<FloorDecor> decor_;
     std::unique_ptr<ServiceDisplay> display_;
     std::unique_ptr<PauseMenu> pause_menu_;
+    std::unique_ptr<ServiceRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> replay_;
+    std::unique_ptr<ReplayBanner> replay_banner_;
+    std::string recording_problem_;
     std::unique_ptr<FrozenFloor> frozen_;
     std::unique_ptr<InspectPanel> inspect_;
     std::unique_ptr<FirstServiceOverlay> guide_;

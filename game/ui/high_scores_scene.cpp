@@ -4,11 +4,16 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/service/fmt_time.h"
+#include "game/service/replay_recorder.h"
+#include "game/service/replay_watch.h"
+#include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,19 @@ constexpr float kTextX = 460.f;
 constexpr float kFirstRowY = 280.f;
 constexpr float kRowStep = 40.f;
 constexpr unsigned kRowSize = 24;
+constexpr float kReplayTagX = 1330.f;
+const sf::Color kReplayTag(128, 203, 196);
+const sf::Color kSelection(128, 203, 196);
+constexpr float kSelectionLine = 2.f;
+const sf::Color kNotice(255, 138, 128);
+constexpr float kSelectionX = 440.f;
+constexpr float kSelectionWidth = 1040.f;
+constexpr float kBackTop = 820.f;
+constexpr float kHintY = 676.f;
+constexpr float kNoticeY = 706.f;
+constexpr unsigned kHintSize = 18;
+constexpr const char* kWatch = "Watch replay";
+enum Button : int { WatchButton = 0, BackButton = 1 };
 
 }  // namespace
 
@@ -51,26 +69,86 @@ void HighScoresScene::load() {
     panel.setPosition(410.f, 160.f);
     panel.setFillColor(kPanel);
     add_text("High scores", 48, sf::Color::White, kTextX, 190.f, true);
-    const std::vector<SaveSystem::HighScore> scores = SaveSystem::load_high_scores();
+    scores = SaveSystem::load_high_scores();
     if (scores.empty()) add_text("No runs yet.", 26, kEmpty, kTextX, kFirstRowY, false);
+    bool any_replay = false;
     for (std::size_t i = 0; i < scores.size(); ++i) {
+        const float y = kFirstRowY + kRowStep * static_cast<float>(i);
         add_text(high_score_line(static_cast<int>(i), scores[i]), kRowSize, i == 0 ? kBest : kRow,
-                 kTextX, kFirstRowY + kRowStep * static_cast<float>(i), false);
+                 kTextX, y, false);
+        if (!scores[i].replay.empty()) {
+            add_text("replay", kRowSize, kReplayTag, kReplayTagX, y, false);
+            any_replay = true;
+        }
     }
-    buttons.setup(font, {{"Back", true}}, 960.f, 820.f);
+    if (any_replay)
+        add_text(
+            "Left / Right: choose a run   .   " + std::string(kWatch) + ": watch its recording",
+            kHintSize, kEmpty, kTextX, kHintY, false);
+    notice = sf::Text("", font, kHintSize);
+    notice.setFillColor(kNotice);
+    notice.setPosition(kTextX, kNoticeY);
+    selection.setFillColor(sf::Color::Transparent);
+    selection.setOutlineColor(kSelection);
+    selection.setOutlineThickness(kSelectionLine);
+    selection.setSize({kSelectionWidth, kRowStep});
+    offers_replay = any_replay;
+    if (any_replay) {
+        // "Back" keeps its place of the table without recordings.
+        buttons.setup(font, {{kWatch, false}, {"Back", true}}, 960.f,
+                      kBackTop - ButtonList::kButtonHeight - ButtonList::kGap);
+        buttons.select(BackButton);
+        select_row(0);
+    } else {
+        buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
+    }
+    std::vector<const sf::Drawable*> layers{&background, &panel};
+    for (const auto& t : texts) layers.push_back(&t);
+    static_layer.set(std::move(layers));
+}
+
+void HighScoresScene::select_row(int row) {
+    if (scores.empty()) return;
+    const int n = static_cast<int>(scores.size());
+    selected = (row % n + n) % n;
+    selection.setPosition(kSelectionX, kFirstRowY + kRowStep * static_cast<float>(selected) - 4.f);
+}
+
+// A row without a recording, or one whose file has gone, says so and stays here.
+void HighScoresScene::watch_selected() {
+    if (selected < 0) return;
+    const std::string& name = scores[static_cast<std::size_t>(selected)].replay;
+    if (name.empty()) {
+        notice.setString("This run has no recording.");
+        return;
+    }
+    std::string problem;
+    if (auto scene = make_replay_scene(ServiceRecorder::folder() / name, problem)) {
+        GameSystem::change_scene(scene);
+        return;
+    }
+    notice.setString("Replay cannot be read: " + problem);
 }
 
 void HighScoresScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     const bool back = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
-    if (buttons.update() == 0 || back) GameSystem::change_scene(std::make_shared<MenuScene>());
+    if (Input::was_pressed(Input::Left)) select_row(selected - 1);
+    if (Input::was_pressed(Input::Right)) select_row(selected + 1);
+    const int chosen = buttons.update();
+    if (offers_replay && chosen == WatchButton) {
+        watch_selected();
+    } else if (chosen >= 0 || back) {
+        GameSystem::change_scene(std::make_shared<MenuScene>());
+    }
     Scene::update(dt);
 }
 
 void HighScoresScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&panel);
-    for (const auto& t : texts) Renderer::queue(&t);
+    static_layer.queue();
+    // The chosen row's frame and the notice change; the table under them does not.
+    if (offers_replay) Renderer::queue(&selection);
+    Renderer::queue(&notice);
     buttons.render();
     Scene::render();
 }

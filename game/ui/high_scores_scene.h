@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
 
@@ -27,8 +28,18 @@ public:
     sf::RectangleShape panel;
     std::vector<sf::Text> texts;
     ButtonList buttons;
+    // The chosen row (Left / Right), whose recording "Watch replay" plays; -1 for an empty table.
+    int selected = -1;
+    bool offers_replay = false;
+    std::vector<SaveSystem::HighScore> scores;
+    sf::RectangleShape selection;
+    sf::Text notice;
+    // Everything but the button.
+    StaticLayer static_layer;
 
 private:
+    void select_row(int row);
+    void watch_selected();
     void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,
                   bool bold);
 };

@@ -83,6 +83,7 @@ void MenuScene::load() {
     panel.setPosition(kPanelX, kPanelTop);
     panel.setSize({kPanelWidth, controls_y + kPanelBottomMargin - kPanelTop});
     panel.setFillColor(kPanel);
+    static_layer.set({&background, &checker, &panel, &title, &pitch, &controls});
 }
 
 void MenuScene::build_checker() {
@@ -128,13 +129,8 @@ void MenuScene::choose(int choice) {
 }
 
 void MenuScene::render() {
-    Renderer::queue(&background);
-    Renderer::queue(&checker);
-    Renderer::queue(&panel);
-    Renderer::queue(&title);
-    Renderer::queue(&pitch);
+    static_layer.queue();
     buttons.render();
-    Renderer::queue(&controls);
     if (notice_left > 0.f) Renderer::queue(&notice);
     Scene::render();
 }

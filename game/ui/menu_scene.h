@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/ui/button_list.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -33,6 +34,8 @@ public:
     std::string arrival_notice;
     float notice_left = 0.f;
     ButtonList buttons;
+    // Everything but the buttons and the notice, which change while the menu is up.
+    StaticLayer static_layer;
 
 private:
     void choose(int choice);

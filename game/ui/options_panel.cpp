@@ -57,6 +57,7 @@ void OptionsPanel::load(const sf::Font& f, bool service) {
     message_is_error = false;
     sounds.clear();
     build_rows();
+    build_still();
     refresh();
 }
 

@@ -72,11 +72,18 @@ public:
     // One frame's rules on a given input, without reading any device.
     bool step(const Frame& frame);
     static Frame read_frame();
+    // Everything, in drawing order.
     void render();
+    // The parts that stay as they are while the panel is open (the frame, the headings, the
+    // controller column, the help), in drawing order; they live until the next `load`.
+    std::vector<const sf::Drawable*> still_layers() const;
+    // The rest, for drawing over the still layers.
+    void render_changing();
 
     void change(int row, int delta);
     void activate(int row);
     void leave();
+    // Rebuilds what changes with the settings, the focus and the message.
     void refresh();
     void build_rows();
     std::string label_text(int row) const;
@@ -105,7 +112,7 @@ public:
     // The interface sounds played since the last frame began, in order (tests hear them here).
     std::vector<std::string> sounds;
 
-    // Drawables, rebuilt by `refresh` and queued by `render` in this order.
+    // Drawables, queued by `render` in this order; `refresh` rebuilds those that can change.
     sf::RectangleShape backdrop;
     sf::RectangleShape panel_box;
     sf::Text title;
@@ -132,12 +139,15 @@ private:
     void reset_controls();
     void start_capture(int row);
 
+    void build_still();
     void build_frame();
+    void build_focus_bar();
     void build_headings();
     void build_row(const Row& row);
     void build_volume_bar(const Row& row, int volume);
     void build_controller_column();
-    void build_message_and_help();
+    void build_message();
+    void build_help();
     sf::Text make_text(const std::string& s, float x, float y, unsigned size,
                        const sf::Color& colour, bool bold = false) const;
 };

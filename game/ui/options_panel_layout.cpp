@@ -193,17 +193,23 @@ sf::Text OptionsPanel::make_text(const std::string& s, float x, float y, unsigne
     return t;
 }
 
-void OptionsPanel::refresh() {
+void OptionsPanel::build_still() {
     if (!font || rows.empty()) return;
     build_frame();
     build_headings();
+    build_controller_column();
+    build_help();
+}
+
+void OptionsPanel::refresh() {
+    if (!font || rows.empty()) return;
+    build_focus_bar();
     labels.clear();
     values.clear();
     bar_backs.clear();
     bar_fills.clear();
     for (const Row& r : rows) build_row(r);
-    build_controller_column();
-    build_message_and_help();
+    build_message();
 }
 
 void OptionsPanel::build_frame() {
@@ -214,6 +220,9 @@ void OptionsPanel::build_frame() {
     panel_box.setFillColor(kPanel);
     title = make_text(in_service ? "Options  (service paused)" : "Options", kTitleX, kTitleY,
                       kTitleSize, sf::Color::White, true);
+}
+
+void OptionsPanel::build_focus_bar() {
     const int f = std::clamp(focus, 0, static_cast<int>(rows.size()) - 1);
     focus_bar.setPosition(kBarX, rows[static_cast<std::size_t>(f)].y);
     focus_bar.setSize({kBarW, kBarH});
@@ -271,10 +280,13 @@ void OptionsPanel::build_controller_column() {
     }
 }
 
-void OptionsPanel::build_message_and_help() {
-    const float last = rows.back().y;
-    message_text = make_text(message, kMessageX, last + kMessageBelow, kMessageSize,
+void OptionsPanel::build_message() {
+    message_text = make_text(message, kMessageX, rows.back().y + kMessageBelow, kMessageSize,
                              message_is_error ? kError : kOk);
+}
+
+void OptionsPanel::build_help() {
+    const float last = rows.back().y;
     help_text = make_text(kHelp, 0.f, last + kHelpBelow, kHelpSize, kDim);
     const sf::FloatRect b = help_text.getLocalBounds();
     help_text.setPosition(kCentreX - b.width / 2.f - b.left, last + kHelpBelow);
@@ -294,4 +306,27 @@ void OptionsPanel::render() {
     for (auto& t : column_lines) Renderer::queue(&t);
     Renderer::queue(&message_text);
     Renderer::queue(&help_text);
+}
+
+std::vector<const sf::Drawable*> OptionsPanel::still_layers() const {
+    std::vector<const sf::Drawable*> layers;
+    if (in_service) layers.push_back(&backdrop);
+    layers.push_back(&panel_box);
+    layers.push_back(&title);
+    for (const auto& t : headings) layers.push_back(&t);
+    layers.push_back(&column_box);
+    for (const auto& t : column_lines) layers.push_back(&t);
+    layers.push_back(&help_text);
+    return layers;
+}
+
+// Over the still layers, which these never overlap: the focus bar and the rows stay clear of
+// the headings and the controller column, the message ends above the help.
+void OptionsPanel::render_changing() {
+    Renderer::queue(&focus_bar);
+    for (auto& t : labels) Renderer::queue(&t);
+    for (auto& s : bar_backs) Renderer::queue(&s);
+    for (auto& s : bar_fills) Renderer::queue(&s);
+    for (auto& t : values) Renderer::queue(&t);
+    Renderer::queue(&message_text);
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,9 @@ void OptionsScene::load() {
     background_.setSize({kViewWidth, kViewHeight});
     background_.setFillColor(kBackground);
     panel_.load(font_, false);
+    std::vector<const sf::Drawable*> layers{&background_};
+    for (const sf::Drawable* layer : panel_.still_layers()) layers.push_back(layer);
+    static_layer_.set(std::move(layers));
     Log::info("Options opened");
 }
 
@@ -42,7 +47,12 @@ void OptionsScene::update(const float& dt) {
 }
 
 void OptionsScene::render() {
-    Renderer::queue(&background_);
-    panel_.render();
+    if (Renderer::composing()) {
+        static_layer_.queue();
+        panel_.render_changing();
+    } else {
+        Renderer::queue(&background_);
+        panel_.render();
+    }
     Scene::render();
 }

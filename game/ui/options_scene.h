@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/ui/options_panel.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -15,9 +16,12 @@ public:
     void render() override;
 
     OptionsPanel& panel() { return panel_; }
+    const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
     sf::Font font_;
     sf::RectangleShape background_;
     OptionsPanel panel_;
+    // The background and the panel's still layers.
+    StaticLayer static_layer_;
 };

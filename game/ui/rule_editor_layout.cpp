@@ -1,5 +1,6 @@
 #include "game/ui/rule_editor_panel.h"
 
+#include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
@@ -9,13 +10,70 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace rule_editor;
 
+namespace {
+
+template <typename T>
+void put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put_shape(std::string& out, const sf::Shape& shape) {
+    put(out, shape.getPosition());
+    put(out, shape.getFillColor());
+    put(out, shape.getOutlineColor());
+    put(out, shape.getOutlineThickness());
+    for (std::size_t i = 0; i < shape.getPointCount(); ++i) put(out, shape.getPoint(i));
+}
+
+void put_text(std::string& out, const sf::Text& text) {
+    const sf::String& s = text.getString();
+    put(out, s.getSize());
+    out.append(reinterpret_cast<const char*>(s.getData()), s.getSize() * sizeof(sf::Uint32));
+    put(out, text.getPosition());
+    put(out, text.getCharacterSize());
+    put(out, text.getStyle());
+    put(out, text.getFillColor());
+}
+
+}  // namespace
+
 void RuleEditorPanel::render() {
+    // The lab's results cover the whole screen.
+    if (lab.state() == RuleLabPanel::State::Showing) {
+        lab.render();
+        return;
+    }
     for (const auto& r : rects) Renderer::queue(&r);
     for (const auto& t : triangles) Renderer::queue(&t);
     for (const auto& t : texts) Renderer::queue(&t);
+    lab.render();
+}
+
+std::vector<const sf::Drawable*> RuleEditorPanel::layers() const {
+    std::vector<const sf::Drawable*> all;
+    all.reserve(rects.size() + triangles.size() + texts.size());
+    for (const auto& r : rects) all.push_back(&r);
+    for (const auto& t : triangles) all.push_back(&t);
+    for (const auto& t : texts) all.push_back(&t);
+    return all;
+}
+
+void RuleEditorPanel::note_looks() {
+    std::string looks;
+    looks.reserve(looks_.size());
+    put(looks, rects.size());
+    for (const auto& r : rects) put_shape(looks, r);
+    put(looks, triangles.size());
+    for (const auto& t : triangles) put_shape(looks, t);
+    for (const auto& t : texts) put_text(looks, t);
+    if (looks != looks_) ++looks_version_;
+    looks_ = std::move(looks);
 }
 
 // Drawing: the screen is rebuilt as shapes, texts and hit boxes after every change, then queued.
@@ -69,6 +127,7 @@ void RuleEditorPanel::build() {
     build_message();
     build_footer();
     build_help();
+    note_looks();
 }
 
 void RuleEditorPanel::build_header() {
@@ -300,11 +359,12 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
 
 void RuleEditorPanel::build_help() {
     const std::string leave = mode == MidRun ? "resume" : "back";
+    const auto key = [](Input::Action a) { return Input::key_name(Input::primary_key(a)); };
     add_text(
-        "Keys: Q/E or Tab/Shift+Tab role . Up/Down row . Enter next field . Left/Right change "
-        "field . Shift+Up/Down or PgUp/PgDn move . Ins/A add . Del remove . T on/off . D "
-        "defaults . Esc " +
-            leave,
+        "Keys: Q/E or Tab role . Up/Down row . Enter next field . Left/Right change . "
+        "Shift+Up/Down or PgUp/PgDn move . Ins/A add . Del remove . T on/off . D defaults . " +
+            key(Input::TryRules) + " try rules . " + key(Input::CopyRules) + "/" +
+            key(Input::PasteRules) + " copy/paste . Esc " + leave,
         kLeft, 984, 15, kHelp);
     add_text(
         "Pad: LB/RB role . D-pad/stick row + change . A next field / press . LT/RT change . "

@@ -65,6 +65,7 @@ void RuleEditorPanel::load(const sf::Font& f, Mode m) {
     footer = mode == MidRun ? 2 : 3;
     message.clear();
     message_is_error = false;
+    lab.load(f);
     clamp_focus();
     build();
 }
@@ -250,6 +251,18 @@ bool RuleEditorPanel::commit() {
 // ---- keyboard and pad -------------------------------------------------------------------------
 
 int RuleEditorPanel::update() {
+    RuleLabPanel::Note note;
+    const RuleLabPanel::State lab_before = lab.state();
+    const bool lab_owns_frame = lab.update(RuleBook::current(), note);
+    if (!note.text.empty()) set_message(note.text, note.is_error);
+    if (lab_owns_frame) {
+        // Under a running trial the editor stands still: rebuilt only when something changed.
+        if (!note.text.empty() || lab.state() != lab_before) {
+            clamp_focus();
+            build();
+        }
+        return Stay;
+    }
     clamp_focus();
     if (Input::was_pressed(Input::Cancel) ||
         (mode == MidRun && Input::was_pressed(Input::EditRules))) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/rules.h"
+#include "game/ui/rule_lab_panel.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -60,6 +61,11 @@ public:
     void load(const sf::Font& font, Mode mode);
     int update();
     void render();
+    // What `render` queues, in the same order; valid until the next `build`.
+    std::vector<const sf::Drawable*> layers() const;
+    // Goes up whenever a build changes how the screen looks. The screen is rebuilt every frame,
+    // but most frames rebuild it exactly as it was.
+    int looks_version() const { return looks_version_; }
 
     RuleSet& rules();
     Role role() const;
@@ -106,8 +112,15 @@ public:
     std::vector<sf::ConvexShape> triangles;
     std::vector<sf::Text> texts;
     std::vector<HitBox> hits;
+    // The rule lab and the clipboard buttons; it takes the frame while a trial runs or shows.
+    RuleLabPanel lab;
 
 private:
+    void note_looks();
+    // Every drawn part's place, shape, colours and text, as raw bytes, from the last build.
+    std::string looks_;
+    int looks_version_ = 0;
+
     bool valid_row(int r) const;
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);

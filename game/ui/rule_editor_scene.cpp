@@ -44,6 +44,15 @@ void RuleEditorScene::leave(int outcome) {
 }
 
 void RuleEditorScene::render() {
-    panel_.render();
+    // The panel rebuilds its parts every frame; unless they look different, they have only moved.
+    if (panel_.looks_version() != composed_version_) {
+        static_layer_.set(panel_.layers());
+        composed_version_ = panel_.looks_version();
+    } else {
+        static_layer_.relocate(panel_.layers());
+    }
+    static_layer_.queue();
+    // The rule lab's progress and results change on their own, over the still editor.
+    panel_.lab.render();
     Scene::render();
 }

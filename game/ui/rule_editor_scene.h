@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/static_layer.h"
 #include "game/ui/rule_editor_panel.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -13,10 +14,15 @@ public:
     void render() override;
 
     RuleEditorPanel& panel() { return panel_; }
+    const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
     void leave(int outcome);
 
     sf::Font font_;
     RuleEditorPanel panel_;
+    // The whole editor: it changes only when the player does something.
+    StaticLayer static_layer_;
+    // The panel's looks the layer was composed from.
+    int composed_version_ = -1;
 };

@@ -64,4 +64,61 @@ std::string scenario_name(const ::testing::TestParamInfo<fs::path>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Game, ScenarioTest, ::testing::ValuesIn(scenario_files()), scenario_name);
 
+// ---- the rule lab against --evaluate ------------------------------------------------------------
+
+RunOutput run_args(const std::string& name, const std::vector<std::string>& args) {
+    Scenario s;
+    s.name = name;
+    s.args = args;
+    const fs::path exe = TAVOLUNE_EXE;
+    const fs::path dir = run_folder(name, 0);
+    RunOutput out = run_scenario(s, exe, fs::absolute(exe.parent_path() / "res"), dir);
+    fs::remove_all(dir);
+    return out;
+}
+
+// The log lines that start with `prefix`, with it removed.
+std::vector<std::string> lines_after(const std::vector<std::string>& lines,
+                                     const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        const auto at = line.find(prefix);
+        if (at != std::string::npos) found.push_back(line.substr(at + prefix.size()));
+    }
+    return found;
+}
+
+// The trial started with its key from the pause menu's editor shows the figures of
+// `--evaluate 40` of the same rules, and the paused service resumes at the time it stopped.
+TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
+    const RunOutput lab =
+        run_args("lab_trial_keys", {"--play", "--rules", "helpers", "--seed", "1", "--keys",
+                                    "2:Escape,3:R,4:L,112:Escape,114:Escape", "--quit-after", "118",
+                                    "--save-dir", "{dir}/save"});
+    const RunOutput eval =
+        run_args("lab_trial_evaluate", {"--evaluate", "40", "--rules", "helpers"});
+    ASSERT_EQ(lab.exit_code, 0) << lab.stderr_text;
+    ASSERT_EQ(eval.exit_code, 0) << eval.stderr_text;
+    const std::vector<std::string> figures = lines_after(lab.log, "[info] Rule lab: ");
+    std::vector<std::string> summary;
+    for (const std::string& line : figures) {
+        if (line.rfind("wins ", 0) == 0 || line.rfind("mean wait", 0) == 0 ||
+            line.rfind("rules fired", 0) == 0)
+            summary.push_back(line);
+    }
+    ASSERT_EQ(summary.size(), 3u) << ::testing::PrintToString(lab.log);
+    for (const std::string& line : summary)
+        EXPECT_NE(eval.stdout_text.find(line + "\n"), std::string::npos) << line;
+    const auto stamp = [](const std::vector<std::string>& log, const std::string& what) {
+        for (const std::string& line : log) {
+            const auto at = line.find(what);
+            if (at != std::string::npos) return line.substr(0, at);
+        }
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(stamp(lab.log, " rule editor opened mid-run"),
+              stamp(lab.log, " rules updated mid-run, service resumes"));
+    EXPECT_NE(stamp(lab.log, " rule editor opened mid-run"), "(missing)");
+}
+
 }  // namespace

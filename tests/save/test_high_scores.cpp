@@ -131,20 +131,20 @@ TEST_F(HighScores, EntryFieldsAreRoundedClampedOrDefaulted) {
         const char* entry;
         HighScore expected;
     } cases[] = {
-        {R"({"score": 10.5})", {11, "", 1, 0, false, 0.f}},
-        {R"({"score": -2.5})", {-3, "", 1, 0, false, 0.f}},
+        {R"({"score": 10.5})", {11, "", 1, 0, false, 0.f, ""}},
+        {R"({"score": -2.5})", {-3, "", 1, 0, false, 0.f, ""}},
         {R"({"score": 1e300, "rush": 1e300, "served": 1e300, "time": 1e300})",
-         {INT_MAX, "", 99, INT_MAX, false, 3.4028235e38f}},
+         {INT_MAX, "", 99, INT_MAX, false, 3.4028235e38f, ""}},
         {R"({"score": -1e300, "rush": -1e300, "served": -1e300, "time": -1e300})",
-         {INT_MIN, "", 1, 0, false, 0.f}},
+         {INT_MIN, "", 1, 0, false, 0.f, ""}},
         {R"({"score": 1, "rush": 0, "served": -3, "time": -5, "won": true})",
-         {1, "", 1, 0, true, 0.f}},
+         {1, "", 1, 0, true, 0.f, ""}},
         {R"({"score": 1, "rush": 250, "served": 7.9, "time": 12.345})",
-         {1, "", 99, 7, false, 12.345f}},
+         {1, "", 99, 7, false, 12.345f, ""}},
         {R"({"score": 1, "date": "0123456789012345678901234567890123456789"})",
-         {1, "01234567890123456789012345678901", 1, 0, false, 0.f}},
+         {1, "01234567890123456789012345678901", 1, 0, false, 0.f, ""}},
         {R"({"score": 1, "date": 5, "rush": "4", "served": null, "won": 1, "time": "9"})",
-         {1, "", 1, 0, false, 0.f}},
+         {1, "", 1, 0, false, 0.f, ""}},
     };
     for (const auto& c : cases) {
         write(file(), std::string("{\"scores\": [") + c.entry + "]}");

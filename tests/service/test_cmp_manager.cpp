@@ -92,6 +92,7 @@ protected:
     // One frame of the Manager's entity, with a key pressed in it if one is given.
     void frame(K::Key key = K::Unknown) {
         test_keys::begin_frame(key);
+        scene->read_live_input();
         manager->body()->update(kFrame);
     }
 
@@ -602,6 +603,7 @@ protected:
         for (K::Key key : keys) Input::schedule_key(run_time, key, false, 1.f);
         Input::begin_frame();
         Input::update_devices(run_time);
+        scene->read_live_input();
         manager->body()->update(kFrame);
     }
 

@@ -102,6 +102,7 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     o.fired = {{Role::Host, 12}, {Role::Bartender, 3}};
     o.idle_alerts[static_cast<std::size_t>(TaskType::RESET)] = 4;
     o.lost_points.causes[static_cast<std::size_t>(LossCause::LateFood)] = {7, 1.0 / 3.0};
+    o.fired_rules = {{{7, 0, 5}, {}, {1}, {2, 1}}};
     int index = -1;
     ServiceOutcome back;
     ASSERT_TRUE(evaluation_protocol::read_outcome_line(
@@ -119,6 +120,7 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     EXPECT_EQ(back.idle_alerts, o.idle_alerts);
     EXPECT_EQ(back.lost_points.causes[8].count, 7);
     EXPECT_EQ(back.lost_points.causes[8].points, 1.0 / 3.0);
+    EXPECT_EQ(back.fired_rules, o.fired_rules);
     EXPECT_EQ(evaluation_json({back}, summarise({back}), EvaluationSettings{}),
               evaluation_json({o}, summarise({o}), EvaluationSettings{}));
     EXPECT_FALSE(

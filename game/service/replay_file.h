@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/rules/rules.h"
+
+// One recorded service: what started it, every running frame's time and the player's input
+// changes, and what it came to. Written as a small JSON file; the frame times read back bit for
+// bit, so the service plays again exactly.
+struct Replay {
+    static constexpr int kFormat = 1;
+    // The game's version as the recording names it.
+    static constexpr const char* kGameVersion = "1.0";
+    // A checkpoint every so many seconds of service time.
+    static constexpr float kCheckpointSeconds = 10.f;
+
+    // The player's input from frame `frame` on (only written when it changes; presses last one
+    // frame, so a press is followed by a change back).
+    struct InputChange {
+        std::uint64_t frame = 0;
+        std::uint32_t bits = 0;
+    };
+    // Rules the player put in force mid-run; they reach the staff before frame `frame` runs.
+    struct RuleChange {
+        std::uint64_t frame = 0;
+        float time = 0.f;
+        std::array<RuleSet, 4> rules;
+    };
+    // A screen opened over the paused service ("pause", "editor", "options").
+    struct Event {
+        std::uint64_t frame = 0;
+        float time = 0.f;
+        std::string kind;
+    };
+    // The state of the simulation at a service time: a few values a reader knows, and a
+    // checksum of the rest.
+    struct Checkpoint {
+        float time = 0.f;
+        int score = 0;
+        int reputation = 0;
+        int served = 0;
+        int walkouts = 0;
+        std::uint32_t rng = 0;
+        std::uint32_t state = 0;
+    };
+    struct Summary {
+        std::string reason;  // the director's reason, or "left" for a service given up
+        bool ended = false;  // the director decided it
+        bool won = false;
+        int score = 0;
+        int reputation = 0;
+        int served = 0;
+        int walkouts = 0;
+        float time = 0.f;
+    };
+
+    std::string game_version = kGameVersion;
+    int format = kFormat;
+    std::string recorded;  // local date and time
+    std::uint32_t seed = 0;
+    std::uint32_t c_seed = 0;
+    int win_score = 0;
+    std::array<RuleSet, 4> rules;
+    std::vector<float> frames;
+    std::vector<InputChange> inputs;
+    std::vector<RuleChange> rule_changes;
+    std::vector<Event> events;
+    std::vector<Checkpoint> checkpoints;
+    Summary summary;
+};
+
+// The file's text.
+std::string replay_to_json(const Replay& replay);
+// Reads a replay; false with `problem` saying why ("not JSON (...)", "recorded by a newer game
+// (format 3)", "not a Tavolune replay", "the frame times are damaged at frame 812", ...).
+bool replay_from_json(const std::string& text, Replay& out, std::string& problem);
+
+// The frame times as one compact string: a frame time that is a whole number of microseconds
+// (what the frame clock measures) is written as the change from the previous one, a repeated
+// time as '.', and anything else as its exact bits.
+std::string encode_frame_times(const std::vector<float>& frames);
+bool decode_frame_times(const std::string& text, std::vector<float>& out, std::string& problem);
+
+// One line for a summary, as --verify-replay prints it.
+std::string describe_summary(const Replay::Summary& s);
+// The first value that differs between two checkpoints ("score 340 recorded, 360 replayed"), or
+// empty when they agree.
+std::string checkpoint_difference(const Replay::Checkpoint& recorded,
+                                  const Replay::Checkpoint& replayed);

@@ -1,0 +1,322 @@
+// Drawing the rule lab: its buttons in the editor's footer, the progress of a running trial, and
+// the results of the trial on show beside the one before.
+
+#include "engine/renderer.h"
+#include "game/service/fmt_time.h"
+#include "game/ui/rule_editor_style.h"
+#include "game/ui/rule_lab_panel.h"
+
+#include <cmath>
+#include <cstdio>
+
+using namespace rule_editor;
+
+namespace {
+
+// The buttons fill the gap between the editor's left footer buttons and its start button.
+constexpr float kTryX = 970.f, kTryW = 200.f, kCopyX = 1180.f, kPasteX = 1260.f, kSmallW = 70.f;
+constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
+
+constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
+constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
+
+constexpr float kColumnW = 880.f, kColumnAX = 50.f, kColumnBX = 990.f, kColumnY = 110.f;
+constexpr float kColumnH = 850.f, kPad = 20.f;
+constexpr float kHistH = 190.f, kHistW = kColumnW - 2 * kPad;
+constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
+constexpr float kMark = 7.f;
+constexpr std::size_t kLabelChars = 41;
+constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
+
+const sf::Color kDim(0, 0, 0, 150);
+const sf::Color kBar(102, 187, 106);
+const sf::Color kBarBack(69, 90, 100);
+const sf::Color kWinLine(255, 235, 59);
+const sf::Color kBetter(102, 187, 106);
+const sf::Color kWorse(239, 83, 80);
+const sf::Color kNeutral(176, 190, 197);
+const sf::Color kColumnFill(46, 60, 67);
+const sf::Color kAccentA(144, 164, 174);
+const sf::Color kAccentB(59, 139, 235);
+
+std::string fixed(double v, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string clipped(const std::string& s, std::size_t n) {
+    return s.size() <= n ? s : s.substr(0, n - 3) + "...";
+}
+
+// A rule in at most `n` characters: the action whole, the condition cut short if need be.
+std::string rule_text(const Rule& rule, std::size_t n) {
+    const std::string action = std::string(" -> ") + action_info(rule.action).label;
+    const std::size_t room = n > action.size() + 4 ? n - action.size() : 4;
+    return clipped(rule.condition_text(), room) + action;
+}
+
+// "+12.5" or "-3.0": how far B moved from A.
+std::string delta(double before, double after, int decimals) {
+    const double d = after - before;
+    return (d >= 0 ? "+" : "") + fixed(d, decimals);
+}
+
+}  // namespace
+
+void RuleLabPanel::render() {
+    for (const auto& r : rects_) Renderer::queue(&r);
+    for (const auto& m : marks_) Renderer::queue(&m);
+    for (const auto& t : texts_) Renderer::queue(&t);
+}
+
+sf::RectangleShape& RuleLabPanel::add_rect(float x, float y, float w, float h,
+                                           const sf::Color& fill) {
+    rects_.emplace_back(sf::Vector2f(w, h));
+    rects_.back().setPosition(x, y);
+    rects_.back().setFillColor(fill);
+    return rects_.back();
+}
+
+sf::Text& RuleLabPanel::add_text(const std::string& s, float x, float y, unsigned size,
+                                 const sf::Color& colour, bool bold) {
+    texts_.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font_, size);
+    sf::Text& t = texts_.back();
+    t.setFillColor(colour);
+    if (bold) t.setStyle(sf::Text::Bold);
+    t.setPosition(std::round(x), std::round(y));
+    return t;
+}
+
+void RuleLabPanel::build() {
+    rects_.clear();
+    marks_.clear();
+    texts_.clear();
+    targets_.clear();
+    if (!font_) return;
+    if (state_ == State::Showing) {
+        build_results();
+        return;
+    }
+    if (state_ == State::Running) build_progress();
+    build_buttons();
+}
+
+void RuleLabPanel::build_button(float x, float y, float w, float h, const std::string& label,
+                                Button b, bool primary) {
+    add_rect(x, y, w, h, primary ? kActive : kBtn);
+    sf::Text& t = add_text(label, 0, 0, 17, sf::Color::White, primary);
+    const sf::FloatRect r = t.getLocalBounds();
+    t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
+                  std::round(y + h / 2 - (r.top + r.height / 2)));
+    targets_.push_back({{x, y, w, h}, b});
+}
+
+void RuleLabPanel::build_buttons() {
+    const bool running = state_ == State::Running;
+    build_button(kTryX, kButtonY, kTryW, kButtonH, running ? "Cancel trial" : "Try these rules",
+                 Button::Try, true);
+    if (running) return;
+    build_button(kCopyX, kButtonY, kSmallW, kButtonH, "Copy", Button::Copy, false);
+    build_button(kPasteX, kButtonY, kSmallW, kButtonH, "Paste", Button::Paste, false);
+}
+
+void RuleLabPanel::build_progress() {
+    add_rect(0, 0, kViewW, kViewH, kDim);
+    sf::RectangleShape& box = add_rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
+    box.setOutlineColor(kActive);
+    box.setOutlineThickness(3);
+    add_text("Trying these rules on " + std::to_string(rule_lab::kServices) + " services", kBarX,
+             kBoxY + 28, 26, sf::Color::White, true);
+    add_rect(kBarX, kBarY, kBarW, kBarH, kBarBack);
+    const float share = static_cast<float>(runner_.done()) / runner_.total();
+    add_rect(kBarX, kBarY, kBarW * share, kBarH, kBar);
+    add_text(std::to_string(runner_.done()) + " of " + std::to_string(runner_.total()) +
+                 " services played",
+             kBarX, kBarY + 44, 18, kTabSubline);
+    add_text("Esc, L or the button cancels", kBarX, kBarY + 76, 16, kHelp);
+}
+
+void RuleLabPanel::build_results() {
+    const rule_lab::Trial* b = rule_lab::session().current();
+    if (!b) return;
+    const rule_lab::Trial* a = rule_lab::session().previous();
+    add_rect(0, 0, kViewW, kViewH, kBg);
+    add_text("RULE LAB . " + std::to_string(rule_lab::kServices) + " services (seeds 0 to " +
+                 std::to_string(rule_lab::kServices - 1) + "), win score " +
+                 std::to_string(b->win_score),
+             kLeft, 26, 32, sf::Color::White, true);
+    add_text(
+        "B is these rules, A the trial before. Arrows show B against A: green better, red "
+        "worse, grey neither.",
+        kLeft, 74, 16, kHelp);
+    const auto range = rule_lab::shared_range(*b, a, rule_lab::kBins);
+    if (a) {
+        build_column(*a, nullptr, kColumnAX, false, range);
+    } else {
+        add_rect(kColumnAX, kColumnY, kColumnW, kColumnH, kColumnFill);
+        add_text("A . no earlier trial", kColumnAX + kPad, kColumnY + 14, 24, kAccentA, true);
+        add_text("Change a rule and try again: the two trials\nwill stand side by side here.",
+                 kColumnAX + kPad, kColumnY + 70, 20, kHelp);
+    }
+    build_column(*b, a, kColumnBX, true, range);
+    add_text(
+        "Esc or L closes . the trials of this session are kept: trying the same rules "
+        "again shows them at once",
+        kLeft, kCloseY + 17, 16, kHelp);
+    build_button(kCloseX, kCloseY, kCloseW, kCloseH, "Close", Button::Close, true);
+}
+
+void RuleLabPanel::add_mark(const rule_lab::Change& c, float x, float y) {
+    if (c.direction == 0) return;
+    const sf::Color colour = c.verdict > 0 ? kBetter : (c.verdict < 0 ? kWorse : kNeutral);
+    marks_.emplace_back(3);
+    sf::ConvexShape& m = marks_.back();
+    const float s = c.direction > 0 ? 1.f : -1.f;
+    m.setPoint(0, {x + kMark, y + kMark - kMark * s});
+    m.setPoint(1, {x, y + kMark + kMark * s});
+    m.setPoint(2, {x + 2 * kMark, y + kMark + kMark * s});
+    m.setFillColor(colour);
+}
+
+void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
+                                bool is_b, std::pair<int, int> range) {
+    const sf::Color accent = is_b ? kAccentB : kAccentA;
+    add_rect(x, kColumnY, kColumnW, kColumnH, kColumnFill);
+    add_rect(x, kColumnY, kColumnW, 6, accent);
+    add_text(is_b ? "B . these rules" : "A . the trial before", x + kPad, kColumnY + 16, 24, accent,
+             true);
+    std::string counts;
+    for (std::size_t i = 0; i < t.rules.size(); ++i)
+        counts += (i ? " . " : "") + std::string(role_name(staff_roles[i])) + " " +
+                  std::to_string(t.rules[i].rules.size());
+    add_text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
+    const EvaluationSummary& s = t.summary;
+    const double rate = s.services ? 100.0 * s.wins / s.services : 0.0;
+    sf::Text& wins = add_text("Wins " + std::to_string(s.wins) + " of " +
+                                  std::to_string(s.services) + " (" + fixed(rate, 0) + "%)",
+                              x + kPad, kColumnY + 58, 28, sf::Color::White, true);
+    if (other) {
+        const sf::FloatRect r = wins.getGlobalBounds();
+        const rule_lab::Change c = rule_lab::compare(other->summary.wins, s.wins, 1);
+        add_mark(c, r.left + r.width + 12, kColumnY + 70);
+        if (c.direction != 0)
+            add_text(delta(other->summary.wins, s.wins, 0) + " wins", r.left + r.width + 34,
+                     kColumnY + 66, 18, kHelp);
+    }
+    float y = build_histogram(t, x + kPad, kColumnY + 110, range);
+    y = build_figures(t, other, x + kPad, y + 12);
+    y = build_waits(t, other, x + kPad, y + 10);
+    build_fired(t, x + kPad, y + 12);
+}
+
+float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
+                                    std::pair<int, int> range) {
+    const auto bins = rule_lab::histogram(t.scores, range.first, range.second, rule_lab::kBins);
+    int tallest = 1;
+    for (int n : bins) tallest = std::max(tallest, n);
+    add_text("Final scores, services per bin", x, y, 15, kHelp);
+    const float top = y + 24;
+    add_rect(x, top, kHistW, kHistH, kBg);
+    const float pitch = kHistW / bins.size();
+    for (std::size_t i = 0; i < bins.size(); ++i) {
+        if (bins[i] == 0) continue;
+        const float h = (kHistH - kCountRoom) * bins[i] / tallest;
+        const bool winning =
+            range.first + (range.second - range.first) * double(i) / bins.size() >= t.win_score;
+        add_rect(x + pitch * i + 2, top + kHistH - h, pitch - 4, h, winning ? kBetter : kAccentA);
+        add_text(std::to_string(bins[i]), x + pitch * i + pitch / 2 - 6, top + kHistH - h - 20, 14,
+                 sf::Color::White);
+    }
+    const float span = static_cast<float>(range.second - range.first);
+    const float wx = x + kHistW * (t.win_score - range.first) / span;
+    add_rect(wx - 1.5f, top - 4, 3, kHistH + 8, kWinLine);
+    sf::Text& win =
+        add_text("win " + std::to_string(t.win_score), 0, top + kHistH + 4, 15, kWinLine, true);
+    win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
+    add_text(std::to_string(range.first), x, top + kHistH + 4, 14, kHelp);
+    sf::Text& hi = add_text(std::to_string(range.second), 0, top + kHistH + 4, 14, kHelp);
+    hi.setPosition(std::round(x + kHistW - hi.getLocalBounds().width), top + kHistH + 4);
+    return top + kHistH + 26;
+}
+
+float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
+                                  float y) {
+    const EvaluationSummary& s = t.summary;
+    const struct {
+        const char* name;
+        std::string mean, spread;
+        double value, before;
+        int better;
+        std::string change;
+    } rows[] = {
+        {"Score", fixed(s.mean, 1), fixed(s.p10, 0) + " to " + fixed(s.p90, 0), s.mean,
+         other ? other->summary.mean : 0.0, 1, other ? delta(other->summary.mean, s.mean, 1) : ""},
+        {"Length", fmt_time(static_cast<float>(s.mean_time)),
+         fmt_time(static_cast<float>(s.p10_time)) + " to " +
+             fmt_time(static_cast<float>(s.p90_time)),
+         s.mean_time, other ? other->summary.mean_time : 0.0, 0,
+         other ? delta(other->summary.mean_time, s.mean_time, 0) + " s" : ""},
+    };
+    for (const auto& r : rows) {
+        add_text(r.name, x, y, 20, sf::Color::White, true);
+        add_text("mean " + r.mean, x + 110, y, 20, sf::Color::White);
+        add_text("10th-90th percentile " + r.spread, x + 460, y + 2, 17, kTabSubline);
+        if (!other) {
+            y += 32;
+            continue;
+        }
+        const rule_lab::Change c = rule_lab::compare(r.before, r.value, r.better);
+        add_mark(c, x + 300, y + 6);
+        if (c.direction != 0) add_text(r.change, x + 322, y + 3, 16, kHelp);
+        y += 32;
+    }
+    return y;
+}
+
+float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
+                                float y) {
+    add_text("Mean wait per stage", x, y, 15, kHelp);
+    y += 22;
+    const float pitch = kHistW / kStageCount;
+    for (int i = 0; i < kStageCount; ++i) {
+        const double v = t.summary.mean_wait[static_cast<std::size_t>(i)];
+        const float cx = x + pitch * i;
+        add_text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
+        add_text(fixed(v, 1) + " s", cx, y + 20, 18, sf::Color::White);
+        if (other)
+            add_mark(
+                rule_lab::compare(other->summary.mean_wait[static_cast<std::size_t>(i)], v, -1),
+                cx + 90, y + 25);
+    }
+    return y + 48;
+}
+
+void RuleLabPanel::build_fired(const rule_lab::Trial& t, float x, float y) {
+    add_text("Rules fired: tasks each rule chose over all " + std::to_string(t.summary.services) +
+                 " services",
+             x, y, 15, kHelp);
+    y += 24;
+    const float half = kHistW / 2;
+    for (std::size_t role = 0; role < t.rules.size(); ++role) {
+        const float cx = x + half * (role % 2);
+        float cy = y + 150 * (role / 2);
+        const auto it = t.summary.fired.find(staff_roles[role]);
+        add_text(std::string(role_name(staff_roles[role])) + "  " +
+                     std::to_string(it == t.summary.fired.end() ? 0 : it->second),
+                 cx, cy, 16, kRoleColours[role], true);
+        cy += 21;
+        const std::vector<Rule>& list = t.rules[role].rules;
+        const std::vector<int>& counts = t.summary.fired_rules[role];
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const int n = k < counts.size() ? counts[k] : 0;
+            const sf::Color ink = list[k].enabled ? kTabSubline : kInkDim;
+            add_text("P" + std::to_string(k + 1) + " " + rule_text(list[k], kLabelChars), cx, cy,
+                     13, ink);
+            sf::Text& c = add_text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
+            c.setPosition(std::round(cx + half - 24 - c.getLocalBounds().width), cy);
+            cy += 18;
+        }
+        if (list.empty()) add_text("no rules", cx, cy, 13, kInkDim);
+    }
+}

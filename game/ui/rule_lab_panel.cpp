@@ -1,0 +1,164 @@
+#include "game/ui/rule_lab_panel.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+#include "game/service/service_scene.h"
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+bool pointer_in_view() { return Renderer::has_window() && Input::mouse_in_view(); }
+
+// Every core plays; the window's few milliseconds a frame still find room beside them.
+int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+}  // namespace
+
+RuleLabPanel::RuleLabPanel()
+    : clipboard(std::make_unique<SystemClipboard>()),
+      worker_exe(platform::executable_path()),
+      jobs(default_jobs()) {}
+
+void RuleLabPanel::load(const sf::Font& font) {
+    font_ = &font;
+    build();
+}
+
+bool RuleLabPanel::update(RuleSets& rules, Note& note) {
+    if (state_ == State::Running) poll(note);
+    const bool owned_before = state_ != State::Editing;
+    if (state_ != State::Editing && Input::was_pressed(Input::Cancel)) {
+        if (state_ == State::Running)
+            cancel(note);
+        else
+            close();
+    } else if (Input::was_pressed(Input::TryRules)) {
+        if (state_ == State::Editing)
+            try_rules(rules, note);
+        else if (state_ == State::Running)
+            cancel(note);
+        else
+            close();
+    } else if (state_ == State::Editing && Input::was_pressed(Input::CopyRules)) {
+        copy(rules, note);
+    } else if (state_ == State::Editing && Input::was_pressed(Input::PasteRules)) {
+        paste(rules, note);
+    } else if (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left)) {
+        Button b = Button::Try;
+        if (button_at(Input::mouse_position(), b)) press(b, rules, note);
+    }
+    build();
+    // The frame that closed the lab still belongs to it: its Esc must not leave the editor too.
+    return owned_before || state_ != State::Editing;
+}
+
+void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
+    const int score = win_score > 0 ? win_score : ServiceScene::win_score;
+    rule_lab::Sessions& trials = rule_lab::session();
+    const std::string key = rule_lab::trial_key(rules, score);
+    if (const rule_lab::Trial* known = trials.find(key)) {
+        trials.show(*known);
+        Log::info("Rule lab: these rules were tried before, result shown at once");
+        state_ = State::Showing;
+        return;
+    }
+    if (!runner_.start(rules, score, worker_exe, jobs)) {
+        note = {"The trial could not start: " + runner_.failure() + ".", true};
+        Log::warn("Rule lab: trial could not start, " + runner_.failure());
+        return;
+    }
+    Log::info("Rule lab: trying the rules on " + std::to_string(rule_lab::kServices) +
+              " services, seeds 0 to " + std::to_string(rule_lab::kServices - 1) + ", win score " +
+              std::to_string(score) + ", on " + std::to_string(jobs) +
+              (jobs == 1 ? " worker" : " workers"));
+    started_ = std::chrono::steady_clock::now();
+    frames_ = 0;
+    shown_done_ = -1;
+    state_ = State::Running;
+}
+
+void RuleLabPanel::poll(Note& note) {
+    ++frames_;
+    switch (runner_.poll()) {
+        case rule_lab::Runner::Status::Finished:
+            finish(note);
+            break;
+        case rule_lab::Runner::Status::Failed:
+            note = {"The trial stopped: " + runner_.failure() + ".", true};
+            Log::warn("Rule lab: trial stopped, " + runner_.failure());
+            state_ = State::Editing;
+            break;
+        default:
+            break;
+    }
+}
+
+// The figures go to the log in the very words `--evaluate` prints, so the two can be compared.
+void RuleLabPanel::finish(Note& note) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    char speed[120];
+    std::snprintf(speed, sizeof speed,
+                  "Rule lab: trial took %.1f s, the screen drew %.1f frames per second", seconds,
+                  seconds > 0 ? frames_ / seconds : 0.0);
+    Log::info(speed);
+    for (const std::string& line : rule_lab::figure_lines(runner_.result()))
+        Log::info("Rule lab: " + line);
+    rule_lab::session().show(runner_.result());
+    runner_.cancel();
+    note = {};
+    state_ = State::Showing;
+}
+
+void RuleLabPanel::cancel(Note& note) {
+    runner_.cancel();
+    state_ = State::Editing;
+    note = {"Trial cancelled.", false};
+    Log::info("Rule lab: trial cancelled, its workers ended");
+}
+
+void RuleLabPanel::close() { state_ = State::Editing; }
+
+void RuleLabPanel::copy(const RuleSets& rules, Note& note) {
+    note = {rule_share::copy(*clipboard, rules), false};
+}
+
+void RuleLabPanel::paste(RuleSets& rules, Note& note) {
+    bool pasted = false;
+    note.text = rule_share::paste(*clipboard, rules, pasted);
+    note.is_error = !pasted;
+}
+
+bool RuleLabPanel::button_at(sf::Vector2f p, Button& button) const {
+    for (const Target& t : targets_) {
+        if (t.box.contains(p)) {
+            button = t.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RuleLabPanel::press(Button button, RuleSets& rules, Note& note) {
+    switch (button) {
+        case Button::Try:
+            if (state_ == State::Running)
+                cancel(note);
+            else
+                try_rules(rules, note);
+            break;
+        case Button::Copy:
+            copy(rules, note);
+            break;
+        case Button::Paste:
+            paste(rules, note);
+            break;
+        case Button::Close:
+            close();
+            break;
+    }
+}

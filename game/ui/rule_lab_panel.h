@@ -1,0 +1,96 @@
+#pragma once
+
+#include "game/rules/rules.h"
+#include "game/ui/rule_lab.h"
+#include "game/ui/rule_share.h"
+
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The rule lab and the sharing buttons inside the rule editor: "Try these rules" plays the
+// edited rules on many services in worker processes while a progress bar runs, then shows the
+// results beside the trial before; Copy and Paste pass a rule set through the clipboard. The
+// editor hands each frame to the lab first; while a trial runs or its results are up, the lab
+// owns the frame.
+class RuleLabPanel {
+public:
+    enum class State { Editing, Running, Showing };
+    enum class Button { Try, Copy, Paste, Close };
+
+    // What the editor should say after a frame, if anything.
+    struct Note {
+        std::string text;
+        bool is_error = false;
+    };
+
+    RuleLabPanel();
+
+    void load(const sf::Font& font);
+    // True when the lab took the frame (the editor then ignores its input).
+    bool update(RuleSets& rules, Note& note);
+    void render();
+
+    // Commands, shared by keys, buttons and tests.
+    void try_rules(const RuleSets& rules, Note& note);
+    void cancel(Note& note);
+    void close();
+    void copy(const RuleSets& rules, Note& note);
+    void paste(RuleSets& rules, Note& note);
+    // The button under a point of the view, if any.
+    bool button_at(sf::Vector2f point, Button& button) const;
+    void press(Button button, RuleSets& rules, Note& note);
+
+    State state() const { return state_; }
+    const rule_lab::Runner& runner() const { return runner_; }
+
+    // Test seams: the clipboard, and where the workers come from.
+    std::unique_ptr<Clipboard> clipboard;
+    std::filesystem::path worker_exe;
+    int jobs = 1;
+    int win_score = 0;  // 0: the service's current win score
+
+private:
+    struct Target {
+        sf::FloatRect box;
+        Button button;
+    };
+
+    void poll(Note& note);
+    void finish(Note& note);
+    void build();
+    void build_buttons();
+    void build_progress();
+    void build_results();
+    void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, bool is_b,
+                      std::pair<int, int> range);
+    float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
+    float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
+    float build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
+    void build_fired(const rule_lab::Trial& t, float x, float y);
+    void build_button(float x, float y, float w, float h, const std::string& label, Button b,
+                      bool primary);
+    void add_mark(const rule_lab::Change& c, float x, float y);
+
+    sf::RectangleShape& add_rect(float x, float y, float w, float h, const sf::Color& fill);
+    sf::Text& add_text(const std::string& s, float x, float y, unsigned size,
+                       const sf::Color& colour, bool bold = false);
+
+    const sf::Font* font_ = nullptr;
+    State state_ = State::Editing;
+    rule_lab::Runner runner_;
+    std::chrono::steady_clock::time_point started_;
+    int frames_ = 0;
+    int shown_done_ = -1;
+    std::vector<sf::RectangleShape> rects_;
+    std::vector<sf::ConvexShape> marks_;
+    std::vector<sf::Text> texts_;
+    std::vector<Target> targets_;
+};

@@ -1,0 +1,54 @@
+#include "game/ui/rule_share.h"
+
+#include "engine/log.h"
+#include "game/save/save_system.h"
+
+#include <SFML/Window/Clipboard.hpp>
+
+namespace {
+
+constexpr std::size_t kShownProblem = 80;  // a pasted essay must not fill the editor
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+std::string SystemClipboard::text() const {
+    const auto utf8 = sf::Clipboard::getString().toUtf8();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+void SystemClipboard::set_text(const std::string& text) {
+    sf::Clipboard::setString(sf::String::fromUtf8(text.begin(), text.end()));
+}
+
+namespace rule_share {
+
+std::string copy(Clipboard& clipboard, const RuleSets& sets) {
+    clipboard.set_text(SaveSystem::rules_line(sets));
+    Log::info("Rule editor: rules copied to the clipboard");
+    return "Rules copied to the clipboard as one line of text.";
+}
+
+std::string paste(const Clipboard& clipboard, RuleSets& sets, bool& pasted) {
+    pasted = false;
+    const std::string text = trimmed(clipboard.text());
+    if (text.empty()) return "The clipboard holds no text: nothing pasted.";
+    std::string problem;
+    RuleSets read = sets;
+    if (!SaveSystem::read_rules_text(text, read, problem)) {
+        if (problem.size() > kShownProblem) problem = problem.substr(0, kShownProblem) + "...";
+        Log::warn("Rule editor: pasted text refused, " + problem);
+        return "The clipboard does not hold a rule set (" + problem + "): nothing changed.";
+    }
+    sets = read;
+    pasted = true;
+    Log::info("Rule editor: rules pasted from the clipboard");
+    return "Rules pasted from the clipboard.";
+}
+
+}  // namespace rule_share
