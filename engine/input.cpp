@@ -70,11 +70,11 @@ const std::vector<DefaultBinding>& default_table() {
         {I::RemoveRule, {K::Delete, K::Backspace}, {I::Button6}},
         {I::ToggleRule, {K::T}, {I::Button2}},
         {I::ResetRole, {K::D}, {}},
+        {I::Inspect, {K::Tab}, {}},
         // C and V are also what Ctrl+C and Ctrl+V press, so both habits work.
         {I::TryRules, {K::L}, {}},
         {I::CopyRules, {K::C}, {}},
         {I::PasteRules, {K::V}, {}},
-        {I::Inspect, {K::Tab}, {}},
     };
     return table;
 }

@@ -44,10 +44,10 @@ public:
         RemoveRule,
         ToggleRule,
         ResetRole,
+        Inspect,
         TryRules,
         CopyRules,
         PasteRules,
-        Inspect,
     };
     static constexpr std::size_t kActions = 27;
 

@@ -100,10 +100,10 @@ public:
     float work_time = 0.f;
     std::string status = "idle";
     std::map<std::string, int> fired_counts;
-    std::map<int, int> fired_by_rule;  // by place in the list, for the rule lab
     // Why the last selection went as it did; read by the inspect panel, never by the selection.
     RuleAccount account;
     bool keep_account = true;
+    std::map<int, int> fired_by_rule;  // by place in the list, for the rule lab
 
 private:
     bool rule_applies(const Rule& rule) const;

@@ -63,9 +63,9 @@ public:
     std::vector<sf::Text> texts;
     std::vector<sf::RectangleShape> boxes;
     ButtonList buttons;
+    RunCharts charts;
     // The whole report but the buttons.
     StaticLayer static_layer;
-    RunCharts charts;
 
 private:
     float add_heading_lines();
@@ -82,9 +82,9 @@ private:
                        const std::vector<SaveSystem::HighScore>& scores);
     // Returns the bottom of the longest column.
     float add_fired_columns(float top);
-    void compose_report();
     // What lost the points, below the rules fired (end_scene_losses.cpp).
     float add_loss_list(float top);
     // The score and reputation charts beside the losses (end_scene_losses.cpp).
     void add_run_charts(float top);
+    void compose_report();
 };

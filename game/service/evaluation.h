@@ -32,14 +32,14 @@ struct EvaluationSummary {
     double p90 = 0.0;
     std::array<double, kStageCount> mean_wait{};
     std::map<Role, int> fired;
+    std::array<int, 9> idle_alerts{};
+    LostPoints lost_points;
     // Service length in seconds, the same statistics as the score.
     double mean_time = 0.0;
     double p10_time = 0.0;
     double p90_time = 0.0;
     // Tasks each rule chose over all the services, by staff role and place in the list.
     std::array<std::vector<int>, 4> fired_rules{};
-    std::array<int, 9> idle_alerts{};
-    LostPoints lost_points;
 };
 
 // "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".

@@ -113,13 +113,13 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
     }
     out << ' ' << o.fired.size();
     for (const auto& [role, count] : o.fired) out << ' ' << static_cast<int>(role) << ' ' << count;
+    for (int count : o.idle_alerts) out << ' ' << count;
+    for (const Loss& loss : o.lost_points.causes)
+        out << ' ' << loss.count << ' ' << hex(loss.points);
     for (const std::vector<int>& counts : o.fired_rules) {
         out << ' ' << counts.size();
         for (int count : counts) out << ' ' << count;
     }
-    for (int count : o.idle_alerts) out << ' ' << count;
-    for (const Loss& loss : o.lost_points.causes)
-        out << ' ' << loss.count << ' ' << hex(loss.points);
     out << kReasonTag << o.reason << '\n';
     return out.str();
 }
@@ -147,6 +147,9 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
         ok = static_cast<bool>(in >> role >> count);
         o.fired[static_cast<Role>(role)] = count;
     }
+    for (int& count : o.idle_alerts) ok = ok && in >> count;
+    for (Loss& loss : o.lost_points.causes)
+        ok = ok && in >> loss.count && read_real(in, loss.points);
     constexpr std::size_t kMaxListed = 64;  // far above any list the editor allows
     for (std::vector<int>& counts : o.fired_rules) {
         std::size_t n = 0;
@@ -154,9 +157,6 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
         counts.assign(ok ? n : 0, 0);
         for (int& count : counts) ok = ok && in >> count;
     }
-    for (int& count : o.idle_alerts) ok = ok && in >> count;
-    for (Loss& loss : o.lost_points.causes)
-        ok = ok && in >> loss.count && read_real(in, loss.points);
     o.reason = line.substr(reason_at + std::strlen(kReasonTag));
     return ok;
 }

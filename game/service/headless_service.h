@@ -22,11 +22,11 @@ struct ServiceOutcome {
     int lost = 0;
     float time = 0.f;
     ScoreSummary summary;
-    std::map<Role, int> fired;  // tasks each staff role's rules chose
-    // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
-    std::array<std::vector<int>, 4> fired_rules{};
+    std::map<Role, int> fired;         // tasks each staff role's rules chose
     std::array<int, 9> idle_alerts{};  // per action, by the role that owns it
     LostPoints lost_points;
+    // Tasks each rule chose, by staff role (Host to Bartender) and place in the role's list.
+    std::array<std::vector<int>, 4> fired_rules{};
 };
 
 // Plays one whole service with the rules in force, stepping physics and the scene exactly as the

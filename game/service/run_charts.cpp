@@ -60,10 +60,10 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
     add_chart(history.reputation, kMaxReputation, "Reputation", kReputationLine, marks, -1, font,
               right);
     if (!win_drawn) {
-        sf::Text t("win at " + std::to_string(marks.win_score) + ", above the chart", font,
-                   kLabelSize);
+        sf::Text t("win " + std::to_string(marks.win_score) + " is above", font, kLabelSize);
         t.setFillColor(kWin);
-        t.setPosition(left.left + left.width - t.getLocalBounds().width, left.top + kLabelInset);
+        t.setPosition(left.left + left.width - t.getLocalBounds().width - kLabelInset,
+                      left.top + kTitleHeight);
         texts_.push_back(t);
     }
 }

@@ -39,13 +39,13 @@ struct RunResult {
     float thinking_total = 0.f;
     std::map<Role, int> reset_drops;
     bool default_rules = false;
+    LostPoints lost_points;
+    RunHistory history;
+    std::vector<float> walkout_times;
     // The recording of this run in the save folder's "replays" folder (empty when it could not
     // be written, with the reason in `replay_problem`), and whether this is a recording watched
     // again, which the high-score table must not count twice.
     std::string replay_file;
     std::string replay_problem;
     bool watched = false;
-    LostPoints lost_points;
-    RunHistory history;
-    std::vector<float> walkout_times;
 };

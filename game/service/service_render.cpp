@@ -36,7 +36,9 @@ void ServiceScene::render() {
     if (!paused || debug || !keep_frozen_floor_) {
         frozen_->forget();
         draw_floor_and_display(window, dimmed);
-        queue_over_floor();
+        // Over the floor and under whatever is opened over it.
+        inspect_->queue(*this);
+        if (guide_) guide_->queue();
         queue_pause_layer();
         return;
     }
@@ -52,14 +54,9 @@ void ServiceScene::render() {
         Renderer::render();
         frozen_->capture(window, key, still_pause_layers());
     }
-    queue_over_floor();
-    queue_changing_pause_layer();
-}
-
-// Over the floor, frozen or not: the inspect panel follows the Inspect key while paused too.
-void ServiceScene::queue_over_floor() {
+    // The panel follows the Inspect key while paused, so it stays out of the kept picture.
     inspect_->queue(*this);
-    if (guide_) guide_->queue();
+    queue_changing_pause_layer();
 }
 
 void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed) {

@@ -15,8 +15,8 @@
 #include "game/floor/task_board.h"
 #include "game/floor/visit.h"
 #include "game/service/endless_director.h"
-#include "game/service/manager_input.h"
 #include "game/service/idle_alerts.h"
+#include "game/service/manager_input.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
 #include "game/service/run_charts.h"
@@ -170,7 +170,6 @@ private:
     void step_simulation(float dt);
     bool update_panels();
     void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
-    void queue_over_floor();
     void close_rule_editor();
     bool should_pause() const;
     void queue_pause_layer();

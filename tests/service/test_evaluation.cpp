@@ -100,9 +100,9 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     o.summary.overall_stars = 2.7f;
     o.summary.stages[4] = {6, 123.456789f, 2};
     o.fired = {{Role::Host, 12}, {Role::Bartender, 3}};
-    o.fired_rules = {{{7, 0, 5}, {}, {1}, {2, 1}}};
     o.idle_alerts[static_cast<std::size_t>(TaskType::RESET)] = 4;
     o.lost_points.causes[static_cast<std::size_t>(LossCause::LateFood)] = {7, 1.0 / 3.0};
+    o.fired_rules = {{{7, 0, 5}, {}, {1}, {2, 1}}};
     int index = -1;
     ServiceOutcome back;
     ASSERT_TRUE(evaluation_protocol::read_outcome_line(
@@ -117,10 +117,10 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     EXPECT_EQ(back.summary.stages[4].total_seconds, o.summary.stages[4].total_seconds);
     EXPECT_EQ(back.summary.stages[4].on_target, 2);
     EXPECT_EQ(back.fired, o.fired);
-    EXPECT_EQ(back.fired_rules, o.fired_rules);
     EXPECT_EQ(back.idle_alerts, o.idle_alerts);
     EXPECT_EQ(back.lost_points.causes[8].count, 7);
     EXPECT_EQ(back.lost_points.causes[8].points, 1.0 / 3.0);
+    EXPECT_EQ(back.fired_rules, o.fired_rules);
     EXPECT_EQ(evaluation_json({back}, summarise({back}), EvaluationSettings{}),
               evaluation_json({o}, summarise({o}), EvaluationSettings{}));
     EXPECT_FALSE(

@@ -74,7 +74,7 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
         fs::temp_directory_path() / ("tavolune_explain_" + std::to_string(::getpid()) + ".log");
     Log::init(log);
     ServiceScene::seed_offset = seed;
-    std::srand(seed);
+    ServiceScene::c_seed = seed;
     auto scene = std::make_shared<ServiceScene>(false);
     scene->load();
     for (StaffBrainComponent* brain : scene->staff) brain->keep_account = keep_accounts;
