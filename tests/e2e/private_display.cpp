@@ -47,8 +47,11 @@ PrivateDisplay::PrivateDisplay() {
         dup2(nul, 0);
         dup2(nul, 1);
         dup2(nul, 2);
+        // Without -noreset the server starts afresh whenever its last client leaves; the pointer's
+        // short xdotool calls while the game is still starting would leave the game's first
+        // connection to meet a server in the middle of its reset.
         execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", kScreen, "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     server_ = pid;
