@@ -91,6 +91,11 @@ std::vector<std::string> lines_after(const std::vector<std::string>& lines,
 // The trial started with its key from the pause menu's editor shows the figures of
 // `--evaluate 40` of the same rules, and the paused service resumes at the time it stopped.
 TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The keys give the trial's 40 services about 100 s; a sanitized build plays them several
+    // times slower, so the script would close the editor on a trial still running.
+    GTEST_SKIP() << "timed for an unsanitized build";
+#endif
     const RunOutput lab =
         run_args("lab_trial_keys", {"--play", "--rules", "helpers", "--seed", "1", "--keys",
                                     "2:Escape,3:R,4:L,112:Escape,114:Escape", "--quit-after", "118",

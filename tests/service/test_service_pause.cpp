@@ -24,6 +24,10 @@
 #include "game/ui/rule_editor_panel.h"
 #include "tests/key_events.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 TEST(PauseTexts, MidRunStampKeepsSixCharactersOfTheClock) {
@@ -262,6 +266,10 @@ TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
 // The hint's ink, not its box, is what the eye centres: drawn alone on black, its leftmost and
 // rightmost lit columns sit as far from x 960 on either side.
 TEST_F(PauseTest, TheHintIsInkedOnTheCentreLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The graphics driver keeps a little of a render texture's context past the end of the process.
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
     const sf::Text& hint = scene->pause_menu()->hint();
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(1920, 1080));
