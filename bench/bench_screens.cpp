@@ -42,7 +42,7 @@ constexpr float kRushOneAt = 60.f;
 constexpr float kPeakAt = 360.f;  // rush 4
 constexpr int kFramesPerRound = 100;
 constexpr int kRounds = 5;
-constexpr int kOpenings = 5;
+constexpr int kOpenings = 15;
 constexpr unsigned kWindowWidth = 1600;
 constexpr unsigned kWindowHeight = 900;
 constexpr int kScoresOnTable = 10;
@@ -212,7 +212,9 @@ void open_over(sf::RenderWindow& window, ServiceScene& scene, Over over) {
 Screen paused_service(sf::RenderWindow& window, const std::string& name, Over over) {
     auto scene = std::static_pointer_cast<ServiceScene>(service_at(kPeakAt));
     open_over(window, *scene, over);
-    Screen s(name, nullptr, scene);
+    Screen s(name, nullptr, scene, [](const Scene& paused) {
+        return static_cast<const ServiceScene&>(paused).frozen_floor_bytes();
+    });
     s.reopen = [scene, over](sf::RenderWindow& w) { open_over(w, *scene, over); };
     return s;
 }
@@ -250,7 +252,7 @@ void report_memory(const std::vector<Screen>& screens) {
     for (const Screen& s : screens) {
         if (!s.bytes) continue;
         const std::size_t bytes = s.bytes(*s.scene);
-        std::printf("%-20s composed texture %6.2f MB\n", s.name.c_str(), bytes / 1e6);
+        std::printf("%-20s composed texture  %6.2f MB\n", s.name.c_str(), bytes / 1e6);
         largest = std::max(largest, bytes);
     }
     std::printf("%-20s composed textures %6.2f MB\n", "most held at once", 2 * largest / 1e6);

@@ -241,6 +241,10 @@ DrawBatch::Box reach(const sf::VertexArray& vertices, sf::Vector2f margin) {
     return {box.left - margin.x, box.top - margin.y, box.right + margin.x, box.bottom + margin.y};
 }
 
+float pixel_area(const DrawBatch::Box& box, sf::Vector2f pixel) {
+    return (box.right - box.left) / pixel.x * ((box.bottom - box.top) / pixel.y);
+}
+
 bool white_corner(const sf::Texture& texture) {
     const sf::Image image = texture.copyToImage();
     const sf::Vector2u size = image.getSize();
@@ -309,6 +313,7 @@ void DrawBatch::flush(sf::RenderTarget& target) {
         batch.vertices.clear();
         batch.parts.clear();
         batch.texture = nullptr;
+        batch.wide = false;
     }
     target.setView(view);
     open_ = 0;
@@ -340,25 +345,29 @@ bool DrawBatch::add_text(sf::RenderTarget& target, const sf::Text& text) {
 // travel together to the label's page.
 void DrawBatch::place_pending(sf::RenderTarget& target, const sf::Texture* texture) {
     if (pending_.getVertexCount() == 0) return;
-    const Box bounds = reach(pending_, clip_pixel(target) * kReachPixels);
+    const sf::Vector2f pixel = clip_pixel(target);
+    const Box bounds = reach(pending_, pixel * kReachPixels);
+    const bool wide = texture == nullptr && pixel_area(bounds, pixel) > kWideShapePixels;
     Batch* home = nullptr;
     for (std::size_t i = open_; i-- > 0;) {
-        if (accepts(batches_[i], texture)) home = &batches_[i];
+        if (accepts(batches_[i], texture, wide)) home = &batches_[i];
         if (batches_[i].overlaps(bounds)) break;
     }
     if (home == nullptr) home = &open_batch();
     home->cover(bounds);
+    home->wide = home->wide || wide;
     if (texture != nullptr) home->texture = texture;
     for (std::size_t i = 0; i < pending_.getVertexCount(); ++i) home->vertices.append(pending_[i]);
     pending_.clear();
 }
 
-// Shapes join any batch whose texture has the white square; a text joins its own page's batch,
-// or one of shapes alone if its page has the square.
-bool DrawBatch::accepts(const Batch& batch, const sf::Texture* texture) {
-    if (texture == nullptr) return shares_with_shapes(batch.texture);
+// Shapes join any batch whose texture has the white square, wide shapes only batches of shapes;
+// a text joins its own page's batch, or one of small shapes alone if its page has the square.
+bool DrawBatch::accepts(const Batch& batch, const sf::Texture* texture, bool wide) {
+    if (texture == nullptr)
+        return wide ? batch.texture == nullptr : shares_with_shapes(batch.texture);
     if (batch.texture == texture) return true;
-    return batch.texture == nullptr && shares_with_shapes(texture);
+    return batch.texture == nullptr && !batch.wide && shares_with_shapes(texture);
 }
 
 DrawBatch::Batch& DrawBatch::open_batch() {

@@ -14,6 +14,11 @@ class Text;
 class Texture;
 }  // namespace sf
 
+// A shape reaching over more pixels than this is drawn without a texture. Sampling the white
+// square costs the software renderer a texture look-up per pixel, which over a dimming layer or
+// a bar across the screen costs far more than the draw of its own it needs instead.
+constexpr float kWideShapePixels = 128.f * 128.f;
+
 // Merges shapes and texts into one draw per texture. The software renderer pays far more for
 // changing the bound texture between draws than for the draws themselves, so a frame of many
 // small labels and markers costs mostly switches unless they are merged.
@@ -46,6 +51,8 @@ private:
     struct Batch {
         // Null while the batch holds only shapes.
         const sf::Texture* texture = nullptr;
+        // Holds a shape too wide to sample the white square at every pixel: stays untextured.
+        bool wide = false;
         sf::VertexArray vertices{sf::Triangles};
         // Every pixel the batch may touch lies inside.
         Box bounds{};
@@ -60,7 +67,7 @@ private:
     bool add_text(sf::RenderTarget& target, const sf::Text& text);
     // Moves the pending object's vertices into the newest batch they may join.
     void place_pending(sf::RenderTarget& target, const sf::Texture* texture);
-    bool accepts(const Batch& batch, const sf::Texture* texture);
+    bool accepts(const Batch& batch, const sf::Texture* texture, bool wide);
     bool shares_with_shapes(const sf::Texture* texture);
     Batch& open_batch();
 

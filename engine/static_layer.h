@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/draw_batch.h"
+#include "engine/layer_tiles.h"
 
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -29,7 +30,9 @@ class Texture;
 // Reading a texture costs the software renderer several times what filling with a plain colour
 // does, and most of a screen is plain background and panel. So the composed picture goes back
 // in square tiles: a tile of one colour is filled with that colour, only the others are copied
-// from the texture; neither blends.
+// from the texture; neither blends. Only those others' pixels are kept in the texture, packed
+// together.
+
 class StaticLayer {
 public:
     StaticLayer();
@@ -70,13 +73,14 @@ private:
 
     bool fits(const sf::RenderTarget& target) const;
     void compose(sf::RenderTarget& target);
+    void draw_alone(sf::RenderTarget& target, std::size_t index) const;
     bool keep(sf::RenderTarget& target);
-    void split_into_tiles(const std::vector<sf::Uint8>& picture, sf::Vector2u size,
-                          const sf::RenderTarget& target);
+    bool keep_detail(const TargetPixels& pixels, const std::vector<PixelRect>& rects);
 
     std::vector<const sf::Drawable*> layers_;
     std::unique_ptr<sf::Texture> texture_;
-    // The view the texture was composed through.
+    // The target's size and view the picture was composed at.
+    sf::Vector2u size_;
     sf::View view_;
     bool stale_ = true;
     DrawBatch batch_;

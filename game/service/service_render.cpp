@@ -26,6 +26,8 @@ void ServiceScene::update_hud() {
     if (display_) display_->refresh();
 }
 
+std::size_t ServiceScene::frozen_floor_bytes() const { return frozen_ ? frozen_->bytes() : 0; }
+
 // A paused floor does not move, so it is drawn once and kept, with the still parts of the
 // screen opened over it; the debug panel's figures still change while paused, so with it shown
 // every frame is drawn afresh.

@@ -118,6 +118,8 @@ public:
     // While paused, draw the frozen floor as one copied picture (the default) or layer by layer
     // as when running; both give the same pixels.
     void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }
+    // Memory the kept picture of the paused floor takes, in bytes.
+    std::size_t frozen_floor_bytes() const;
     // A problem of the screen that started this service (a failed save), shown as it starts.
     void set_arrival_notice(const std::string& text) { arrival_notice_ = text; }
 

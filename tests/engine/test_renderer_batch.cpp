@@ -245,7 +245,8 @@ TEST_F(RendererBatch, KindsDrawnOnTheirOwnKeepTheirPlaceInTheOrder) {
     ASSERT_TRUE(texture.loadFromImage(checker));
     Scenery scenery(font_, 7);
     for (int i = 0; i < 12; ++i) {
-        scenery.add_rect({120.f, 80.f}, kFills[i % 5], 3.f);
+        // Small enough, turned and scaled, to merge with the labels.
+        scenery.add_rect({50.f, 30.f}, kFills[i % 5], 3.f);
         switch (i % 5) {
             case 0:
                 scenery.add_sprite(texture);
@@ -285,6 +286,24 @@ TEST_F(RendererBatch, LabelsApartJoinTheEarlierDrawOfTheirSize) {
     }
     EXPECT_EQ(differences(scenery), "");
     EXPECT_EQ(draws_merged_, kSizes);
+}
+
+// A dimming layer over the whole screen between labels, and a wide panel under them: merged
+// with the labels, every one of their pixels would read the font page. They keep draws of their
+// own, small shapes still merge with either, and the pixels stay the same.
+TEST_F(RendererBatch, WideShapesStayOutOfTheLabelsDraws) {
+    Scenery scenery(font_, 7);
+    scenery.put_rect({100.f, 100.f}, {900.f, 600.f}, kFills[0], 0.f);
+    for (int i = 0; i < 6; ++i) {
+        const sf::Vector2f at(140.f + 120.f * i, 160.f + 37.5f * i);
+        scenery.put_rect(at, {90.f, 24.f}, kFills[i % 5], i % 2 ? 1.f : 0.f);
+        scenery.put_text(at, "Table " + std::to_string(i), 15, sf::Color::White, 0.f);
+    }
+    scenery.put_rect({0.f, 0.f}, {1920.f, 1080.f}, sf::Color(0, 0, 0, 160), 0.f);
+    scenery.put_text({880.f, 500.f}, "Paused", 15, sf::Color::White, 0.f);
+    EXPECT_EQ(differences(scenery), "");
+    // The panel with the small rects, the labels, the dimming, the last label.
+    EXPECT_EQ(draws_merged_, 4u);
 }
 
 struct Placed {

@@ -151,7 +151,9 @@ TEST_F(StaticLayerTest, ComposedFramesMatchTheLayersDrawnDirectly) {
         const sf::Image direct = frame(false);
         EXPECT_EQ(differences(direct, frame(true)), "") << size.x << "x" << size.y << " composing";
         EXPECT_EQ(differences(direct, frame(true)), "") << size.x << "x" << size.y << " composed";
-        EXPECT_EQ(layer_.bytes(), std::size_t(size.x) * size.y * 4);
+        // Only the tiles with detail are kept, packed together.
+        EXPECT_GT(layer_.bytes(), 0u);
+        EXPECT_LT(layer_.bytes(), std::size_t(size.x) * size.y * 4);
     }
 }
 
