@@ -14,10 +14,10 @@
 #include "engine/physics.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
-#include "game/service/headless_service.h"
-#include "game/service/replay_file.h"
-#include "game/service/replay_recorder.h"
-#include "game/service/replay_verify.h"
+#include "game/evaluation/headless_service.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_verify.h"
 #include "game/service/service_scene.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/startup_rules.h"
-#include "game/service/evaluation.h"
+#include "game/evaluation/evaluation.h"
 #include "game/service/service_scene.h"
 
 namespace {

@@ -11,10 +11,11 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
-#include "game/service/evaluation.h"
-#include "game/service/evaluation_worker.h"
-#include "game/service/replay_verify.h"
-#include "game/service/replay_watch.h"
+#include "game/evaluation/evaluation.h"
+#include "game/evaluation/evaluation_worker.h"
+#include "game/replay/replay_verify.h"
+#include "game/replay/replay_watch.h"
+#include "game/service/play_settings.h"
 #include "game/service/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
@@ -134,15 +135,16 @@ void install_options() {
 void seed_c_random(const CommandLine& cl) {
     const unsigned seed = cl.has_seed ? cl.seed : static_cast<unsigned>(std::time(nullptr));
     std::srand(seed);
-    ServiceScene::c_seed = seed;
+    PlaySettings::current().c_seed = seed;
 }
 
 // What the command line fixes for every service of this run.
 void install_service_switches(const CommandLine& cl) {
-    if (cl.has_seed) ServiceScene::seed_offset = cl.seed;
-    if (cl.has_win_score) ServiceScene::win_score = cl.win_score;
-    ServiceScene::start_debug = cl.debug;
-    ServiceScene::record_replays = true;
+    PlaySettings& play = PlaySettings::current();
+    if (cl.has_seed) play.seed_offset = cl.seed;
+    if (cl.has_win_score) play.win_score = cl.win_score;
+    play.start_debug = cl.debug;
+    play.record_replays = true;
 }
 
 // --evaluate N: whole services without a window or sound; the results go to standard output and
@@ -155,7 +157,7 @@ int run_evaluate(const CommandLine& cl) {
         settings.step = cl.fixed_step;
         settings.step_text = cl.fixed_step_text;
     }
-    settings.win_score = ServiceScene::win_score;
+    settings.win_score = PlaySettings::current().win_score;
     settings.json_out = cl.evaluate_out;
     settings.jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
     settings.worker_exe = platform::executable_path();

@@ -11,8 +11,7 @@
 #include "game/floor/guest_states.h"
 #include "game/floor/restaurant.h"
 #include "game/service/scoring.h"
-#include "game/service/service_scene.h"
-#include "game/service/sounds.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -69,16 +68,16 @@ sf::Color guest_type_colour(GuestType type) {
     return {242, 230, 208};
 }
 
-GuestGroupComponent::GuestGroupComponent(Entity* p, ServiceScene& scene, int id, int size,
+GuestGroupComponent::GuestGroupComponent(Entity* p, Service& service, int id, int size,
                                          GuestType type, float base_drain)
     : Component(p),
-      scene(scene),
+      service(service),
       id(id),
       size(size),
       type(type),
       base_drain(base_drain),
       drain(base_drain * guest_drain_multiplier(type)),
-      arrived_at(scene.time) {
+      arrived_at(service.time) {
     start_stage(Stage::Greet);
     setup_drawing();
 }
@@ -94,7 +93,7 @@ void GuestGroupComponent::greet() {
     machine->change_state(guest_state::kGreeted);
     start_stage(Stage::Seat);
     post(TaskType::SEAT);
-    Sounds::play("greet");
+    service.play_sound("greet");
 }
 
 void GuestGroupComponent::seat(Table& t) {
@@ -104,13 +103,13 @@ void GuestGroupComponent::seat(Table& t) {
     escort = nullptr;
     t.occupant = this;
     t.reserved_for = nullptr;
-    scene.release_spot(this);
+    service.release_spot(this);
     machine->change_state(guest_state::kSeated);
     start_stage(Stage::Order);
     post(TaskType::ORDER);
     // A Complainer wants to be asked from the moment it sits.
     if (type == GuestType::Complainer) post(TaskType::CHECK);
-    Sounds::play_varied("seat");
+    service.play_sound_varied("seat");
 }
 
 void GuestGroupComponent::take_order() {
@@ -119,17 +118,17 @@ void GuestGroupComponent::take_order() {
     machine->change_state(guest_state::kOrdered);
     start_stage(Stage::Drinks);
     start_stage(Stage::Food);
-    Sounds::play_varied("order");
+    service.play_sound_varied("order");
     drink_state = ItemState::Ordered;
     post(TaskType::DRINKS);
     food_state = ItemState::Ordered;
-    kitchen_left = scene.kitchen_delay();
+    kitchen_left = service.kitchen_delay();
 }
 
 void GuestGroupComponent::drinks_made() {
     if (!is_active() || drink_state != ItemState::Ordered) return;
     drink_state = ItemState::Ready;
-    Sounds::play_varied("drinks");
+    service.play_sound_varied("drinks");
     post(TaskType::SERVE_DRINKS);
 }
 
@@ -137,13 +136,13 @@ void GuestGroupComponent::serve_drinks() {
     if (!is_active() || drink_state == ItemState::Served) return;
     drink_state = ItemState::Served;
     end_stage(Stage::Drinks);
-    Sounds::play_varied("drinks");
+    service.play_sound_varied("drinks");
 }
 
 void GuestGroupComponent::serve_food() {
     if (!is_active() || food_state == ItemState::Served) return;
     food_state = ItemState::Served;
-    Sounds::play_varied("food");
+    service.play_sound_varied("food");
     end_stage(Stage::Food);
     machine->change_state(guest_state::kEating);
     food_served_for = 0.f;
@@ -154,8 +153,8 @@ void GuestGroupComponent::serve_food() {
 void GuestGroupComponent::check_back() {
     if (!is_active() || checked_on) return;
     checked_on = true;
-    Sounds::play("check");
-    scene.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
+    service.play_sound("check");
+    service.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
                 kCheckedSize);
     if (type == GuestType::Complainer) {
         patience = std::min(patience + kCheckBackPatience, kStartPatience);
@@ -219,15 +218,15 @@ void GuestGroupComponent::leave(VisitResult how, const std::string& reason) {
         record.tip = Scoring::tip_for(record);
     }
     vacate_tables();
-    scene.release_spot(this);
+    service.release_spot(this);
     escort = nullptr;
     machine->change_state(how == VisitResult::Paid ? guest_state::kLeft : guest_state::kWalkout);
-    scene.board.cancel_tasks_for(*this);
-    scene.on_group_left(*this, reason);
+    service.board.cancel_tasks_for(*this);
+    service.on_group_left(*this, reason);
 }
 
 void GuestGroupComponent::fill_record(const std::string& reason) {
-    const float now = scene.time;
+    const float now = service.time;
     for (int s = 0; s < kStageCount; ++s) {
         if (stage_start[s] && !stage_wait[s]) stage_wait[s] = now - *stage_start[s];
     }
@@ -252,9 +251,9 @@ void GuestGroupComponent::vacate_tables() {
     if (table && table->occupant == this) {
         table->dirty = true;
         table->occupant = nullptr;
-        scene.board.post(TaskType::RESET, nullptr, table);
+        service.board.post(TaskType::RESET, nullptr, table);
     }
-    for (Table& t : scene.restaurant.tables) {
+    for (Table& t : service.restaurant.tables) {
         if (t.reserved_for == this) t.reserved_for = nullptr;
     }
 }
@@ -320,28 +319,28 @@ void GuestGroupComponent::set_spot(sf::Vector2<int> t) {
 
 void GuestGroupComponent::clear_spot() { has_spot = false; }
 
-void GuestGroupComponent::start_stage(Stage s) { stage_start[static_cast<int>(s)] = scene.time; }
+void GuestGroupComponent::start_stage(Stage s) { stage_start[static_cast<int>(s)] = service.time; }
 
 // Only the first end counts, and only for a stage that began.
 void GuestGroupComponent::end_stage(Stage s) {
     const int i = static_cast<int>(s);
-    if (stage_start[i] && !stage_wait[i]) stage_wait[i] = scene.time - *stage_start[i];
+    if (stage_start[i] && !stage_wait[i]) stage_wait[i] = service.time - *stage_start[i];
 }
 
-void GuestGroupComponent::post(TaskType task_type) { scene.board.post(task_type, this, nullptr); }
+void GuestGroupComponent::post(TaskType task_type) { service.board.post(task_type, this, nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Creation
 // ---------------------------------------------------------------------------------------------
 
-GuestGroupComponent* make_guest_group(Entity& entity, ServiceScene& scene, int id, int size,
+GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, int size,
                                       GuestType type, float base_drain) {
     auto physics = entity.add_component<PhysicsComponent>(true);
     physics->create_circle_shape(kBodyRadius, kBodyDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kCategoryCharacters, kCollidesWithWalls));
     physics->set_fixed_rotation(true);
     auto agent = entity.add_component<AgentTagComponent>();
-    auto group = entity.add_component<GuestGroupComponent>(scene, id, size, type, base_drain);
+    auto group = entity.add_component<GuestGroupComponent>(service, id, size, type, base_drain);
     auto machine = entity.add_component<StateMachineComponent>();
     group->physics = physics.get();
     group->agent = agent.get();
@@ -357,6 +356,6 @@ GuestGroupComponent* make_guest_group(Entity& entity, ServiceScene& scene, int i
     machine->add_state(guest_state::kLeft, std::make_shared<guest_state::Gone>(g));
     machine->add_state(guest_state::kWalkout, std::make_shared<guest_state::Gone>(g));
     machine->change_state(guest_state::kDoor);
-    scene.board.post(TaskType::GREET, group.get(), nullptr);
+    service.board.post(TaskType::GREET, group.get(), nullptr);
     return group.get();
 }

@@ -18,7 +18,7 @@
 
 class AgentTagComponent;
 class PhysicsComponent;
-class ServiceScene;
+class Service;
 class StateMachineComponent;
 struct Table;
 
@@ -50,7 +50,7 @@ public:
     static constexpr float kCheckBackPatience = 20.f;
     static constexpr float kFadeSeconds = 1.f;
 
-    GuestGroupComponent(Entity* p, ServiceScene& scene, int id, int size, GuestType type,
+    GuestGroupComponent(Entity* p, Service& service, int id, int size, GuestType type,
                         float base_drain);
 
     void update(const float& dt) override;
@@ -94,7 +94,7 @@ public:
     std::vector<sf::Vector2f> member_positions() const;
     std::string need_label() const;
 
-    ServiceScene& scene;
+    Service& service;
     StateMachineComponent* machine = nullptr;
     PhysicsComponent* physics = nullptr;
     AgentTagComponent* agent = nullptr;
@@ -154,5 +154,5 @@ private:
 };
 
 // Turns an empty entity into a guest group at the door and posts its GREET.
-GuestGroupComponent* make_guest_group(Entity& entity, ServiceScene& scene, int id, int size,
+GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, int size,
                                       GuestType type, float base_drain);

@@ -10,7 +10,7 @@
 #include "engine/renderer.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/restaurant.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ void GuestGroupComponent::setup_drawing() {
     badge.setFillColor(kComplainerFill);
     badge.setOutlineColor(sf::Color::White);
     badge.setOutlineThickness(2.f);
-    const sf::Font& font = scene.font;
+    const sf::Font& font = *service.look.font;
     badge_mark = sf::Text("!", font, 15);
     badge_mark.setStyle(sf::Text::Bold);
     badge_mark.setFillColor(sf::Color::White);
@@ -292,7 +292,7 @@ void GuestGroupComponent::draw_bars(sf::Vector2f anchor) {
         return;
     }
     // An unasked Complainer stands out, and blinks when it is about to go.
-    const bool blink_on = static_cast<long>(std::floor(scene.time * kBlinksPerSecond)) % 2 == 0;
+    const bool blink_on = static_cast<long>(std::floor(service.time * kBlinksPerSecond)) % 2 == 0;
     complainer_frame.setPosition(anchor - sf::Vector2f(2.f, 2.f));
     bar_fill.setFillColor(f < kLowPatience && blink_on ? kComplainerBlink : kComplainerFill);
     badge.setPosition(anchor + kBadgeOffset);

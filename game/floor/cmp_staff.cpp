@@ -14,7 +14,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/staff_states.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ void add_staff_shape(Entity& entity, Role role) {
 
 }  // namespace
 
-StaffBrainComponent::StaffBrainComponent(Entity* p, ServiceScene& scene, Role role,
+StaffBrainComponent::StaffBrainComponent(Entity* p, Service& service, Role role,
                                          const RuleSet& set)
     : Component(p),
-      scene(scene),
+      service(service),
       role_(role),
       rules(set),
       home(Layout::home(role)),
@@ -77,8 +77,8 @@ bool StaffBrainComponent::ranks_before(const Candidate& a, const Candidate& b) {
 
 void StaffBrainComponent::update(const float& dt) {
     select_timer += dt;
-    if (task && !scene.board.is_valid(*task)) {
-        scene.board.release(*task);
+    if (task && !service.board.is_valid(*task)) {
+        service.board.release(*task);
         drop_task();
     }
 }
@@ -90,11 +90,11 @@ void StaffBrainComponent::task_invalidated(Task& t) {
 // Expired entries are left in place; they simply stop counting.
 bool StaffBrainComponent::on_cooldown(const Task& t) const {
     const auto it = cooldowns.find(t.id);
-    return it != cooldowns.end() && it->second > scene.time;
+    return it != cooldowns.end() && it->second > service.time;
 }
 
 void StaffBrainComponent::cool_down(const Task& t) {
-    cooldowns[t.id] = scene.time + kUnreachableCooldown;
+    cooldowns[t.id] = service.time + kUnreachableCooldown;
 }
 
 bool StaffBrainComponent::rule_applies(const Rule& rule) const {
@@ -106,10 +106,10 @@ bool StaffBrainComponent::rule_applies(const Rule& rule) const {
 std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(const Rule& rule) {
     std::vector<Candidate> out;
     const sf::Vector2<int> from = tile();
-    for (const TaskPtr& t : scene.board.find_eligible(rule, *this)) {
-        std::vector<Leg> task_legs = scene.board.legs(t);
+    for (const TaskPtr& t : service.board.find_eligible(rule, *this)) {
+        std::vector<Leg> task_legs = service.board.legs(t);
         sf::Vector2<int> target;
-        if (task_legs.empty() || !scene.board.leg_tile(*t, task_legs.front(), target)) continue;
+        if (task_legs.empty() || !service.board.leg_tile(*t, task_legs.front(), target)) continue;
         const float distance = flow_field::distance(from, target);
         if (std::isinf(distance)) {
             cool_down(*t);
@@ -123,7 +123,7 @@ std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(
 // The list order is the priority: a lower rule is asked only when every rule above it has no
 // reachable, claimable task. Within one rule the choice goes by urgency, not by board order.
 bool StaffBrainComponent::select_task() {
-    if (keep_account) account.begin(scene.time, static_cast<int>(rules.rules.size()));
+    if (keep_account) account.begin(service.time, static_cast<int>(rules.rules.size()));
     for (std::size_t i = 0; i < rules.rules.size(); ++i) {
         const Rule& rule = rules.rules[i];
         const int index = static_cast<int>(i);
@@ -134,7 +134,7 @@ bool StaffBrainComponent::select_task() {
         }
         std::vector<Candidate> found = candidates_for(rule);
         if (found.empty()) {
-            if (RuleLine* line = kept_line(index)) explain_empty_rule(rule, *this, scene, *line);
+            if (RuleLine* line = kept_line(index)) explain_empty_rule(rule, *this, service, *line);
             continue;
         }
         Candidate* best = &found.front();
@@ -148,7 +148,7 @@ bool StaffBrainComponent::select_task() {
             note(index, RuleVerdict::Unreachable, FalseReason::None);
             continue;
         }
-        if (!scene.board.claim(*best->task, *this)) {
+        if (!service.board.claim(*best->task, *this)) {
             note_refused(index, *best->task);
             continue;
         }
@@ -195,7 +195,7 @@ void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> 
     status = "P" + std::to_string(index + 1) + " " + action_info(rule.action).label;
     fired_counts[rule_label] += 1;
     fired_by_rule[index] += 1;
-    scene.rule_fired(*this, index, rule, *task);
+    service.rule_fired(*this, index, rule, *task);
     machine->change_state(think_time > 0.f ? staff_state::kThinking : staff_state::kWalking);
 }
 
@@ -230,12 +230,12 @@ void StaffBrainComponent::work_step(float dt) {
         on_done(*this);
     }
     if (task != held) {
-        scene.board.complete(*held);
+        service.board.complete(*held);
         return;
     }
     held->leg += 1;
     if (static_cast<std::size_t>(held->leg) >= legs.size()) {
-        scene.board.complete(*held);
+        service.board.complete(*held);
         drop_task();
         return;
     }
@@ -245,7 +245,7 @@ void StaffBrainComponent::work_step(float dt) {
 // A later leg whose place vanished or cannot be reached goes back to the board.
 void StaffBrainComponent::walk_to_next_leg() {
     sf::Vector2<int> target;
-    if (scene.board.leg_tile(*task, *current_leg(), target)) {
+    if (service.board.leg_tile(*task, *current_leg(), target)) {
         auto path = a_star::path_find(tile(), target);
         if (!path.empty()) {
             route = std::move(path);
@@ -253,7 +253,7 @@ void StaffBrainComponent::walk_to_next_leg() {
             return;
         }
     }
-    scene.board.release(*task);
+    service.board.release(*task);
     drop_task();
 }
 
@@ -267,12 +267,12 @@ const std::string& StaffBrainComponent::state_name() const {
     return machine ? machine->current_name() : kNone;
 }
 
-StaffBrainComponent* make_staff(Entity& entity, ServiceScene& scene, Role role,
+StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role,
                                 const RuleSet& rules) {
     entity.set_position(LevelSystem::get_tile_centre(Layout::home(role)));
     auto physics = add_staff_body(entity);
     add_staff_shape(entity, role);
-    auto brain = entity.add_component<StaffBrainComponent>(scene, role, rules);
+    auto brain = entity.add_component<StaffBrainComponent>(service, role, rules);
     brain->machine = entity.add_component<StateMachineComponent>().get();
     auto pathing = entity.add_component<PathfindingComponent>(StaffBrainComponent::kSpeed);
     pathing->set_body(physics);

@@ -17,7 +17,7 @@
 #include "game/rules/rules.h"
 
 class PathfindingComponent;
-class ServiceScene;
+class Service;
 class StateMachineComponent;
 
 namespace staff_state {
@@ -55,7 +55,7 @@ public:
     // The group nearest to walking out first; then the nearer task; then the older one.
     static bool ranks_before(const Candidate& a, const Candidate& b);
 
-    StaffBrainComponent(Entity* p, ServiceScene& scene, Role role, const RuleSet& rules);
+    StaffBrainComponent(Entity* p, Service& service, Role role, const RuleSet& rules);
 
     void update(const float& dt) override;
     void render() override;
@@ -81,7 +81,7 @@ public:
     // Called by make_staff once the machine and the path follower are attached.
     void add_states();
 
-    ServiceScene& scene;
+    Service& service;
     Role role_;
     RuleSet rules;
     sf::Vector2<int> home;
@@ -132,5 +132,5 @@ private:
 };
 
 // Turns an empty entity into a staff member at its home tile and returns its brain.
-StaffBrainComponent* make_staff(Entity& entity, ServiceScene& scene, Role role,
+StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role,
                                 const RuleSet& rules);

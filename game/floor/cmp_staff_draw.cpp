@@ -9,7 +9,7 @@
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void draw_carried(Carry carry, sf::Vector2f position, sf::RectangleShape& rectan
 }
 
 void StaffBrainComponent::build_drawing() {
-    status_text.setFont(scene.font);
+    status_text.setFont(*service.look.font);
     status_text.setCharacterSize(kStatusSize);
     status_text.setFillColor(kStatusText);
     status_back.setFillColor(kStatusBack);
@@ -171,7 +171,7 @@ std::string StaffBrainComponent::debug_text() const {
 }
 
 void StaffBrainComponent::render() {
-    if (!scene.is_drawing()) return;
+    if (!service.is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     draw_status(at);
     draw_progress(at);
@@ -182,7 +182,7 @@ void StaffBrainComponent::render() {
                               at.y - kDotRise);
         Renderer::queue(&think_dot);
     }
-    if (scene.debug && !pathing->is_done()) draw_route(at);
+    if (service.look.debug && !pathing->is_done()) draw_route(at);
 }
 
 void StaffBrainComponent::draw_status(sf::Vector2f at) {

@@ -10,12 +10,12 @@
 #include "game/floor/worker.h"
 #include "game/rules/condition_tests.h"
 #include "game/rules/conditions.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
 // How the failing tasks of one rule are summed up in one number.
-enum class Gather : std::uint8_t { None, Max, Min, Scene };
+enum class Gather : std::uint8_t { None, Max, Min, Service };
 
 struct FalseKind {
     FalseReason why;
@@ -39,12 +39,12 @@ FalseKind false_kind(const std::string& id) {
         {"complainer", {FalseReason::NotComplainer, Gather::None}},
         {"low_patience", {FalseReason::PatienceHigh, Gather::Min}},
         {"near_me", {FalseReason::TooFar, Gather::Min}},
-        {"door_queue", {FalseReason::QueueShort, Gather::Scene}},
+        {"door_queue", {FalseReason::QueueShort, Gather::Service}},
         {"big_group", {FalseReason::GroupSmall, Gather::Max}},
         {"impatient", {FalseReason::NotImpatient, Gather::None}},
         {"eating_no_drinks", {FalseReason::NotEating, Gather::None}},
-        {"drinks_backlog", {FalseReason::BacklogShort, Gather::Scene}},
-        {"tables_dirty", {FalseReason::FewDirty, Gather::Scene}},
+        {"drinks_backlog", {FalseReason::BacklogShort, Gather::Service}},
+        {"tables_dirty", {FalseReason::FewDirty, Gather::Service}},
         {"table_needed", {FalseReason::TablesFit, Gather::None}},
         {"host_idle", {FalseReason::NotIdle, Gather::None}},
         {"waiter_idle", {FalseReason::NotIdle, Gather::None}},
@@ -58,7 +58,7 @@ FalseKind false_kind(const std::string& id) {
 
 // The figure the failing task adds to its rule's summary.
 float task_figure(const std::string& id, const Task& task, const Worker& worker,
-                  const ServiceScene& scene) {
+                  const Service& service) {
     const GuestGroupComponent* g = task.group;
     if (id == "door_wait" || id == "no_order") return g ? g->state_time() : 0.f;
     if (id == "food_checked") return g ? g->food_served_for : 0.f;
@@ -66,27 +66,27 @@ float task_figure(const std::string& id, const Task& task, const Worker& worker,
     if (id == "low_patience") return g ? g->patience : 0.f;
     if (id == "near_me") {
         sf::Vector2<int> target;
-        if (!scene.board.first_leg_tile(task, target)) return 0.f;
+        if (!service.board.first_leg_tile(task, target)) return 0.f;
         const sf::Vector2<int> here = worker.tile();
         return static_cast<float>(
             std::max(std::abs(target.x - here.x), std::abs(target.y - here.y)));
     }
-    return scene.time - task.posted_at;
+    return service.time - task.posted_at;
 }
 
-float scene_figure(FalseReason why, const ServiceScene& scene) {
+float service_figure(FalseReason why, const Service& service) {
     int n = 0;
     switch (why) {
         case FalseReason::QueueShort:
-            for (const ServiceScene::GroupRef& ref : scene.groups)
+            for (const Service::GroupRef& ref : service.groups)
                 n += ref.group->is_active() && condition_tests::waiting_unseated(*ref.group);
             break;
         case FalseReason::BacklogShort:
-            for (const ServiceScene::GroupRef& ref : scene.groups)
+            for (const Service::GroupRef& ref : service.groups)
                 n += ref.group->is_active() && ref.group->drink_state == ItemState::Ordered;
             break;
         case FalseReason::FewDirty:
-            for (const Table& t : scene.restaurant.tables) n += t.dirty;
+            for (const Table& t : service.restaurant.tables) n += t.dirty;
             break;
         default:
             break;
@@ -96,10 +96,10 @@ float scene_figure(FalseReason why, const ServiceScene& scene) {
 
 // A greeted group waits for a table that fits: its SEAT task is off the board's list until one
 // frees, which the player reads as "no table fits", not as "nobody to seat".
-bool waits_for_table(const Task& task, const ServiceScene& scene) {
+bool waits_for_table(const Task& task, const Service& service) {
     const GuestGroupComponent* g = task.group;
     return task.type == TaskType::SEAT && g && g->is_active() && !task.chosen_table &&
-           g->state() == guest_state::kGreeted && !scene.restaurant.has_free_table_for(g->size);
+           g->state() == guest_state::kGreeted && !service.restaurant.has_free_table_for(g->size);
 }
 
 // What the board holds for one rule, gathered in one pass.
@@ -124,19 +124,19 @@ void note_failure(Survey& s, Gather gather, float figure) {
 }
 
 Survey survey(const Rule& rule, const Condition& condition, FalseKind kind, const Worker& worker,
-              const ServiceScene& scene) {
+              const Service& service) {
     Survey s;
-    for (const TaskPtr& t : scene.board.tasks) {
+    for (const TaskPtr& t : service.board.tasks) {
         if (t->type != rule.action) continue;
-        if (waits_for_table(*t, scene)) {
+        if (waits_for_table(*t, service)) {
             s.no_table_size = std::max(s.no_table_size, t->group->size);
             continue;
         }
-        if (!scene.board.is_valid(*t)) continue;
-        const ConditionContext context{t.get(), t->group, &scene, &worker};
+        if (!service.board.is_valid(*t)) continue;
+        const ConditionContext context{t.get(), t->group, &service, &worker};
         const bool fits = condition.test(context, rule.value);
         if (!fits) {
-            note_failure(s, kind.gather, task_figure(condition.id, *t, worker, scene));
+            note_failure(s, kind.gather, task_figure(condition.id, *t, worker, service));
         } else if (t->worker && t->worker != &worker && !s.claimed) {
             s.claimed = true;
             s.who = t->worker->role();
@@ -249,7 +249,7 @@ const RuleLine* RuleAccount::line(int index) const {
 
 // Claimed beats cooling beats a failed condition: the nearer the rule came to a task, the more
 // the player learns from hearing about it.
-void explain_empty_rule(const Rule& rule, const Worker& worker, const ServiceScene& scene,
+void explain_empty_rule(const Rule& rule, const Worker& worker, const Service& service,
                         RuleLine& line) {
     line = RuleLine{};
     line.verdict = RuleVerdict::ConditionFalse;
@@ -259,7 +259,7 @@ void explain_empty_rule(const Rule& rule, const Worker& worker, const ServiceSce
         return;
     }
     const FalseKind kind = false_kind(condition->id);
-    const Survey s = survey(rule, *condition, kind, worker, scene);
+    const Survey s = survey(rule, *condition, kind, worker, service);
     if (s.claimed) {
         line.verdict = RuleVerdict::ClaimedByOther;
         line.who = s.who;
@@ -270,7 +270,7 @@ void explain_empty_rule(const Rule& rule, const Worker& worker, const ServiceSce
         line.number = static_cast<float>(s.no_table_size);
     } else if (s.failed) {
         line.why = kind.why;
-        line.number = kind.gather == Gather::Scene ? scene_figure(kind.why, scene) : s.figure;
+        line.number = kind.gather == Gather::Service ? service_figure(kind.why, service) : s.figure;
     } else {
         line.why = FalseReason::NoTask;
     }

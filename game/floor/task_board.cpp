@@ -6,7 +6,7 @@
 #include "game/floor/restaurant.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -153,15 +153,15 @@ std::vector<Leg> serve_drinks_legs(const TaskPtr& task) {
     return {pick, serve};
 }
 
-std::vector<Leg> reset_legs(const TaskPtr& task, ServiceScene& scene) {
+std::vector<Leg> reset_legs(const TaskPtr& task, Service& service) {
     Leg clear = at_table(task, TaskType::RESET, [task](Worker& w) {
         if (task->table) task->table->dirty = false;
         task->dishes_taken = true;
         w.carry = Carry::Dishes;
     });
-    Leg drop = at_tile(Layout::reset_drop, kShortStep, [&scene](Worker& w) {
+    Leg drop = at_tile(Layout::reset_drop, kShortStep, [&service](Worker& w) {
         w.carry = Carry::Nothing;
-        scene.record_reset_drop(w.role());
+        service.record_reset_drop(w.role());
     });
     return {clear, drop};
 }
@@ -186,14 +186,14 @@ TaskPtr TaskBoard::post(TaskType type, GuestGroupComponent* group, Table* table)
     task->type = type;
     task->group = group;
     task->table = table;
-    task->posted_at = scene.time;
+    task->posted_at = service.time;
     tasks.push_back(task);
     return task;
 }
 
 bool TaskBoard::is_valid(const Task& task) const {
     if (!contains(task)) return false;
-    if (task.group) return group_task_valid(task, *task.group, scene.restaurant);
+    if (task.group) return group_task_valid(task, *task.group, service.restaurant);
     return reset_valid(task);
 }
 
@@ -204,7 +204,7 @@ std::vector<TaskPtr> TaskBoard::find_eligible(const Rule& rule, const Worker& wo
     for (const TaskPtr& task : tasks) {
         if (task->type != rule.action || task->worker || !is_valid(*task)) continue;
         if (worker.on_cooldown(*task)) continue;
-        const ConditionContext context{task.get(), task->group, &scene, &worker};
+        const ConditionContext context{task.get(), task->group, &service, &worker};
         if (condition->test(context, rule.value)) found.push_back(task);
     }
     return found;
@@ -215,7 +215,7 @@ std::vector<TaskPtr> TaskBoard::find_eligible(const Rule& rule, const Worker& wo
 bool TaskBoard::claim(Task& task, Worker& worker) {
     if (task.worker || !is_valid(task)) return false;
     if (task.type == TaskType::SEAT) {
-        Table* table = scene.restaurant.find_free_table_for(task.group->size);
+        Table* table = service.restaurant.find_free_table_for(task.group->size);
         if (!table) return false;
         table->reserved_for = task.group;
         task.chosen_table = table;
@@ -284,7 +284,7 @@ std::vector<Leg> TaskBoard::legs(const TaskPtr& task) const {
         case TaskType::SERVE_DRINKS:
             return serve_drinks_legs(task);
         case TaskType::RESET:
-            return reset_legs(task, scene);
+            return reset_legs(task, service);
     }
     return {};
 }

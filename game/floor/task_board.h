@@ -11,7 +11,7 @@
 #include "game/rules/actions.h"
 
 class GuestGroupComponent;
-class ServiceScene;
+class Service;
 struct Rule;
 struct Table;
 
@@ -48,7 +48,7 @@ using TaskPtr = std::shared_ptr<Task>;
 // The open and claimed tasks of one service, in posting order.
 class TaskBoard {
 public:
-    explicit TaskBoard(ServiceScene& scene) : scene(scene) {}
+    explicit TaskBoard(Service& service) : service(service) {}
 
     TaskPtr post(TaskType type, GuestGroupComponent* group, Table* table);
     bool is_valid(const Task& task) const;
@@ -70,7 +70,7 @@ public:
     // Forgets every task (end of service).
     void clear() { tasks.clear(); }
 
-    ServiceScene& scene;
+    Service& service;
     std::vector<TaskPtr> tasks;
     int next_id = 1;
 };

@@ -8,7 +8,7 @@
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 // A test that lacks the data it reads answers false: a rule that cannot be checked must never
 // make a task eligible.
@@ -17,21 +17,21 @@ namespace condition_tests {
 
 namespace {
 
-float task_age(const ConditionContext& c) { return c.scene->time - c.task->posted_at; }
+float task_age(const ConditionContext& c) { return c.service->time - c.task->posted_at; }
 
 bool aged(const ConditionContext& c, float value) {
-    if (!c.task || !c.scene) return false;
+    if (!c.task || !c.service) return false;
     return task_age(c) >= value;
 }
 
 }  // namespace
 
 // Snapshot first: a predicate must not see the list change under it.
-int count_groups(const ServiceScene& scene,
+int count_groups(const Service& service,
                  const std::function<bool(const GuestGroupComponent&)>& pred) {
     std::vector<const GuestGroupComponent*> snapshot;
-    snapshot.reserve(scene.groups.size());
-    for (const ServiceScene::GroupRef& ref : scene.groups) snapshot.push_back(ref.group);
+    snapshot.reserve(service.groups.size());
+    for (const Service::GroupRef& ref : service.groups) snapshot.push_back(ref.group);
     int count = 0;
     for (const GuestGroupComponent* g : snapshot) {
         if (g && g->is_active() && pred(*g)) ++count;
@@ -48,7 +48,7 @@ bool door_wait(const ConditionContext& c, float value) {
 }
 
 bool seat_fit(const ConditionContext& c, float) {
-    return c.group && c.scene && c.scene->restaurant.has_free_table_for(c.group->size);
+    return c.group && c.service && c.service->restaurant.has_free_table_for(c.group->size);
 }
 
 bool no_order(const ConditionContext& c, float value) {
@@ -87,17 +87,17 @@ bool task_waiting(const ConditionContext& c, float value) { return aged(c, value
 // Asked on nobody's behalf (the board listing tasks), distance cannot rule a task out.
 bool near_me(const ConditionContext& c, float value) {
     if (!c.worker) return true;
-    if (!c.task || !c.scene) return false;
+    if (!c.task || !c.service) return false;
     sf::Vector2<int> target;
-    if (!c.scene->board.first_leg_tile(*c.task, target)) return false;
+    if (!c.service->board.first_leg_tile(*c.task, target)) return false;
     const sf::Vector2<int> here = c.worker->tile();
     const int distance = std::max(std::abs(target.x - here.x), std::abs(target.y - here.y));
     return static_cast<float>(distance) <= value;
 }
 
 bool door_queue(const ConditionContext& c, float value) {
-    if (!c.scene) return false;
-    return static_cast<float>(count_groups(*c.scene, waiting_unseated)) >= value;
+    if (!c.service) return false;
+    return static_cast<float>(count_groups(*c.service, waiting_unseated)) >= value;
 }
 
 bool big_group(const ConditionContext& c, float value) {
@@ -113,39 +113,39 @@ bool eating_no_drinks(const ConditionContext& c, float) {
 }
 
 bool drinks_backlog(const ConditionContext& c, float value) {
-    if (!c.scene) return false;
+    if (!c.service) return false;
     const int waiting = count_groups(
-        *c.scene, [](const GuestGroupComponent& g) { return g.drink_state == ItemState::Ordered; });
+        *c.service, [](const GuestGroupComponent& g) { return g.drink_state == ItemState::Ordered; });
     return static_cast<float>(waiting) >= value;
 }
 
 bool tables_dirty(const ConditionContext& c, float value) {
-    if (!c.scene) return false;
-    const auto& tables = c.scene->restaurant.tables;
+    if (!c.service) return false;
+    const auto& tables = c.service->restaurant.tables;
     const auto n =
         std::count_if(tables.begin(), tables.end(), [](const Table& t) { return t.dirty; });
     return static_cast<float>(n) >= value;
 }
 
 bool table_needed(const ConditionContext& c, float) {
-    if (!c.scene) return false;
-    const Restaurant& restaurant = c.scene->restaurant;
-    return count_groups(*c.scene, [&restaurant](const GuestGroupComponent& g) {
+    if (!c.service) return false;
+    const Restaurant& restaurant = c.service->restaurant;
+    return count_groups(*c.service, [&restaurant](const GuestGroupComponent& g) {
                return waiting_unseated(g) && !restaurant.has_free_table_for(g.size);
            }) > 0;
 }
 
-bool idle(const ConditionContext& c, float) { return is_idle(c.worker, c.scene); }
+bool idle(const ConditionContext& c, float) { return is_idle(c.worker, c.service); }
 
 // Idle rules are skipped when the rule set is walked, so this test never calls itself.
-bool is_idle(const Worker* worker, const ServiceScene* scene) {
-    if (!worker || !scene) return false;
+bool is_idle(const Worker* worker, const Service* service) {
+    if (!worker || !service) return false;
     const RuleSet* set = worker->rule_set();
     if (!set) return false;
     for (const Rule& rule : set->rules) {
         const Condition* condition = find_condition(rule.condition);
         if (!condition || !rule.enabled || condition->group == ConditionGroup::IdleHelp) continue;
-        if (!scene->board.find_eligible(rule, *worker).empty()) return false;
+        if (!service->board.find_eligible(rule, *worker).empty()) return false;
     }
     return true;
 }

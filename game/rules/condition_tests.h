@@ -33,13 +33,13 @@ bool table_needed(const ConditionContext& c, float value);
 bool idle(const ConditionContext& c, float value);
 
 // How many active groups on the floor satisfy the predicate.
-int count_groups(const ServiceScene& scene,
+int count_groups(const Service& service,
                  const std::function<bool(const GuestGroupComponent&)>& pred);
 // Neither seated nor being led to a table: at the door, or greeted and not yet fetched.
 bool waiting_unseated(const GuestGroupComponent& group);
 
 // A worker is idle when none of its non-idle rules finds an eligible task. The Manager (no rule
 // set) and no worker at all are never idle.
-bool is_idle(const Worker* worker, const ServiceScene* scene);
+bool is_idle(const Worker* worker, const Service* service);
 
 }  // namespace condition_tests

@@ -11,7 +11,7 @@
 
 struct Task;
 class GuestGroupComponent;
-class ServiceScene;
+class Service;
 class Worker;
 
 enum class ConditionGroup : int { MainJob = 0, General = 1, IdleHelp = 2 };
@@ -21,7 +21,7 @@ enum class ConditionGroup : int { MainJob = 0, General = 1, IdleHelp = 2 };
 struct ConditionContext {
     const Task* task = nullptr;
     const GuestGroupComponent* group = nullptr;
-    const ServiceScene* scene = nullptr;
+    const Service* service = nullptr;
     const Worker* worker = nullptr;
 };
 

@@ -16,8 +16,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
-#include "game/service/sounds.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -79,9 +78,9 @@ std::string key_of(Input::Action action) { return Input::key_name(Input::primary
 
 }  // namespace
 
-ManagerControlComponent::ManagerControlComponent(Entity* p, ServiceScene& scene,
+ManagerControlComponent::ManagerControlComponent(Entity* p, Service& service,
                                                  PhysicsComponent* physics)
-    : Component(p), scene(scene), physics(physics) {
+    : Component(p), service(service), physics(physics) {
     highlight_box.setSize({kBoxSide, kBoxSide});
     highlight_box.setOrigin(kBoxSide / 2.f, kBoxSide / 2.f);
     highlight_box.setFillColor(kBoxFill);
@@ -101,10 +100,10 @@ ManagerControlComponent::ManagerControlComponent(Entity* p, ServiceScene& scene,
 void ManagerControlComponent::update(const float& dt) {
     if (message_time > 0.f) message_time -= dt;
     steer();
-    scene.sensors.check_against_grid(tile(), scene.restaurant);
-    if (task && !scene.board.is_valid(*task)) {
+    service.sensors.check_against_grid(tile(), service.restaurant);
+    if (task && !service.board.is_valid(*task)) {
         const TaskPtr held_task = task;
-        scene.board.release(*held_task);
+        service.board.release(*held_task);
         task_invalidated(*held_task);
     }
     forget_departed_calm_target();
@@ -114,13 +113,13 @@ void ManagerControlComponent::update(const float& dt) {
     }
     highlight = working ? Highlight{} : find_highlight();
     if (working) return;
-    if (scene.input.has(ManagerInput::kInteract)) interact();
-    if (!working && scene.input.has(ManagerInput::kCalm)) calm();
+    if (service.input.has(ManagerInput::kInteract)) interact();
+    if (!working && service.input.has(ManagerInput::kCalm)) calm();
 }
 
 // Opposite keys cancel out, and only a real step cancels the work under way.
 void ManagerControlComponent::steer() {
-    const ManagerInput& in = scene.input;
+    const ManagerInput& in = service.input;
     sf::Vector2f direction{held(in, ManagerInput::kRight) - held(in, ManagerInput::kLeft),
                            held(in, ManagerInput::kDown) - held(in, ManagerInput::kUp)};
     if (direction.x != 0.f || direction.y != 0.f) {
@@ -132,7 +131,7 @@ void ManagerControlComponent::steer() {
 
 void ManagerControlComponent::forget_departed_calm_target() {
     if (!calm_target) return;
-    for (const ServiceScene::GroupRef& ref : scene.groups) {
+    for (const Service::GroupRef& ref : service.groups) {
         if (ref.group == calm_target && calm_target->is_active()) return;
     }
     calm_target = nullptr;
@@ -154,17 +153,17 @@ bool ManagerControlComponent::in_reach(const Task& t, const Leg& leg) const {
     const sf::Vector2<int> here = tile();
     if (leg.kind == LegKind::AtTable) {
         const Table* table = leg.table_of ? leg.table_of() : nullptr;
-        return table && scene.sensors.table_in_reach(table->number);
+        return table && service.sensors.table_in_reach(table->number);
     }
     if (leg.kind == LegKind::AtGroup && t.group &&
         is_near(LevelSystem::get_grid_position(t.group->position()), here)) {
         return true;
     }
     sf::Vector2<int> place;
-    if (!scene.board.leg_tile(t, leg, place)) return false;
+    if (!service.board.leg_tile(t, leg, place)) return false;
     if (leg.kind == LegKind::AtTile) {
         bool known = false;
-        const bool reached = scene.sensors.tile_in_reach(place, known);
+        const bool reached = service.sensors.tile_in_reach(place, known);
         if (known) return reached;
     }
     return is_near(place, here);
@@ -177,17 +176,17 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
         if (task->leg < 0 || index >= legs.size() || !in_reach(*task, legs[index])) return found;
         found.task = task;
         found.own = true;
-        found.has_tile = scene.board.leg_tile(*task, legs[index], found.tile);
+        found.has_tile = service.board.leg_tile(*task, legs[index], found.tile);
         return found;
     }
     const sf::Vector2f at = parent->get_position();
     float best = std::numeric_limits<float>::infinity();
-    for (const TaskPtr& t : scene.board.tasks) {
-        if (!scene.board.is_valid(*t)) continue;
-        const std::vector<Leg> steps = scene.board.legs(t);
+    for (const TaskPtr& t : service.board.tasks) {
+        if (!service.board.is_valid(*t)) continue;
+        const std::vector<Leg> steps = service.board.legs(t);
         sf::Vector2<int> place;
         if (steps.empty() || !in_reach(*t, steps.front()) ||
-            !scene.board.leg_tile(*t, steps.front(), place)) {
+            !service.board.leg_tile(*t, steps.front(), place)) {
             continue;
         }
         float score = distance(at, LevelSystem::get_tile_centre(place));
@@ -210,7 +209,7 @@ GuestGroupComponent* ManagerControlComponent::find_calm_target() const {
     GuestGroupComponent* best = nullptr;
     float best_urgency = 0.f;
     float best_distance = 0.f;
-    for (const ServiceScene::GroupRef& ref : scene.groups) {
+    for (const Service::GroupRef& ref : service.groups) {
         GuestGroupComponent* g = ref.group;
         if (!g || !g->is_active() || !g->is_waiting()) continue;
         sf::Vector2f point;
@@ -218,7 +217,7 @@ GuestGroupComponent* ManagerControlComponent::find_calm_target() const {
             point = g->position();
             if (!is_near(LevelSystem::get_grid_position(point), here)) continue;
         } else {
-            if (!scene.sensors.table_in_reach(g->table->number)) continue;
+            if (!service.sensors.table_in_reach(g->table->number)) continue;
             point = g->table->centre();
         }
         const float d = distance(at, point);
@@ -256,19 +255,19 @@ void ManagerControlComponent::interact() {
     if (!highlight.own) {
         Task& t = *highlight.task;
         if (t.worker && t.worker != this) {
-            Sounds::play("refused");
+            service.play_sound("refused");
             say(std::string("Refused: claimed by ") + role_name(t.worker->role()));
             return;
         }
-        if (!scene.board.claim(t, *this)) {
-            Sounds::play("refused");
+        if (!service.board.claim(t, *this)) {
+            service.play_sound("refused");
             say(t.type == TaskType::SEAT ? "No free table that fits" : "Cannot take that task");
             return;
         }
         task = highlight.task;
-        legs = scene.board.legs(task);
-        scene.rule_fired(*this, -1, Rule{}, *task);
-        Sounds::play("claim");
+        legs = service.board.legs(task);
+        service.rule_fired(*this, -1, Rule{}, *task);
+        service.play_sound("claim");
     }
     start_leg();
 }
@@ -315,9 +314,9 @@ void ManagerControlComponent::finish_work() {
 
 void ManagerControlComponent::finish_calm() {
     calm_target->finish_calm(kCalmPatience);
-    Sounds::play("calm");
+    service.play_sound("calm");
     calms += 1;
-    scene.flash(calm_target->position(), "+20 patience", kCalmFlashColour, kCalmFlashSeconds,
+    service.flash(calm_target->position(), "+20 patience", kCalmFlashColour, kCalmFlashSeconds,
                 kCalmFlashSize);
     calm_target = nullptr;
 }
@@ -333,7 +332,7 @@ void ManagerControlComponent::finish_leg() {
         finishing = false;
     }
     if (task != held_task) {
-        scene.board.complete(*held_task);
+        service.board.complete(*held_task);
         tasks_done += 1;
         return;
     }
@@ -342,7 +341,7 @@ void ManagerControlComponent::finish_leg() {
         say(next_place_message(*held_task));
         return;
     }
-    scene.board.complete(*held_task);
+    service.board.complete(*held_task);
     task.reset();
     legs.clear();
     tasks_done += 1;
@@ -369,7 +368,7 @@ void ManagerControlComponent::cancel_work() {
         calm_target->calming = false;
         calm_target = nullptr;
     } else if (task && task->leg == 0) {
-        scene.board.release(*task);
+        service.board.release(*task);
         drop_task();
     }
     say("Cancelled (you moved)");
@@ -420,7 +419,7 @@ std::vector<std::string> ManagerControlComponent::label_lines() const {
 }
 
 void ManagerControlComponent::render() {
-    if (!scene.is_drawing()) return;
+    if (!service.is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     if (highlight.task && highlight.has_tile) {
         highlight_box.setPosition(LevelSystem::get_tile_centre(highlight.tile));
@@ -430,10 +429,10 @@ void ManagerControlComponent::render() {
     draw_work_bar(at);
 }
 
-// Queued by the scene after every entity: the groups that gather round the Manager at the door
+// Queued by the service after every entity: the groups that gather round the Manager at the door
 // would otherwise cover what E and Q would do.
 void ManagerControlComponent::queue_labels() {
-    if (!scene.is_drawing()) return;
+    if (!service.is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     draw_you_tag(at);
     draw_labels(at);
@@ -441,7 +440,7 @@ void ManagerControlComponent::queue_labels() {
 
 void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     if (you_text.getString().isEmpty()) {
-        you_text = sf::Text(kYouText, scene.font, kLabelSize);
+        you_text = sf::Text(kYouText, *service.look.font, kLabelSize);
         you_text.setFillColor(sf::Color::White);
         you_back.setFillColor(kLabelBack);
     }
@@ -466,7 +465,7 @@ void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
 // The lists keep their shapes between frames and only grow or shrink with the number of lines.
 void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     const std::vector<std::string> lines = label_lines();
-    label_texts.resize(lines.size(), sf::Text("", scene.font, kLabelSize));
+    label_texts.resize(lines.size(), sf::Text("", *service.look.font, kLabelSize));
     label_backs.resize(lines.size(), sf::RectangleShape());
     for (std::size_t j = 0; j < lines.size(); ++j) {
         sf::Text& text = label_texts[j];
@@ -484,13 +483,13 @@ void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     }
 }
 
-std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceScene& scene) {
+std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service) {
     entity.set_position(LevelSystem::get_tile_centre(Layout::manager_start));
     auto physics = entity.add_component<PhysicsComponent>(true);
     physics->create_circle_shape(kBodyRadius, kDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kManagerCategory, kWallCategory));
     physics->set_fixed_rotation(true);
-    scene.sensors.probe = physics->add_probe(ManagerControlComponent::kProbeRadius,
+    service.sensors.probe = physics->add_probe(ManagerControlComponent::kProbeRadius,
                                              Physics::make_filter(kProbeCategory, kSensorCategory));
     entity.add_component<AgentTagComponent>();
     auto shape = entity.add_component<ShapeComponent>();
@@ -499,5 +498,5 @@ std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceSce
     shape->get_shape().setFillColor(kManagerColour);
     shape->get_shape().setOutlineColor(sf::Color::White);
     shape->get_shape().setOutlineThickness(kOutline);
-    return entity.add_component<ManagerControlComponent>(scene, physics.get());
+    return entity.add_component<ManagerControlComponent>(service, physics.get());
 }

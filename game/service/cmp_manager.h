@@ -15,7 +15,7 @@
 
 class GuestGroupComponent;
 class PhysicsComponent;
-class ServiceScene;
+class Service;
 
 // The character the player steers. It takes tasks by hand and calms waiting groups.
 class ManagerControlComponent : public Component, public Worker {
@@ -36,7 +36,7 @@ public:
         sf::Vector2<int> tile{0, 0};
     };
 
-    ManagerControlComponent(Entity* p, ServiceScene& scene, PhysicsComponent* physics);
+    ManagerControlComponent(Entity* p, Service& service, PhysicsComponent* physics);
 
     void update(const float& dt) override;
     // The square's highlight, what it carries and the work bar, among the entities.
@@ -61,7 +61,7 @@ public:
     // The lines shown under the Manager, top to bottom.
     std::vector<std::string> label_lines() const;
 
-    ServiceScene& scene;
+    Service& service;
     PhysicsComponent* physics;
     TaskPtr task;
     std::vector<Leg> legs;
@@ -105,4 +105,4 @@ private:
     sf::RectangleShape you_back;
 };
 
-std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, ServiceScene& scene);
+std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service);

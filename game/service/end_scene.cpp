@@ -6,9 +6,9 @@
 #include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
-#include "game/service/fmt_time.h"
-#include "game/service/replay_recorder.h"
-#include "game/service/replay_watch.h"
+#include "game/common/fmt_time.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_watch.h"
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -172,7 +172,7 @@ float EndScene::add_heading_lines() {
              kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
     add_text("Score " + std::to_string(result.points.score) + " / " +
-                 std::to_string(ServiceScene::win_score) + "  .  time played " +
+                 std::to_string(result.win_score) + "  .  time played " +
                  fmt_time(result.time) + "  .  reached Rush " + std::to_string(result.rush) +
                  "  .  reputation " + std::to_string(result.points.reputation),
              28, kGold, kLeft, 160.f, true);

@@ -59,7 +59,7 @@ void EndScene::add_run_charts(float top) {
     if (area.height < kLeast) return;
     ChartMarks marks;
     marks.rush_seconds = EndlessDirector::kRushSeconds;
-    marks.win_score = ServiceScene::win_score;
+    marks.win_score = result.win_score;
     marks.walkouts = result.walkout_times;
     charts.build(result.history, marks, font, area);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ int ordinary_size(float u) {
 
 }  // namespace
 
-EndlessDirector::EndlessDirector(ServiceScene& scene) : scene(scene) {
-    for (Table& table : scene.restaurant.tables) table.open = table.number <= kFirstTables;
+EndlessDirector::EndlessDirector(Service& service) : service(service) {
+    for (Table& table : service.restaurant.tables) table.open = table.number <= kFirstTables;
 }
 
 void EndlessDirector::set_rush(int r) {
@@ -70,16 +70,16 @@ void EndlessDirector::set_rush(int r) {
     burst_chance = std::min(kMostBurst, kStartBurst + kBurstStep * a);
     open_table_limit = r == 1 ? kFirstTables : kAllTables;
     // Tables opened by an earlier rush stay open.
-    for (Table& table : scene.restaurant.tables) {
+    for (Table& table : service.restaurant.tables) {
         if (table.number <= open_table_limit) table.open = true;
     }
 }
 
 // An impatient guest needs one draw; every other group two.
 EndlessDirector::GroupPick EndlessDirector::pick_group() {
-    const float u1 = scene.random();
+    const float u1 = service.random();
     if (impatient_chance > u1) return {1, GuestType::Impatient};
-    const float u2 = scene.random();
+    const float u2 = service.random();
     if (u1 < impatient_chance + complainer_chance) {
         return {kComplainerBase + static_cast<int>(std::floor(kComplainerSizes * u2)),
                 GuestType::Complainer};
@@ -99,7 +99,7 @@ void EndlessDirector::advance_rush(float dt) {
     if (rush_time < kRushSeconds) return;
     rush_time = 0.f;
     set_rush(rush + 1);
-    scene.flash(kRushPosition, "Rush " + std::to_string(rush) + "! Guests arrive faster",
+    service.flash(kRushPosition, "Rush " + std::to_string(rush) + "! Guests arrive faster",
                 kRushColour, kRushFlashSeconds, kRushFlashSize);
 }
 
@@ -109,11 +109,11 @@ void EndlessDirector::spawn_step(float dt) {
     spawn_timer -= dt;
     if (spawn_timer > 0.f) return;
     const GroupPick pick = pick_group();
-    scene.spawn_group(next_group_id, pick.size, pick.type, patience_drain);
+    service.spawn_group(next_group_id, pick.size, pick.type, patience_drain);
     next_group_id += 1;
     spawned += 1;
-    const float u1 = scene.random();
-    const float u2 = scene.random();
+    const float u1 = service.random();
+    const float u2 = service.random();
     if (burst_chance > u1)
         spawn_timer = kBurstGap + kBurstSpread * u2;
     else
@@ -129,12 +129,12 @@ void EndlessDirector::finish(bool w, const std::string& r) {
 // Winning is checked first, so a score that reaches the target in the same step as the last
 // reputation point is lost still wins.
 void EndlessDirector::check_end() {
-    const PointsTracker& points = scene.points;
-    if (points.score >= ServiceScene::win_score) {
-        finish(true, "Reached " + std::to_string(ServiceScene::win_score) + " points");
+    const PointsTracker& points = service.points;
+    if (points.score >= service.config().win_score) {
+        finish(true, "Reached " + std::to_string(service.config().win_score) + " points");
     } else if (points.reputation <= 0) {
         finish(false, "Reputation hit zero: too many walkouts and complaints");
-    } else if (scene.time > kWarmUpSeconds && points.score < kLoseBelowScore) {
+    } else if (service.time > kWarmUpSeconds && points.score < kLoseBelowScore) {
         finish(false, "Score fell below " + std::to_string(kLoseBelowScore) + " after the first " +
                           std::to_string(static_cast<int>(kWarmUpSeconds)) + " s");
     }

@@ -4,7 +4,7 @@
 
 #include "game/floor/visit.h"
 
-class ServiceScene;
+class Service;
 
 // Sends the guests in two-minute rushes of rising pace and decides when the run is won or lost.
 class EndlessDirector {
@@ -18,14 +18,14 @@ public:
         GuestType type;
     };
 
-    explicit EndlessDirector(ServiceScene& scene);
+    explicit EndlessDirector(Service& service);
 
     void set_rush(int r);
     GroupPick pick_group();
     void update(float dt);
     void finish(bool won, const std::string& reason);
 
-    ServiceScene& scene;
+    Service& service;
     int rush = 1;
     float rush_time = 0.f;
     float spawn_timer = kFirstArrival;

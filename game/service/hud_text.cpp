@@ -6,7 +6,7 @@
 
 #include "engine/input.h"
 #include "game/service/endless_director.h"
-#include "game/service/fmt_time.h"
+#include "game/common/fmt_time.h"
 
 namespace hud {
 

@@ -8,7 +8,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/floor/rule_account.h"
 #include "game/rules/conditions.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ std::string clock_prefix(float time) {
 }  // namespace
 
 bool some_rule_covers(const StaffBrainComponent& worker, const Task& task,
-                      const ServiceScene& scene) {
+                      const Service& service) {
     for (const Rule& rule : worker.rules.rules) {
         if (!rule.enabled || rule.action != task.type) continue;
         if (!action_usable_by(rule.action, worker.role())) continue;
         const Condition* condition = find_condition(rule.condition);
         if (!condition) continue;
-        const ConditionContext context{&task, task.group, &scene, &worker};
+        const ConditionContext context{&task, task.group, &service, &worker};
         if (condition_only_waits(condition->id) || condition->test(context, rule.value))
             return true;
     }
@@ -40,15 +40,15 @@ std::string IdleAlerts::sentence(Role role, TaskType action, float waited, int t
            std::to_string(task_id) + ": no rule covers it";
 }
 
-void IdleAlerts::track_idle(const ServiceScene& scene) {
-    for (const StaffBrainComponent* brain : scene.staff) {
+void IdleAlerts::track_idle(const Service& service) {
+    for (const StaffBrainComponent* brain : service.staff) {
         const int i = staff_role_index(brain->role());
         if (i < 0) continue;
         float& since = idle_since_[static_cast<std::size_t>(i)];
         if (brain->task) {
             since = -1.f;
         } else if (since < 0.f) {
-            since = scene.time;
+            since = service.time;
         }
     }
 }
@@ -57,26 +57,26 @@ bool IdleAlerts::seen(int task_id, Role role) const {
     return std::find(said_.begin(), said_.end(), std::make_pair(task_id, role)) != said_.end();
 }
 
-void IdleAlerts::update(ServiceScene& scene) {
-    track_idle(scene);
+void IdleAlerts::update(Service& service) {
+    track_idle(service);
     active_.clear();
-    for (const TaskPtr& t : scene.board.tasks) {
-        const float waited = scene.time - t->posted_at;
-        if (t->worker || waited < kTaskWait || !scene.board.is_valid(*t)) continue;
+    for (const TaskPtr& t : service.board.tasks) {
+        const float waited = service.time - t->posted_at;
+        if (t->worker || waited < kTaskWait || !service.board.is_valid(*t)) continue;
         const Role owner = action_info(t->type).role;
-        for (const StaffBrainComponent* brain : scene.staff) {
+        for (const StaffBrainComponent* brain : service.staff) {
             if (brain->role() != owner) continue;
             const float since = idle_since_[static_cast<std::size_t>(staff_role_index(owner))];
-            if (since < 0.f || scene.time - since < kWorkerIdle) continue;
-            if (some_rule_covers(*brain, *t, scene)) continue;
+            if (since < 0.f || service.time - since < kWorkerIdle) continue;
+            if (some_rule_covers(*brain, *t, service)) continue;
             active_.push_back({t->id, t->type, owner, brain, std::max(since, t->posted_at)});
             if (seen(t->id, owner)) continue;
             said_.emplace_back(t->id, owner);
             counts_[static_cast<std::size_t>(t->type)] += 1;
             const std::string text = sentence(owner, t->type, waited, t->id);
-            Log::info(clock_prefix(scene.time) + text);
-            scene.last_rule[owner] = text.substr(std::string(role_name(owner)).size() + 1);
-            scene.last_trace = text;
+            Log::info(clock_prefix(service.time) + text);
+            service.last_rule[owner] = text.substr(std::string(role_name(owner)).size() + 1);
+            service.last_trace = text;
         }
     }
 }

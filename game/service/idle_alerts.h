@@ -6,7 +6,7 @@
 
 #include "game/rules/actions.h"
 
-class ServiceScene;
+class Service;
 class StaffBrainComponent;
 struct Task;
 
@@ -28,7 +28,7 @@ public:
     };
 
     // Called once per simulation frame, after the entities have moved.
-    void update(ServiceScene& scene);
+    void update(Service& service);
     void clear();
 
     const std::vector<Alert>& active() const { return active_; }
@@ -41,7 +41,7 @@ public:
     static std::string sentence(Role role, TaskType action, float waited, int task_id);
 
 private:
-    void track_idle(const ServiceScene& scene);
+    void track_idle(const Service& service);
     bool seen(int task_id, Role role) const;
 
     std::array<float, 4> idle_since_{-1.f, -1.f, -1.f, -1.f};
@@ -54,4 +54,4 @@ private:
 // True when an enabled rule of the worker's list makes `task` eligible, cooldowns aside, or
 // will once the task has waited long enough.
 bool some_rule_covers(const StaffBrainComponent& worker, const Task& task,
-                      const ServiceScene& scene);
+                      const Service& service);

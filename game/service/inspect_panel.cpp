@@ -9,7 +9,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/rule_account.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -68,23 +68,23 @@ InspectPanel::InspectPanel(const sf::Font& font) : font_(font), text_("", font, 
     chosen_mark_.setFillColor(kChosenColour);
 }
 
-void InspectPanel::update(const ServiceScene& scene) {
-    const int count = static_cast<int>(scene.staff.size());
+void InspectPanel::update(const Service& service) {
+    const int count = static_cast<int>(service.staff.size());
     if (Input::was_pressed(Input::Inspect)) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
     hovered_ = -1;
     // A scene driven without a window (tests) has no mouse to point with.
     if (!Renderer::has_window() || !Input::mouse_in_view()) return;
     const sf::Vector2f mouse = Input::mouse_position();
     for (int i = 0; i < count; ++i) {
-        const sf::Vector2f at = scene.staff[static_cast<std::size_t>(i)]->body()->get_position();
+        const sf::Vector2f at = service.staff[static_cast<std::size_t>(i)]->body()->get_position();
         if (std::hypot(at.x - mouse.x, at.y - mouse.y) <= kHoverRadius) hovered_ = i;
     }
 }
 
-const StaffBrainComponent* InspectPanel::target(const ServiceScene& scene) const {
+const StaffBrainComponent* InspectPanel::target(const Service& service) const {
     const int i = hovered_ >= 0 ? hovered_ : cycled_;
-    if (i < 0 || i >= static_cast<int>(scene.staff.size())) return nullptr;
-    return scene.staff[static_cast<std::size_t>(i)];
+    if (i < 0 || i >= static_cast<int>(service.staff.size())) return nullptr;
+    return service.staff[static_cast<std::size_t>(i)];
 }
 
 std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain) {
@@ -102,13 +102,13 @@ std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain) {
     return out;
 }
 
-void InspectPanel::queue(const ServiceScene& scene) {
-    queue_alert_rings(scene);
-    if (const StaffBrainComponent* brain = target(scene)) queue_panel(*brain);
+void InspectPanel::queue(const Service& service) {
+    queue_alert_rings(service);
+    if (const StaffBrainComponent* brain = target(service)) queue_panel(*brain);
 }
 
-void InspectPanel::queue_alert_rings(const ServiceScene& scene) {
-    const auto& alerts = scene.alerts.active();
+void InspectPanel::queue_alert_rings(const Service& service) {
+    const auto& alerts = service.alerts.active();
     rings_.resize(alerts.size() * 2);
     std::size_t used = 0;
     for (const IdleAlerts::Alert& a : alerts) {
@@ -120,7 +120,7 @@ void InspectPanel::queue_alert_rings(const ServiceScene& scene) {
         worker_ring.setOutlineThickness(kRingThickness);
         worker_ring.setPosition(a.worker->body()->get_position());
         Renderer::queue(&worker_ring);
-        for (const TaskPtr& t : scene.board.tasks) {
+        for (const TaskPtr& t : service.board.tasks) {
             sf::Vector2f at;
             if (t->id != a.task_id || !task_position(*t, at)) continue;
             sf::CircleShape& task_ring = rings_[used++];

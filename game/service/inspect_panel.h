@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class ServiceScene;
+class Service;
 class StaffBrainComponent;
 
 // The panel beside one staff member that says why it does what it does: its role, its task and
@@ -19,17 +19,17 @@ public:
     explicit InspectPanel(const sf::Font& font);
 
     // Reads the mouse and the Inspect key; running or paused.
-    void update(const ServiceScene& scene);
+    void update(const Service& service);
     // Builds the shapes from the service as it stands and queues them.
-    void queue(const ServiceScene& scene);
+    void queue(const Service& service);
 
     // The worker the panel is about, or null.
-    const StaffBrainComponent* target(const ServiceScene& scene) const;
+    const StaffBrainComponent* target(const Service& service) const;
     // The panel's lines, for tests and the panel itself.
     static std::vector<std::string> lines(const StaffBrainComponent& brain);
 
 private:
-    void queue_alert_rings(const ServiceScene& scene);
+    void queue_alert_rings(const Service& service);
     void queue_panel(const StaffBrainComponent& brain);
 
     const sf::Font& font_;

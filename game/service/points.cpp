@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/service/scoring.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -98,15 +98,15 @@ float PointsTracker::speed_factor(const StageTimes& stage_times) {
     return count == 0 ? 0.f : sum / static_cast<float>(count);
 }
 
-void PointsTracker::on_group_left(const VisitRecord& record, ServiceScene& scene,
+void PointsTracker::on_group_left(const VisitRecord& record, Service& service,
                                   sf::Vector2<float> position) {
     if (record.result == VisitResult::Paid)
-        book_served(record, scene, position);
+        book_served(record, service, position);
     else if (record.result == VisitResult::WalkedOut)
-        book_walkout(record, scene, position);
+        book_walkout(record, service, position);
 }
 
-void PointsTracker::book_served(const VisitRecord& record, ServiceScene& scene,
+void PointsTracker::book_served(const VisitRecord& record, Service& service,
                                 sf::Vector2<float> position) {
     const float speed = speed_factor(record.stage_times);
     const double share = kBaseShare + kSpeedShare * static_cast<double>(speed) +
@@ -133,11 +133,11 @@ void PointsTracker::book_served(const VisitRecord& record, ServiceScene& scene,
     walkout_streak = 0;
     rep(speed >= kFastVisit ? kFastRep : kServedRep);
     const sf::Color colour = total >= 0 ? kGainColour : kLossColour;
-    scene.flash(position + kLargeOffset, signed_total(total), colour, kServedSeconds, kLargeSize);
-    scene.flash(position + kSmallOffset, detail, kDetailColour, kServedSeconds, kSmallSize);
+    service.flash(position + kLargeOffset, signed_total(total), colour, kServedSeconds, kLargeSize);
+    service.flash(position + kSmallOffset, detail, kDetailColour, kServedSeconds, kSmallSize);
 }
 
-void PointsTracker::book_walkout(const VisitRecord& record, ServiceScene& scene,
+void PointsTracker::book_walkout(const VisitRecord& record, Service& service,
                                  sf::Vector2<float> position) {
     const bool at_table = record.table != 0;
     const WalkoutCase& c =
@@ -153,8 +153,8 @@ void PointsTracker::book_walkout(const VisitRecord& record, ServiceScene& scene,
     walkout_streak += 1;
     const std::string where =
         at_table ? " at table " + std::to_string(record.table) : std::string(" at the door");
-    scene.flash(position + kLargeOffset, signed_total(c.points), kLossColour, kWalkoutSeconds,
+    service.flash(position + kLargeOffset, signed_total(c.points), kLossColour, kWalkoutSeconds,
                 kLargeSize);
-    scene.flash(position + kSmallOffset, c.label + where, kWalkoutDetailColour, kWalkoutSeconds,
+    service.flash(position + kSmallOffset, c.label + where, kWalkoutDetailColour, kWalkoutSeconds,
                 kSmallSize);
 }

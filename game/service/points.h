@@ -7,7 +7,7 @@
 
 #include "game/floor/visit.h"
 
-class ServiceScene;
+class Service;
 
 // The running account of one service. Every change to the score goes through `add`, so the
 // score always equals the sum of the points by source.
@@ -23,7 +23,7 @@ public:
     void rep(int delta);
     static float speed_factor(const StageTimes& stage_times);
     // Books one group that left, with two floating texts over it.
-    void on_group_left(const VisitRecord& record, ServiceScene& scene, sf::Vector2<float> position);
+    void on_group_left(const VisitRecord& record, Service& service, sf::Vector2<float> position);
 
     std::int32_t score = 0;
     std::int32_t reputation = 100;
@@ -37,6 +37,6 @@ public:
     std::array<std::int32_t, kSourceCount> by_source{};
 
 private:
-    void book_served(const VisitRecord& record, ServiceScene& scene, sf::Vector2<float> position);
-    void book_walkout(const VisitRecord& record, ServiceScene& scene, sf::Vector2<float> position);
+    void book_served(const VisitRecord& record, Service& service, sf::Vector2<float> position);
+    void book_walkout(const VisitRecord& record, Service& service, sf::Vector2<float> position);
 };

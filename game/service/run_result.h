@@ -25,6 +25,7 @@ struct StaffDecision {
 // Everything the results screen reports, frozen when the service ends so the service scene can
 // be dropped.
 struct RunResult {
+    int win_score = 0;
     bool won = false;
     std::string reason;
     float time = 0.f;
@@ -49,3 +50,7 @@ struct RunResult {
     std::string replay_problem;
     bool watched = false;
 };
+
+class Service;
+// The result of a finished service, from the service as it ended.
+RunResult run_result_of(const Service& service);

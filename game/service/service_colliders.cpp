@@ -7,14 +7,14 @@
 #include "engine/log.h"
 #include "engine/physics_cmp.h"
 #include "game/service/level_boxes.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
 constexpr float kTile = 60.f;
 }  // namespace
 
-void ServiceScene::build_static_colliders() {
+void Service::build_static_colliders() {
     auto walls = make_entity();
     auto body = walls->add_component<PhysicsComponent>(false);
     const std::vector<LevelBox> boxes = level_boxes(

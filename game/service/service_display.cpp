@@ -8,7 +8,7 @@
 #include "engine/renderer.h"
 #include "game/floor/cmp_guest.h"
 #include "game/service/hud_text.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ void align_right(sf::Text& text, float right, float y) {
 
 }  // namespace
 
-ServiceDisplay::ServiceDisplay(const ServiceScene& scene) : scene_(scene) {
+ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
+    : service_(service), font_(font) {
     build_bars();
-    const sf::Font& font = scene_.font;
     debug_panel_ = make_rect({kDebugPanelWidth, 0.f}, kDebugPanelAt, sf::Color(0, 0, 0, 184));
     debug_text_ = make_text(font, 15, sf::Color::White, false, {1250.f, 78.f});
     cooking_text_ = make_text(font, 14, sf::Color(33, 33, 33), false, {1384.f, 994.f});
@@ -78,14 +78,14 @@ ServiceDisplay::ServiceDisplay(const ServiceScene& scene) : scene_(scene) {
 }
 
 void ServiceDisplay::build_bars() {
-    const sf::Font& font = scene_.font;
+    const sf::Font& font = font_;
     top_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, 0.f}, kBarColour);
     rush_text_ = make_text(font, 28, sf::Color(255, 204, 128), true, {20.f, 12.f});
     clock_text_ = make_text(font, 16, kMuted, false, {150.f, 8.f});
     warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
     target_text_ = make_text(font, 20, kPale, true, {830.f, 18.f},
-                             "/ " + std::to_string(ServiceScene::win_score) + " POINTS TO WIN");
+                             "/ " + std::to_string(service_.config().win_score) + " POINTS TO WIN");
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
     score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, sf::Color(255, 213, 79));
     reputation_label_ = make_text(font, 18, kPale, true, {1190.f, 8.f}, "REPUTATION");
@@ -95,7 +95,7 @@ void ServiceDisplay::build_bars() {
     reputation_bar_back_.setOutlineColor(kGreyBlue);
     reputation_bar_back_.setOutlineThickness(1.f);
     reputation_bar_fill_ = make_rect({0.f, kReputationBarHeight}, kReputationBarAt,
-                                     hud::reputation_colour(scene_.points.reputation));
+                                     hud::reputation_colour(service_.points.reputation));
     counters_text_ = make_text(font, 15, kMuted, false, {1515.f, 8.f});
     lock_text_ = make_text(font, 20, sf::Color(255, 138, 128), true, {0.f, 0.f}, "RULES LOCKED");
     align_right(lock_text_, kLockRight, kLockTop);
@@ -107,7 +107,7 @@ void ServiceDisplay::build_bars() {
 
 void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
                            float seconds, unsigned size) {
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), scene_.font, size);
+    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font_, size);
     t.setFillColor(colour);
     t.setOutlineColor(kFlashOutline);
     t.setOutlineThickness(kFlashOutlineThickness);
@@ -132,10 +132,10 @@ void ServiceDisplay::age_flashes(float dt) {
 
 void ServiceDisplay::refresh() {
     refresh_top_bar();
-    trace_text_.setString(hud::trace_text(scene_.last_rule));
+    trace_text_.setString(hud::trace_text(service_.last_rule));
     // The options can remap keys mid-run; an unchanged string costs no new geometry.
     controls_text_.setString(hud::controls_text());
-    if (scene_.debug) {
+    if (service_.look.debug) {
         debug_text_.setString(debug_lines());
         debug_panel_.setSize(
             {kDebugPanelWidth, debug_text_.getLocalBounds().height + kDebugPanelPadding});
@@ -143,22 +143,22 @@ void ServiceDisplay::refresh() {
 }
 
 void ServiceDisplay::refresh_top_bar() {
-    const EndlessDirector& director = *scene_.director;
-    const PointsTracker& points = scene_.points;
+    const EndlessDirector& director = *service_.director;
+    const PointsTracker& points = service_.points;
     int waiting = 0;
-    for (const ServiceScene::GroupRef& ref : scene_.groups)
+    for (const Service::GroupRef& ref : service_.groups)
         waiting += ref.group->is_waiting() ? 1 : 0;
 
     rush_text_.setString("RUSH " + std::to_string(director.rush));
-    clock_text_.setString(hud::clock_text(director.rush, director.rush_time, scene_.time));
-    warm_up_text_.setString(hud::warm_up_text(scene_.time));
+    clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.time));
+    warm_up_text_.setString(hud::warm_up_text(service_.time));
 
     score_text_.setString(std::to_string(points.score));
     score_text_.setFillColor(hud::score_colour(points.score));
     const sf::FloatRect s = score_text_.getLocalBounds();
     score_text_.setPosition(kScoreCentreX - s.width / 2.f - s.left, kScoreTop - s.top);
     score_bar_fill_.setSize(
-        {kScoreBarSize.x * hud::score_fraction(points.score, ServiceScene::win_score),
+        {kScoreBarSize.x * hud::score_fraction(points.score, service_.config().win_score),
          kScoreBarSize.y});
 
     reputation_bar_fill_.setSize(
@@ -181,7 +181,7 @@ void ServiceDisplay::queue() {
         &controls_text_};
     for (const sf::Drawable* d : display) Renderer::queue(d);
     for (const Flash& f : flashes_) Renderer::queue(&f.text);
-    if (scene_.debug) {
+    if (service_.look.debug) {
         Renderer::queue(&debug_panel_);
         Renderer::queue(&debug_text_);
     }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-class ServiceScene;
+class Service;
 
 // What the player reads during a drawn service: the top and bottom bars, the floating texts, the
-// debug panel, and the markers at the kitchen pass and the bar. It reads the scene and never
+// debug panel, and the markers at the kitchen pass and the bar. It reads the service and never
 // changes it, so a headless service, which has none, plays exactly the same.
 class ServiceDisplay {
 public:
@@ -22,15 +22,15 @@ public:
         float total;
     };
 
-    // Lays out every text and bar; the scene's font must be loaded.
-    explicit ServiceDisplay(const ServiceScene& scene);
+    // Lays out every text and bar in `font`, which must outlive the display.
+    ServiceDisplay(const Service& service, const sf::Font& font);
 
     // A text over the floor that rises and fades.
     void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
                unsigned size);
     // Flashes age with the service clock, so they stand still while it is paused.
     void age_flashes(float dt);
-    // Every text and bar from the scene as it stands now.
+    // Every text and bar from the service as it stands now.
     void refresh();
     // The kitchen pass and the bar belong to the floor: queued under the table labels.
     void queue_pass_and_bar();
@@ -53,7 +53,8 @@ private:
     void refresh_top_bar();
     std::string debug_lines() const;
 
-    const ServiceScene& scene_;
+    const Service& service_;
+    const sf::Font& font_;
     std::vector<Flash> flashes_;
 
     // Top bar to bottom bar, in drawing order.

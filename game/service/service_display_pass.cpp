@@ -6,7 +6,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/service/hud_text.h"
 #include "game/service/service_display.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void ServiceDisplay::queue_pass_and_bar() {
     int drink_orders = 0;
     int plates_ready = 0;
     std::vector<float> cooking;
-    for (const ServiceScene::GroupRef& ref : scene_.groups) {
+    for (const Service::GroupRef& ref : service_.groups) {
         const GuestGroupComponent& g = *ref.group;
         if (!g.is_active()) continue;
         drinks_ready += g.drink_state == ItemState::Ready ? 1 : 0;

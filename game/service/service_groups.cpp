@@ -1,4 +1,4 @@
-// The scene's side of a guest group's visit: arrival, queue spots, departure and the rule trace.
+// The service's side of a guest group's visit: arrival, queue spots, departure and the rule trace.
 
 #include <cstdio>
 
@@ -8,8 +8,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
-#include "game/service/sounds.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string clock_prefix(float time) {
 
 }  // namespace
 
-void ServiceScene::spawn_group(int id, int size, GuestType type, float drain) {
+void Service::spawn_group(int id, int size, GuestType type, float drain) {
     auto entity = make_entity();
     entity->set_position(LevelSystem::get_tile_centre(Layout::door) + kSpawnOffset);
     GuestGroupComponent* group = make_guest_group(*entity, *this, id, size, type, drain);
@@ -32,7 +31,7 @@ void ServiceScene::spawn_group(int id, int size, GuestType type, float drain) {
     assign_spot(group);
 }
 
-void ServiceScene::assign_spot(GuestGroupComponent* group) {
+void Service::assign_spot(GuestGroupComponent* group) {
     for (const auto& candidate : Layout::queue_spots()) {
         bool taken = false;
         for (const auto& held : spots) taken = taken || held.second == candidate;
@@ -45,7 +44,7 @@ void ServiceScene::assign_spot(GuestGroupComponent* group) {
 
 // A freed spot goes to the earliest group still standing without one, so the queue moves up in
 // arrival order.
-void ServiceScene::release_spot(GuestGroupComponent* group) {
+void Service::release_spot(GuestGroupComponent* group) {
     spots.erase(group);
     group->clear_spot();
     for (const auto& ref : groups) {
@@ -55,7 +54,7 @@ void ServiceScene::release_spot(GuestGroupComponent* group) {
     }
 }
 
-void ServiceScene::on_group_left(GuestGroupComponent& group, const std::string& reason) {
+void Service::on_group_left(GuestGroupComponent& group, const std::string& reason) {
     const VisitRecord& record = group.record;
     visits.push_back(record);
     points.on_group_left(record, *this, group.position());
@@ -64,19 +63,19 @@ void ServiceScene::on_group_left(GuestGroupComponent& group, const std::string& 
 
 // The departure line names the state the group left from: by now the group already stands in
 // its leaving state.
-void ServiceScene::log_departure(const GuestGroupComponent& group,
+void Service::log_departure(const GuestGroupComponent& group,
                                  const std::string& reason) const {
     const VisitRecord& record = group.record;
     const std::string prefix =
         "[group] " + clock_prefix(time) + "Group " + std::to_string(group.id);
     if (record.result == VisitResult::Paid) {
-        Sounds::play_varied("paid");
+        play_sound_varied("paid");
         char buf[64];
         std::snprintf(buf, sizeof buf, " (tip GBP %.2f, mood %.0f)", record.tip, record.mood);
         Log::info(prefix + " paid and left" + buf);
         return;
     }
-    Sounds::play(record.complained ? "complaint" : "walkout");
+    play_sound(record.complained ? "complaint" : "walkout");
     std::string line = prefix + (record.complained ? " complained and left (" : " walked out (") +
                        group.last_state + "): " + reason + " |";
     for (const StaffBrainComponent* brain : staff) {
@@ -87,7 +86,7 @@ void ServiceScene::log_departure(const GuestGroupComponent& group,
     Log::info(line);
 }
 
-void ServiceScene::rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) {
+void Service::rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) {
     const Role role = worker.role();
     const bool by_hand = role == Role::Manager;
     const std::string task_id = "(T" + std::to_string(task.id) + ")";

@@ -10,8 +10,9 @@
 #include "game/floor/cmp_staff.h"
 #include "game/service/frozen_floor.h"
 #include "game/service/hud_text.h"
+#include "game/rules/rule_book.h"
 #include "game/service/pause_menu.h"
-#include "game/service/replay_recorder.h"
+#include "game/replay/replay_recorder.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
@@ -30,8 +31,8 @@ constexpr unsigned kNoticeSize = 22;
 }  // namespace
 
 void ServiceScene::set_paused(bool p) {
-    paused = p;
-    if (p && recorder_) recorder_->event(*this, "pause");
+    paused_ = p;
+    if (p && recorder_) recorder_->event(*service_, "pause");
     if (p && pause_menu_) pause_menu_->open();
 }
 
@@ -39,9 +40,9 @@ void ServiceScene::set_paused(bool p) {
 // run has nobody at the window, so focus says nothing there.
 bool ServiceScene::should_pause() const {
     if (Input::was_pressed(Input::Pause)) return true;
-    if (!drawing || !Input::focus_lost()) return false;
+    if (!Input::focus_lost()) return false;
     if (Input::is_scripted() || GameSystem::fixed_step() > 0.f) return false;
-    Log::info(hud::mid_run_stamp(time) + " window lost focus, service paused");
+    Log::info(hud::mid_run_stamp(service_->time) + " window lost focus, service paused");
     return true;
 }
 
@@ -67,7 +68,7 @@ void ServiceScene::update_pause() {
         case PauseMenu::Quit:
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
-            Log::info(hud::mid_run_stamp(time) + " service left for the menu");
+            Log::info(hud::mid_run_stamp(service_->time) + " service left for the menu");
             GameSystem::change_scene(std::make_shared<MenuScene>());
             break;
         default:
@@ -77,46 +78,46 @@ void ServiceScene::update_pause() {
 
 void ServiceScene::open_options() {
     if (frozen_) frozen_->forget();
-    options_panel.reset();
-    options_panel = std::make_unique<OptionsPanel>();
-    options_panel->load(font, true);
-    if (recorder_) recorder_->event(*this, "options");
-    Log::info(hud::mid_run_stamp(time) + " options opened mid-run");
+    options_panel_.reset();
+    options_panel_ = std::make_unique<OptionsPanel>();
+    options_panel_->load(font_, true);
+    if (recorder_) recorder_->event(*service_, "options");
+    Log::info(hud::mid_run_stamp(service_->time) + " options opened mid-run");
 }
 
 void ServiceScene::open_rule_editor() {
-    if (ended) return;
-    paused = true;
+    if (service_->ended) return;
+    paused_ = true;
     if (frozen_) frozen_->forget();
-    rule_editor.reset();
-    rule_editor = std::make_unique<RuleEditorPanel>();
-    rule_editor->load(font, RuleEditorPanel::MidRun);
-    rule_editor->evidence =
-        hud::pause_evidence(time, points.score, points.served, points.walkouts, points.reputation);
-    for (const StaffBrainComponent* brain : staff) {
+    rule_editor_.reset();
+    rule_editor_ = std::make_unique<RuleEditorPanel>();
+    rule_editor_->load(font_, RuleEditorPanel::MidRun);
+    rule_editor_->evidence =
+        hud::pause_evidence(service_->time, service_->points.score, service_->points.served, service_->points.walkouts, service_->points.reputation);
+    for (const StaffBrainComponent* brain : service_->staff) {
         const int i = staff_role_index(brain->role());
-        if (i >= 0) rule_editor->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
+        if (i >= 0) rule_editor_->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
     }
-    rule_editor->build();
-    if (recorder_) recorder_->event(*this, "editor");
-    Log::info(hud::mid_run_stamp(time) + " rule editor opened mid-run");
+    rule_editor_->build();
+    if (recorder_) recorder_->event(*service_, "editor");
+    Log::info(hud::mid_run_stamp(service_->time) + " rule editor opened mid-run");
 }
 
 // The open screen owns the frame; true when one did.
 bool ServiceScene::update_panels() {
-    if (options_panel) {
-        if (options_panel->update()) {
+    if (options_panel_) {
+        if (options_panel_->update()) {
             // Flashes stand still with the service, so this one is read once play goes on.
-            if (options_panel->save_failed)
+            if (options_panel_->save_failed)
                 flash(kNoticePosition, OptionsPanel::kSaveFailedText, kBannerColour, kNoticeSeconds,
                       kNoticeSize);
-            options_panel.reset();
+            options_panel_.reset();
             if (pause_menu_) pause_menu_->refresh_hint();
         }
         return true;
     }
-    if (!rule_editor) return false;
-    if (rule_editor->update() != RuleEditorPanel::Stay) close_rule_editor();
+    if (!rule_editor_) return false;
+    if (rule_editor_->update() != RuleEditorPanel::Stay) close_rule_editor();
     return true;
 }
 
@@ -124,12 +125,12 @@ bool ServiceScene::update_panels() {
 void ServiceScene::close_rule_editor() {
     // The editor's message would vanish with it; a rules file it could not write is worth
     // telling after it has gone.
-    const std::string problem = rule_editor->save_failed ? rule_editor->message : std::string();
-    rule_editor.reset();
-    Log::info(hud::mid_run_stamp(time) + " rules updated mid-run, service resumes");
-    apply_rules();
-    if (recorder_) recorder_->rules_changed(*this);
-    paused = false;
+    const std::string problem = rule_editor_->save_failed ? rule_editor_->message : std::string();
+    rule_editor_.reset();
+    Log::info(hud::mid_run_stamp(service_->time) + " rules updated mid-run, service resumes");
+    service_->apply_rules(RuleBook::current());
+    if (recorder_) recorder_->rules_changed(*service_);
+    paused_ = false;
     flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kResumeSeconds,
           kResumeSize);
     if (!problem.empty())

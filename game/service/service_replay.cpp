@@ -12,13 +12,14 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/service/play_settings.h"
 #include "game/service/floor_decor.h"
 #include "game/service/frozen_floor.h"
 #include "game/service/hud_text.h"
 #include "game/service/inspect_panel.h"
 #include "game/service/pause_menu.h"
-#include "game/service/replay_player.h"
-#include "game/service/replay_recorder.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/replay_recorder.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 #include "game/ui/first_service_overlay.h"
@@ -80,69 +81,72 @@ private:
     std::string shown_;
 };
 
-ServiceScene::ServiceScene(bool drawing)
-    : rng(seed_offset + kSeedBase), debug(start_debug), drawing(drawing) {}
+ServiceScene::ServiceScene() : debug_(PlaySettings::current().start_debug) {}
+
+ServiceScene::ServiceScene(std::unique_ptr<ReplayPlayer> player)
+    : debug_(PlaySettings::current().start_debug), replay_(std::move(player)) {}
 
 // The panels', the drawing modules' and the recordings' types are complete only here.
 ServiceScene::~ServiceScene() = default;
 
-void ServiceScene::read_live_input() {
-    input.bits = 0;
+ManagerInput ServiceScene::read_live_input() const {
+    ManagerInput input;
     input.set(ManagerInput::kPause, should_pause());
     input.set(ManagerInput::kEditRules, Input::was_pressed(Input::EditRules));
     input.set(ManagerInput::kInteract, Input::was_pressed(Input::Interact));
     input.set(ManagerInput::kCalm, Input::was_pressed(Input::Calm));
-    // A headless service has no keyboard: only a window's keys can be held.
-    const bool window = Renderer::has_window();
-    input.set(ManagerInput::kUp, window && Input::is_down(Input::Up));
-    input.set(ManagerInput::kDown, window && Input::is_down(Input::Down));
-    input.set(ManagerInput::kLeft, window && Input::is_down(Input::Left));
-    input.set(ManagerInput::kRight, window && Input::is_down(Input::Right));
+    input.set(ManagerInput::kUp, Input::is_down(Input::Up));
+    input.set(ManagerInput::kDown, Input::is_down(Input::Down));
+    input.set(ManagerInput::kLeft, Input::is_down(Input::Left));
+    input.set(ManagerInput::kRight, Input::is_down(Input::Right));
+    return input;
 }
 
-void ServiceScene::start_recording(std::uint32_t used_c_seed) {
+void ServiceScene::start_recording() {
     recorder_.reset();
     recording_problem_.clear();
-    if (!drawing || !record_replays || replay_) return;
+    if (!PlaySettings::current().record_replays || replay_) return;
     recorder_ = std::make_unique<ServiceRecorder>();
-    recorder_->start(*this, used_c_seed);
+    recorder_->start(config_);
 }
 
 std::string ServiceScene::finish_recording() {
-    if (!recorder_ || recorder_->finished()) return "";
-    return recorder_->finish(*this, recording_problem_);
+    if (!recorder_ || recorder_->finished() || !service_) return "";
+    return recorder_->finish(*service_, recording_problem_);
 }
 
-void ServiceScene::play_replay(std::unique_ptr<ReplayPlayer> player) {
-    replay_ = std::move(player);
-}
-
-void ServiceScene::rules_changed_by_replay() {
-    Log::info(hud::mid_run_stamp(time) + " replay: rules changed as recorded");
-    apply_rules();
+void ServiceScene::rules_changed() {
     flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kEventSeconds,
           kEventSize);
 }
 
-void ServiceScene::show_replay_event(const std::string& kind) {
+void ServiceScene::recorded_event(const std::string& kind) {
     flash(kBannerPosition, event_text(kind), kEventColour, kEventSeconds, kEventSize);
 }
 
 void ServiceScene::update_watching() {
     if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back)) {
-        Log::info(hud::mid_run_stamp(time) + " replay left for the menu");
+        Log::info(hud::mid_run_stamp(service_->time) + " replay left for the menu");
         GameSystem::change_scene(std::make_shared<MenuScene>());
         return;
     }
-    replay_->watch(*this);
-    if (ended || !replay_->over()) return;
+    if (Input::was_pressed(Input::Confirm)) replay_->toggle_hold();
+    const int key = static_cast<int>(Input::last_key_pressed());
+    for (std::size_t i = 0; i < ReplayPlayer::kSpeeds.size(); ++i) {
+        if (key == sf::Keyboard::Num1 + static_cast<int>(i) ||
+            key == sf::Keyboard::Numpad1 + static_cast<int>(i))
+            replay_->set_speed_index(i);
+    }
+    replay_->watch(*service_, *this);
+    if (service_->ended || !replay_->over()) return;
     // A service given up by its player has no results screen.
-    Log::info(hud::mid_run_stamp(time) + " replay over (" + replay_->replay().summary.reason + ")");
+    Log::info(hud::mid_run_stamp(service_->time) + " replay over (" +
+              replay_->replay().summary.reason + ")");
     GameSystem::change_scene(std::make_shared<MenuScene>());
 }
 
 void ServiceScene::queue_replay_banner() {
-    if (!replay_ || !drawing) return;
-    if (!replay_banner_) replay_banner_ = std::make_unique<ReplayBanner>(font);
+    if (!replay_) return;
+    if (!replay_banner_) replay_banner_ = std::make_unique<ReplayBanner>(font_);
     replay_banner_->queue(*replay_);
 }

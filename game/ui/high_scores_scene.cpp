@@ -3,9 +3,9 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
-#include "game/service/fmt_time.h"
-#include "game/service/replay_recorder.h"
-#include "game/service/replay_watch.h"
+#include "game/common/fmt_time.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_watch.h"
 #include "game/service/service_scene.h"
 #include "game/ui/menu_scene.h"
 

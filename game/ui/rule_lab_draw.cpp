@@ -2,7 +2,7 @@
 // the results of the trial on show beside the one before.
 
 #include "engine/renderer.h"
-#include "game/service/fmt_time.h"
+#include "game/common/fmt_time.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
 

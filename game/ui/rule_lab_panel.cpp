@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
-#include "game/service/service_scene.h"
+#include "game/service/play_settings.h"
 
 #include <cstdio>
 #include <thread>
@@ -57,7 +57,7 @@ bool RuleLabPanel::update(RuleSets& rules, Note& note) {
 }
 
 void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
-    const int score = win_score > 0 ? win_score : ServiceScene::win_score;
+    const int score = win_score > 0 ? win_score : PlaySettings::current().win_score;
     rule_lab::Sessions& trials = rule_lab::session();
     const std::string key = rule_lab::trial_key(rules, score);
     if (const rule_lab::Trial* known = trials.find(key)) {

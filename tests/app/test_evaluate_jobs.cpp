@@ -1,4 +1,4 @@
-#include "game/service/evaluation_workers.h"
+#include "game/evaluation/evaluation_workers.h"
 #include "tests/app/run_command.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "game/rules/rule_book.h"
-#include "game/service/fmt_time.h"
+#include "game/common/fmt_time.h"
 #include "game/service/service_display.h"
 #include "game/service/service_scene.h"
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "game/evaluation/headless_service.h"
+
+// Plays many services without a window so a player can see how a rule set fares over many
+// seeds. Same simulation as the windowed game: only drawing is left out.
+struct EvaluationSettings {
+    int services = 1;
+    std::uint32_t first_seed = 0;
+    float step = 1.f / 60.f;
+    std::string step_text = "1/60";  // the step as typed, named in the results
+    int win_score = 5000;
+    float max_time = 3600.f;  // a service still running after an hour is reported undecided
+    std::filesystem::path json_out;
+    int jobs = 1;  // worker processes; 1 plays every service here, one after another
+    std::filesystem::path worker_exe;  // the game's own executable, started in worker mode
+    long long abort_at_seed = -1;      // test hook, see EvaluationJob
+};
+
+struct EvaluationSummary {
+    int services = 0;
+    int wins = 0;
+    double mean = 0.0;
+    double median = 0.0;
+    double p10 = 0.0;
+    double p90 = 0.0;
+    std::array<double, kStageCount> mean_wait{};
+    std::map<Role, int> fired;
+    std::array<int, 9> idle_alerts{};
+    LostPoints lost_points;
+    // Service length in seconds, the same statistics as the score.
+    double mean_time = 0.0;
+    double p10_time = 0.0;
+    double p90_time = 0.0;
+    // Tasks each rule chose over all the services, by staff role and place in the list.
+    std::array<std::vector<int>, 4> fired_rules{};
+};
+
+// "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
+std::string idle_alerts_line(const std::array<int, 9>& counts);
+
+EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes);
+std::string outcome_line(const ServiceOutcome& o);
+void print_summary(const EvaluationSummary& s, std::ostream& out);
+// What it takes to play the same services again: seeds, win score and the exact step.
+std::string run_line(const EvaluationSettings& settings);
+std::string evaluation_json(const std::vector<ServiceOutcome>& outcomes,
+                            const EvaluationSummary& summary, const EvaluationSettings& settings);
+
+// Why the results cannot be written to `file` (a folder, a missing or read-only folder), or ""
+// when they can; checked before the first service so no run is lost to a typing slip.
+std::string evaluation_out_problem(const std::filesystem::path& file);
+
+// Runs the evaluation with the rules in force, one line per service on `out` in seed order
+// whatever the number of jobs, and progress on `progress`; returns "" or what went wrong (seeds
+// lost with a worker, the JSON file not written).
+std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out,
+                           std::ostream& progress);

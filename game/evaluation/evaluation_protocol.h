@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/rules/rules.h"
+#include "game/evaluation/headless_service.h"
+
+// What an evaluation hands its worker processes and what they send back, as lines of text.
+// Numbers that are not whole travel in hexadecimal float notation, so a worker's results are the
+// very bits the parent would have computed itself.
+struct EvaluationJob {
+    RuleSets rules = default_rule_sets();
+    std::uint32_t first_seed = 0;
+    int services = 0;
+    float step = 1.f / 60.f;
+    int win_score = 5000;
+    float max_time = 3600.f;
+    long long abort_at_seed = -1;  // test hook: the worker handed this seed kills itself
+    // Played behind a window: the workers yield the processor to it, so the screen stays smooth.
+    bool background = false;
+};
+
+namespace evaluation_protocol {
+
+// Everything a worker needs before its first seed, ending with the line "go".
+std::string job_text(const EvaluationJob& job);
+// Reads one line of the job; false when it is not one. `complete` turns true on "go".
+bool read_job_line(const std::string& line, EvaluationJob& job, bool& complete);
+
+// Asks a worker to play service `index` (seed first_seed + index).
+std::string seed_text(int index);
+bool read_seed_line(const std::string& line, int& index);
+constexpr const char* kEndLine = "end";
+
+std::string outcome_text(int index, const ServiceOutcome& o);
+bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o);
+
+}  // namespace evaluation_protocol

@@ -1,0 +1,51 @@
+#include "game/evaluation/evaluation_worker.h"
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/platform_process.h"
+#include "game/evaluation/evaluation_protocol.h"
+#include "game/evaluation/headless_service.h"
+
+namespace {
+
+constexpr int kBadJob = 3;
+
+}  // namespace
+
+bool is_evaluation_worker(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], kEvaluationWorkerSwitch) == 0;
+}
+
+int run_evaluation_worker(std::istream& in, std::ostream& out) {
+    namespace protocol = evaluation_protocol;
+    // Standard output is the channel to the parent: no line of the game's own may land there.
+    Log::set_console_info(false);
+    EvaluationJob job;
+    bool complete = false;
+    std::string line;
+    while (!complete && std::getline(in, line)) {
+        if (!protocol::read_job_line(line, job, complete)) {
+            Log::error("Evaluation worker: cannot read '" + line + "'");
+            return kBadJob;
+        }
+    }
+    if (job.background) platform::lower_priority();
+    while (std::getline(in, line) && line != protocol::kEndLine) {
+        int index = 0;
+        if (!protocol::read_seed_line(line, index)) {
+            Log::error("Evaluation worker: cannot read '" + line + "'");
+            return kBadJob;
+        }
+        const std::uint32_t seed = job.first_seed + static_cast<std::uint32_t>(index);
+        if (static_cast<long long>(seed) == job.abort_at_seed) platform::kill_self();
+        out << protocol::outcome_text(
+                   index, play_headless_service(seed, job.step, job.max_time, job.win_score,
+                                                job.rules))
+            << std::flush;
+    }
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "game/evaluation/rule_lab.h"
+
+#include "engine/log.h"
+#include "game/save/save_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace rule_lab {
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+constexpr int kTidyStep = 100;  // bin edges land on whole hundreds of points
+
+int round_up(int v, int step) { return static_cast<int>(std::ceil(double(v) / step)) * step; }
+
+}  // namespace
+
+std::string trial_key(const RuleSets& rules, int win_score) {
+    return SaveSystem::rules_line(rules) + " win " + std::to_string(win_score);
+}
+
+Trial make_trial(const RuleSets& rules, int win_score,
+                 const std::vector<ServiceOutcome>& outcomes) {
+    Trial t;
+    t.key = trial_key(rules, win_score);
+    t.rules = rules;
+    t.win_score = win_score;
+    t.summary = summarise(outcomes);
+    for (const ServiceOutcome& o : outcomes) t.scores.push_back(o.score);
+    return t;
+}
+
+std::vector<std::string> figure_lines(const Trial& trial) {
+    std::ostringstream out;
+    print_summary(trial.summary, out);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<int> histogram(const std::vector<int>& scores, int low, int high, int bins) {
+    std::vector<int> counts(static_cast<std::size_t>(std::max(bins, 1)), 0);
+    const double width = std::max(1.0, double(high - low) / counts.size());
+    for (int s : scores) {
+        const int bin = static_cast<int>(std::floor((s - low) / width));
+        ++counts[static_cast<std::size_t>(std::clamp(bin, 0, int(counts.size()) - 1))];
+    }
+    return counts;
+}
+
+std::pair<int, int> shared_range(const Trial& a, const Trial* b, int bins) {
+    int low = std::min(0, a.win_score);
+    int high = a.win_score;
+    for (const Trial* t : {&a, b}) {
+        if (!t) continue;
+        for (int s : t->scores) {
+            low = std::min(low, s);
+            high = std::max(high, s);
+        }
+    }
+    // Whole hundreds per bin, and the win score on a bin edge so no bar straddles it; one bin
+    // of slack pays for moving the edges there.
+    const int n = std::max(bins, 2);
+    const int step = std::max(kTidyStep, round_up((high - low + n - 2) / (n - 1), kTidyStep));
+    const int start = a.win_score - round_up(a.win_score - low, step);
+    return {start, start + step * n};
+}
+
+Change compare(double before, double after, int better) {
+    Change c;
+    if (std::abs(after - before) <= kTolerance * std::max(1.0, std::abs(before))) return c;
+    c.direction = after > before ? 1 : -1;
+    c.verdict = better * c.direction;
+    return c;
+}
+
+const Trial* Sessions::find(const std::string& key) const {
+    const auto it = trials_.find(key);
+    return it == trials_.end() ? nullptr : &it->second;
+}
+
+void Sessions::show(Trial trial) {
+    const std::string key = trial.key;
+    trials_.emplace(key, std::move(trial));
+    if (key == current_) return;
+    previous_ = current_;
+    current_ = key;
+}
+
+Sessions& session() {
+    static Sessions sessions;
+    return sessions;
+}
+
+bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::path& exe,
+                   int jobs) {
+    cancel();
+    rules_ = rules;
+    win_score_ = win_score;
+    failure_.clear();
+    EvaluationJob job;
+    job.rules = rules;
+    job.first_seed = 0;
+    job.services = kServices;
+    job.step = kStep;
+    job.win_score = win_score;
+    job.background = true;
+    run_ = std::make_unique<EvaluationRun>();
+    if (exe.empty() || !run_->start(job, jobs, exe)) {
+        failure_ = run_->failures().empty() ? "the game's own executable was not found"
+                                            : run_->failures().front();
+        run_.reset();
+        status_ = Status::Failed;
+        return false;
+    }
+    status_ = Status::Running;
+    return true;
+}
+
+Runner::Status Runner::poll() {
+    if (status_ != Status::Running || !run_) return status_;
+    if (run_->poll(0)) return status_;
+    const std::vector<std::uint32_t> lost = run_->lost_seeds();
+    if (!lost.empty()) {
+        failure_ = std::to_string(lost.size()) + " of " + std::to_string(kServices) +
+                   " services were lost with a worker";
+        if (!run_->failures().empty()) failure_ += " (" + run_->failures().front() + ")";
+        status_ = Status::Failed;
+    } else {
+        result_ = make_trial(rules_, win_score_, run_->results());
+        status_ = Status::Finished;
+    }
+    run_.reset();
+    return status_;
+}
+
+void Runner::cancel() {
+    if (run_) run_->cancel();
+    run_.reset();
+    status_ = Status::Idle;
+}
+
+}  // namespace rule_lab

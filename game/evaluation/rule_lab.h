@@ -1,0 +1,97 @@
+#pragma once
+
+#include "game/rules/rules.h"
+#include "game/evaluation/evaluation.h"
+#include "game/evaluation/evaluation_workers.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The rule lab's model: a trial plays the rules being edited on many services in worker
+// processes, and the session remembers every trial by the rule set's content, so the same rules
+// tried again show their result at once. Nothing here draws; the lab's panel does.
+namespace rule_lab {
+
+constexpr int kServices = 40;  // seeds 0 to 39
+constexpr float kStep = 1.f / 60.f;
+constexpr int kBins = 12;
+
+struct Trial {
+    std::string key;
+    RuleSets rules;
+    int win_score = 0;
+    EvaluationSummary summary;
+    std::vector<int> scores;  // one per service, in seed order
+};
+
+// The canonical text of a rule set at a win score: two trials with the same key play the same.
+std::string trial_key(const RuleSets& rules, int win_score);
+Trial make_trial(const RuleSets& rules, int win_score, const std::vector<ServiceOutcome>& outcomes);
+// The figures of the trial in the words `--evaluate` prints them, one line each.
+std::vector<std::string> figure_lines(const Trial& trial);
+
+// Scores counted into `bins` equal bins from `low` to `high` (the last bin takes `high`).
+std::vector<int> histogram(const std::vector<int>& scores, int low, int high, int bins);
+// A score range that holds every score of both trials and the win score, in `bins` bins of
+// whole hundreds with the win score on an edge, so two histograms side by side share one scale.
+std::pair<int, int> shared_range(const Trial& a, const Trial* b, int bins);
+
+// How a figure moved from the earlier trial to this one.
+struct Change {
+    int direction = 0;  // +1 up, -1 down, 0 the same
+    int verdict = 0;    // +1 better, -1 worse, 0 neither or no judgement
+};
+// `better` is +1 when a higher figure is better, -1 when lower is better, 0 for no judgement.
+Change compare(double before, double after, int better);
+
+// Every trial of this session, and which two are on show.
+class Sessions {
+public:
+    const Trial* find(const std::string& key) const;
+    // Stores the trial (if new) and shows it; the one shown before becomes the comparison.
+    void show(Trial trial);
+    const Trial* current() const { return find(current_); }
+    const Trial* previous() const { return find(previous_); }
+    std::size_t size() const { return trials_.size(); }
+
+private:
+    std::map<std::string, Trial> trials_;
+    std::string current_;
+    std::string previous_;
+};
+
+// The trials outlive each opening of the editor (the paused service makes a new one each time)
+// for as long as the game runs.
+Sessions& session();
+
+// One trial in progress, on worker processes started from the game's own executable. The rules
+// are copied at the start, so editing them afterwards changes nothing here.
+class Runner {
+public:
+    enum class Status { Idle, Running, Finished, Failed };
+
+    bool start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs);
+    // Takes in what the workers sent without waiting; Finished once, with the trial in `result`.
+    Status poll();
+    // Ends every worker and waits for each.
+    void cancel();
+
+    Status status() const { return status_; }
+    int done() const { return run_ ? run_->done() : 0; }
+    int total() const { return kServices; }
+    const Trial& result() const { return result_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    std::unique_ptr<EvaluationRun> run_;
+    RuleSets rules_{};
+    int win_score_ = 0;
+    Status status_ = Status::Idle;
+    Trial result_;
+    std::string failure_;
+};
+
+}  // namespace rule_lab

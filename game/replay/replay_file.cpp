@@ -1,0 +1,400 @@
+// The replay file: a small JSON document that names what started the service and carries every
+// running frame's time and the player's input changes.
+
+#include "game/replay/replay_file.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/save/json.h"
+#include "game/save/save_system.h"
+#include "game/service/manager_input.h"
+
+namespace {
+
+using json::Json;
+
+constexpr const char* kKind = "Tavolune replay";
+constexpr const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::uint32_t kDigitBits = 5;
+constexpr std::uint32_t kMore = 1u << kDigitBits;
+constexpr std::uint32_t kDigitMask = kMore - 1;
+constexpr char kRepeat = '.';
+constexpr char kRaw = '!';
+constexpr int kRawDigits = 8;
+constexpr float kMicro = 1000000.f;
+// A frame time is at most a fraction of a second; anything past this is not a frame time.
+constexpr long long kMaxMicros = 10000000;
+// More frames than a service of many hours would need: a damaged count must not be believed.
+constexpr double kMaxFrames = 1e8;
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+float float_of(std::uint32_t b) {
+    float f = 0.f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+}
+
+// The frame clock counts whole microseconds, so nearly every frame time is one of these.
+float from_micros(long long us) { return static_cast<float>(us) / kMicro; }
+
+bool as_micros(float dt, long long& us) {
+    if (!(dt >= 0.f) || dt > 10.f) return false;
+    us = std::llround(static_cast<double>(dt) * 1e6);
+    return us <= kMaxMicros && bits_of(from_micros(us)) == bits_of(dt);
+}
+
+void put_varint(std::string& out, long long delta) {
+    auto z = static_cast<std::uint64_t>(delta < 0 ? ((-delta) << 1) - 1 : delta << 1);
+    while (z >= kMore) {
+        out += kDigits[kMore | (z & kDigitMask)];
+        z >>= kDigitBits;
+    }
+    out += kDigits[z];
+}
+
+int digit_value(char c) {
+    const char* at = std::strchr(kDigits, c);
+    return c != '\0' && at != nullptr ? static_cast<int>(at - kDigits) : -1;
+}
+
+std::string fmt(const char* pattern, double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, x);
+    return buf;
+}
+
+std::string exact(float f) { return fmt("%.9g", static_cast<double>(f)); }
+
+std::string hex32(std::uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08" PRIx32, v);
+    return buf;
+}
+
+std::string rules_value(const std::array<RuleSet, 4>& rules) {
+    std::string text = SaveSystem::rules_to_text(rules);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+std::string checkpoint_text(const Replay::Checkpoint& c) {
+    return "{\"time\": " + exact(c.time) + ", \"score\": " + std::to_string(c.score) +
+           ", \"reputation\": " + std::to_string(c.reputation) +
+           ", \"served\": " + std::to_string(c.served) +
+           ", \"walkouts\": " + std::to_string(c.walkouts) + ", \"random\": \"" + hex32(c.rng) +
+           "\", \"state\": \"" + hex32(c.state) + "\"}";
+}
+
+std::string summary_text(const Replay::Summary& s) {
+    return "{\"reason\": " + json::quote(s.reason) +
+           ", \"ended\": " + (s.ended ? "true" : "false") +
+           ", \"won\": " + (s.won ? "true" : "false") + ", \"score\": " + std::to_string(s.score) +
+           ", \"reputation\": " + std::to_string(s.reputation) +
+           ", \"served\": " + std::to_string(s.served) +
+           ", \"walkouts\": " + std::to_string(s.walkouts) + ", \"time\": " + exact(s.time) + "}";
+}
+
+template <typename T, typename F>
+std::string list_text(const std::vector<T>& items, F item_text) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += i > 0 ? ",\n    " : "\n    ";
+        out += item_text(items[i]);
+    }
+    return out + (items.empty() ? "]" : "\n  ]");
+}
+
+// Reading: each helper throws the reader's error with what is wrong.
+struct Bad {
+    std::string what;
+};
+
+const Json& need(const Json& doc, const char* key, Json::Kind kind) {
+    const Json* v = doc.member(key);
+    if (v == nullptr || !v->is(kind)) throw Bad{std::string("no usable \"") + key + "\""};
+    return *v;
+}
+
+double need_number(const Json& doc, const char* key, double lo, double hi) {
+    const double x = need(doc, key, Json::Number).number;
+    if (!(x >= lo && x <= hi) || std::trunc(x) != x)
+        throw Bad{std::string("\"") + key + "\" is out of range"};
+    return x;
+}
+
+int need_int(const Json& doc, const char* key) {
+    constexpr double kLimit = 2147483647.0;
+    return static_cast<int>(need_number(doc, key, -kLimit, kLimit));
+}
+
+float need_float(const Json& doc, const char* key) {
+    const double x = need(doc, key, Json::Number).number;
+    if (!std::isfinite(x)) throw Bad{std::string("\"") + key + "\" is not a number"};
+    return static_cast<float>(x);
+}
+
+std::uint32_t need_hex(const Json& doc, const char* key) {
+    const std::string& text = need(doc, key, Json::String).text;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text.c_str(), &end, 16);
+    if (text.empty() || text.size() > kRawDigits || *end != '\0')
+        throw Bad{std::string("\"") + key + "\" is not a checksum"};
+    return static_cast<std::uint32_t>(v);
+}
+
+std::uint64_t need_frame(const Json& doc, std::size_t frames) {
+    return static_cast<std::uint64_t>(need_number(doc, "frame", 0, static_cast<double>(frames)));
+}
+
+std::array<RuleSet, 4> need_rules(const Json& doc, const char* what) {
+    std::array<RuleSet, 4> rules;
+    if (!SaveSystem::rules_from_json(need(doc, "rules", Json::Object), rules))
+        throw Bad{std::string("the rules ") + what + " are damaged"};
+    return rules;
+}
+
+Replay::Checkpoint read_checkpoint(const Json& e) {
+    Replay::Checkpoint c;
+    c.time = need_float(e, "time");
+    c.score = need_int(e, "score");
+    c.reputation = need_int(e, "reputation");
+    c.served = need_int(e, "served");
+    c.walkouts = need_int(e, "walkouts");
+    c.rng = need_hex(e, "random");
+    c.state = need_hex(e, "state");
+    return c;
+}
+
+Replay::Summary read_summary(const Json& e) {
+    Replay::Summary s;
+    s.reason = need(e, "reason", Json::String).text;
+    s.ended = need(e, "ended", Json::Boolean).boolean;
+    s.won = need(e, "won", Json::Boolean).boolean;
+    s.score = need_int(e, "score");
+    s.reputation = need_int(e, "reputation");
+    s.served = need_int(e, "served");
+    s.walkouts = need_int(e, "walkouts");
+    s.time = need_float(e, "time");
+    return s;
+}
+
+void read_header(const Json& doc, Replay& r) {
+    const Json* kind = doc.member("kind");
+    if (kind == nullptr || !kind->is(Json::String) || kind->text != kKind)
+        throw Bad{"not a Tavolune replay"};
+    r.format = static_cast<int>(need_number(doc, "format", 1, 1e9));
+    if (r.format > Replay::kFormat)
+        throw Bad{"recorded by a newer game (format " + std::to_string(r.format) +
+                  ", this game reads format " + std::to_string(Replay::kFormat) + ")"};
+    r.game_version = need(doc, "gameVersion", Json::String).text;
+    if (const Json* v = doc.member("recorded"); v != nullptr && v->is(Json::String))
+        r.recorded = v->text;
+    r.seed = static_cast<std::uint32_t>(need_number(doc, "seed", 0, 4294967295.0));
+    r.c_seed = static_cast<std::uint32_t>(need_number(doc, "cSeed", 0, 4294967295.0));
+    r.win_score = static_cast<int>(need_number(doc, "winScore", 1, 1e9));
+    r.rules = need_rules(doc, "at the start");
+}
+
+void read_frames(const Json& doc, Replay& r) {
+    const auto count = static_cast<std::size_t>(need_number(doc, "frameCount", 0, kMaxFrames));
+    std::string problem;
+    if (!decode_frame_times(need(doc, "frames", Json::String).text, r.frames, problem))
+        throw Bad{problem};
+    if (r.frames.size() != count)
+        throw Bad{"the file is cut short: " + std::to_string(r.frames.size()) + " of " +
+                  std::to_string(count) + " frames"};
+}
+
+void read_lists(const Json& doc, Replay& r) {
+    const std::size_t frames = r.frames.size();
+    std::uint64_t last = 0;
+    for (const Json& e : need(doc, "inputs", Json::Array).items) {
+        if (!e.is(Json::Array) || e.items.size() != 2 || !e.items[0].is(Json::Number) ||
+            !e.items[1].is(Json::Number))
+            throw Bad{"an input entry is damaged"};
+        const double f = e.items[0].number;
+        const double b = e.items[1].number;
+        if (!(f >= static_cast<double>(last) && f <= static_cast<double>(frames)) ||
+            !(b >= 0 && b <= static_cast<double>(ManagerInput::kAllBits)))
+            throw Bad{"an input entry is out of order or range"};
+        last = static_cast<std::uint64_t>(f);
+        r.inputs.push_back({last, static_cast<std::uint32_t>(b)});
+    }
+    for (const Json& e : need(doc, "ruleChanges", Json::Array).items)
+        r.rule_changes.push_back(
+            {need_frame(e, frames), need_float(e, "time"), need_rules(e, "changed mid-run")});
+    for (const Json& e : need(doc, "events", Json::Array).items)
+        r.events.push_back(
+            {need_frame(e, frames), need_float(e, "time"), need(e, "kind", Json::String).text});
+    for (const Json& e : need(doc, "checkpoints", Json::Array).items)
+        r.checkpoints.push_back(read_checkpoint(e));
+    r.summary = read_summary(need(doc, "summary", Json::Object));
+}
+
+}  // namespace
+
+std::string encode_frame_times(const std::vector<float>& frames) {
+    std::string out;
+    out.reserve(frames.size() * 2);
+    long long last_us = 0;
+    std::uint32_t last_bits = 0;
+    bool any = false;
+    for (const float dt : frames) {
+        long long us = 0;
+        if (any && bits_of(dt) == last_bits) {
+            out += kRepeat;
+        } else if (as_micros(dt, us)) {
+            put_varint(out, us - last_us);
+            last_us = us;
+        } else {
+            out += kRaw;
+            out += hex32(bits_of(dt));
+        }
+        last_bits = bits_of(dt);
+        any = true;
+    }
+    return out;
+}
+
+bool decode_frame_times(const std::string& text, std::vector<float>& out, std::string& problem) {
+    out.clear();
+    long long last_us = 0;
+    std::size_t i = 0;
+    auto damaged = [&] {
+        problem = "the frame times are damaged at frame " + std::to_string(out.size() + 1);
+        return false;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == kRepeat) {
+            if (out.empty()) return damaged();
+            out.push_back(out.back());
+            ++i;
+        } else if (c == kRaw) {
+            if (i + 1 + kRawDigits > text.size()) return damaged();
+            std::uint32_t b = 0;
+            for (int k = 1; k <= kRawDigits; ++k) {
+                const char h = text[i + static_cast<std::size_t>(k)];
+                const int v = std::isxdigit(static_cast<unsigned char>(h))
+                                  ? (std::isdigit(static_cast<unsigned char>(h))
+                                         ? h - '0'
+                                         : std::tolower(static_cast<unsigned char>(h)) - 'a' + 10)
+                                  : -1;
+                if (v < 0) return damaged();
+                b = (b << 4) | static_cast<std::uint32_t>(v);
+            }
+            const float dt = float_of(b);
+            if (!(dt >= 0.f) || !std::isfinite(dt)) return damaged();
+            out.push_back(dt);
+            i += 1 + kRawDigits;
+        } else {
+            std::uint64_t z = 0;
+            std::uint32_t shift = 0;
+            for (;;) {
+                const int v = i < text.size() ? digit_value(text[i]) : -1;
+                if (v < 0 || shift > 40) return damaged();
+                ++i;
+                z |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & kDigitMask)
+                     << shift;
+                shift += kDigitBits;
+                if ((static_cast<std::uint32_t>(v) & kMore) == 0) break;
+            }
+            const long long delta =
+                (z & 1) ? -static_cast<long long>((z + 1) >> 1) : static_cast<long long>(z >> 1);
+            last_us += delta;
+            if (last_us < 0 || last_us > kMaxMicros) return damaged();
+            out.push_back(from_micros(last_us));
+        }
+    }
+    return true;
+}
+
+std::string replay_to_json(const Replay& r) {
+    std::string out = "{\n  \"kind\": \"" + std::string(kKind) + "\",\n";
+    out += "  \"format\": " + std::to_string(r.format) + ",\n";
+    out += "  \"gameVersion\": " + json::quote(r.game_version) + ",\n";
+    out += "  \"recorded\": " + json::quote(r.recorded) + ",\n";
+    out += "  \"seed\": " + std::to_string(r.seed) + ",\n";
+    out += "  \"cSeed\": " + std::to_string(r.c_seed) + ",\n";
+    out += "  \"winScore\": " + std::to_string(r.win_score) + ",\n";
+    out += "  \"rules\": " + rules_value(r.rules) + ",\n";
+    out += "  \"summary\": " + summary_text(r.summary) + ",\n";
+    out += "  \"checkpoints\": " + list_text(r.checkpoints, checkpoint_text) + ",\n";
+    out += "  \"ruleChanges\": " +
+           list_text(r.rule_changes,
+                     [](const Replay::RuleChange& c) {
+                         return "{\"frame\": " + std::to_string(c.frame) +
+                                ", \"time\": " + exact(c.time) +
+                                ", \"rules\": " + rules_value(c.rules) + "}";
+                     }) +
+           ",\n";
+    out += "  \"events\": " +
+           list_text(r.events,
+                     [](const Replay::Event& e) {
+                         return "{\"frame\": " + std::to_string(e.frame) +
+                                ", \"time\": " + exact(e.time) +
+                                ", \"kind\": " + json::quote(e.kind) + "}";
+                     }) +
+           ",\n";
+    std::string inputs = "[";
+    for (std::size_t i = 0; i < r.inputs.size(); ++i) {
+        inputs += (i > 0 ? "," : "") + std::string(i % 8 == 0 ? "\n    " : " ") + "[" +
+                  std::to_string(r.inputs[i].frame) + "," + std::to_string(r.inputs[i].bits) + "]";
+    }
+    out += "  \"inputs\": " + inputs + (r.inputs.empty() ? "]" : "\n  ]") + ",\n";
+    out += "  \"frameCount\": " + std::to_string(r.frames.size()) + ",\n";
+    out += "  \"frames\": \"" + encode_frame_times(r.frames) + "\"\n}\n";
+    return out;
+}
+
+bool replay_from_json(const std::string& text, Replay& out, std::string& problem) {
+    Replay r;
+    try {
+        const Json doc = json::parse_document(text);
+        if (!doc.is(Json::Object)) throw Bad{"not a Tavolune replay"};
+        read_header(doc, r);
+        read_frames(doc, r);
+        read_lists(doc, r);
+    } catch (const json::ParseError& e) {
+        problem = "not JSON (" + e.message + ")";
+        return false;
+    } catch (const Bad& e) {
+        problem = e.what;
+        return false;
+    }
+    out = std::move(r);
+    return true;
+}
+
+std::string describe_summary(const Replay::Summary& s) {
+    return s.reason + ", score " + std::to_string(s.score) + ", reputation " +
+           std::to_string(s.reputation) + ", served " + std::to_string(s.served) + ", walkouts " +
+           std::to_string(s.walkouts) + ", time " + fmt("%.2f s", static_cast<double>(s.time));
+}
+
+std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {
+    auto both = [](const char* name, const std::string& x, const std::string& y) {
+        return std::string(name) + " " + x + " recorded, " + y + " replayed";
+    };
+    if (a.score != b.score) return both("score", std::to_string(a.score), std::to_string(b.score));
+    if (a.reputation != b.reputation)
+        return both("reputation", std::to_string(a.reputation), std::to_string(b.reputation));
+    if (a.served != b.served)
+        return both("served", std::to_string(a.served), std::to_string(b.served));
+    if (a.walkouts != b.walkouts)
+        return both("walkouts", std::to_string(a.walkouts), std::to_string(b.walkouts));
+    if (a.rng != b.rng) return both("random state", hex32(a.rng), hex32(b.rng));
+    // The checksum holds the clock's exact bits; the times written beside it are for reading.
+    if (a.state != b.state) return both("state checksum", hex32(a.state), hex32(b.state));
+    return "";
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/service/service_config.h"
+
+// What the services played in the window start from: the command line's seed, win score and
+// debug overlay, and the C library's seed, which each service hands on to the next so that a
+// session's services differ while one `--seed` reproduces them all. The simulation never reads
+// this; the screens that start a service turn it into the service's configuration.
+struct PlaySettings {
+    std::uint32_t seed_offset = 0;
+    std::uint32_t c_seed = 0;
+    int win_score = ServiceConfig::kDefaultWinScore;
+    bool start_debug = false;
+    // Services played in the window are recorded to the save folder.
+    bool record_replays = false;
+
+    static PlaySettings& current();
+    // The next windowed service: these values and the rules in force.
+    ServiceConfig next_config() const;
+};

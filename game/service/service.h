@@ -1,0 +1,133 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ecm.h"
+#include "game/floor/floor_look.h"
+#include "game/floor/restaurant.h"
+#include "game/floor/task_board.h"
+#include "game/floor/visit.h"
+#include "game/rules/rules.h"
+#include "game/service/endless_director.h"
+#include "game/service/idle_alerts.h"
+#include "game/service/manager_input.h"
+#include "game/service/points.h"
+#include "game/service/reach_sensors.h"
+#include "game/service/run_charts.h"
+#include "game/service/service_config.h"
+#include "game/service/service_events.h"
+
+class GuestGroupComponent;
+class ManagerControlComponent;
+class StaffBrainComponent;
+struct Rule;
+
+// One service: the restaurant, its staff, its guests, the points and the director, stepped in a
+// fixed order. It reads only the frame time, the player's commands, its rules and its one random
+// source, so the same configuration and commands replay a service bit for bit, with or without
+// a window. Whatever shows it (a scene, a replay, nothing at all) only reads it, and hears of
+// flashes, sounds and the end through the optional event sink.
+//
+// The physics world, the level grid and the path searches are the process's engine services, so
+// one service at a time is alive.
+class Service {
+public:
+    struct GroupRef {
+        std::shared_ptr<Entity> entity;
+        GuestGroupComponent* group;
+    };
+
+    explicit Service(const ServiceConfig& config, ServiceEvents* events = nullptr);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // Builds the level, the physics world, the staff and the Manager: the service at 0 s.
+    void start();
+    // One frame of the running service: the physics world, then (unless the frame's commands
+    // stop the service for a menu, or it has ended) the clock, the arrivals and every entity.
+    // True when the floor moved on.
+    bool advance(float dt, const ManagerInput& commands);
+    // A recorded command: the staff work from these rules from now on.
+    void apply_rules(const RuleSets& rules);
+    // Plays with no commands at the configured step until the director decides or `max_time`
+    // seconds of service have passed.
+    void play_to_end(float max_time);
+    // The outcome, the movement counters and the rules' work, as every ending writes them.
+    void log_summary() const;
+
+    // For the floor: arrivals, queue spots, departures and the rule trace.
+    void spawn_group(int id, int size, GuestType type, float drain);
+    void assign_spot(GuestGroupComponent* group);
+    void release_spot(GuestGroupComponent* group);
+    void on_group_left(GuestGroupComponent& group, const std::string& reason);
+    float kitchen_delay();
+    void record_reset_drop(Role role);
+    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task);
+    void add_thinking_time(float seconds) { thinking_total_ += seconds; }
+    // One draw of the random source, in [0, 1).
+    float random();
+    std::shared_ptr<Entity> make_entity();
+
+    // For whoever shows the service; nothing reaches the simulation back through these.
+    void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
+               unsigned size) const;
+    void play_sound(const char* id) const;
+    void play_sound_varied(const char* id) const;
+
+    const ServiceConfig& config() const { return config_; }
+    // The rules the staff work from now (the configuration's, or a later recorded change).
+    const RuleSets& rules() const { return rules_; }
+    // The C library's seed the next service of a session starts from.
+    std::uint32_t next_c_seed() const { return next_c_seed_; }
+    bool is_drawing() const { return look.font != nullptr; }
+    bool has_ended() const { return ended; }
+    float thinking_total() const { return thinking_total_; }
+
+    EntityManager ents;
+    FloorLook look;
+    TaskBoard board{*this};
+    Restaurant restaurant;
+    ReachSensors sensors;
+    int static_boxes = 0;
+    std::uint32_t rng;
+    float time = 0.f;
+    std::vector<GroupRef> groups;
+    std::vector<VisitRecord> visits;
+    std::map<GuestGroupComponent*, sf::Vector2<int>> spots;
+    std::vector<StaffBrainComponent*> staff;
+    ManagerControlComponent* manager = nullptr;
+    PointsTracker points;
+    IdleAlerts alerts;
+    RunHistory history;
+    std::unique_ptr<EndlessDirector> director;
+    bool ended = false;
+    std::string last_trace;
+    std::map<Role, std::string> last_rule;
+    std::map<Role, int> reset_drops;
+    int last_rush = 0;
+    // The player's commands of the running frame, live or recorded.
+    ManagerInput input;
+
+private:
+    void build_static_colliders();
+    void make_staff_members();
+    void step_simulation(float dt);
+    void drop_departed_groups();
+    void finish();
+    void log_movement_summary() const;
+    void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
+
+    ServiceConfig config_;
+    ServiceEvents* events_;
+    RuleSets rules_;
+    std::uint32_t next_c_seed_ = 0;
+    float thinking_total_ = 0.f;
+};

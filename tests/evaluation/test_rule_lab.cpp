@@ -1,0 +1,246 @@
+#include "game/rules/rule_book.h"
+#include "game/rules/test_rule_sets.h"
+#include "game/save/save_system.h"
+#include "game/evaluation/rule_lab.h"
+#include "game/ui/rule_share.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+ServiceOutcome outcome(int score, float time, bool won) {
+    ServiceOutcome o;
+    o.decided = true;
+    o.won = won;
+    o.score = score;
+    o.time = time;
+    o.fired = {{Role::Host, 3}};
+    o.fired_rules[0] = {2, 1};
+    return o;
+}
+
+RuleSets preset(const std::string& name) {
+    RuleSets sets = default_rule_sets();
+    for (std::size_t i = 0; i < sets.size(); ++i) test_rule_set(name, staff_roles[i], sets[i]);
+    return sets;
+}
+
+// A clipboard in memory: the tests need no desktop.
+class FakeClipboard : public Clipboard {
+public:
+    std::string held;
+    std::string text() const override { return held; }
+    void set_text(const std::string& t) override { held = t; }
+};
+
+}  // namespace
+
+// The panel's figures are the evaluation's own: the same summary, printed in the same words.
+TEST(RuleLab, ATrialSumsUpAsAnEvaluationDoes) {
+    const std::vector<ServiceOutcome> outcomes = {
+        outcome(6000, 600.f, true), outcome(1000, 300.f, false), outcome(3000, 450.f, false)};
+    const rule_lab::Trial t = rule_lab::make_trial(default_rule_sets(), 5000, outcomes);
+    std::ostringstream printed;
+    print_summary(summarise(outcomes), printed);
+    std::string joined;
+    for (const std::string& line : rule_lab::figure_lines(t)) joined += line + "\n";
+    EXPECT_EQ(joined, printed.str());
+    EXPECT_EQ(t.summary.wins, 1);
+    EXPECT_DOUBLE_EQ(t.summary.mean_time, 450.0);
+    EXPECT_DOUBLE_EQ(t.summary.p10_time, 300.0);
+    EXPECT_DOUBLE_EQ(t.summary.p90_time, 600.0);
+    EXPECT_EQ(t.summary.fired_rules[0], (std::vector<int>{6, 3}));
+    EXPECT_EQ(t.scores, (std::vector<int>{6000, 1000, 3000}));
+}
+
+TEST(RuleLab, HistogramsShareOneTidyScaleThatHoldsTheWinScore) {
+    rule_lab::Trial a;
+    a.win_score = 5000;
+    a.scores = {-250, 1200, 4999};
+    rule_lab::Trial b;
+    b.win_score = 5000;
+    b.scores = {7300};
+    const auto [low, high] = rule_lab::shared_range(a, &b, 12);
+    const int step = (high - low) / 12;
+    EXPECT_LE(low, -250);
+    EXPECT_GT(low, -250 - step);
+    EXPECT_GE(high, 7300);
+    EXPECT_EQ(step % 100, 0);
+    EXPECT_EQ((5000 - low) % step, 0);  // no bar holds both winning and losing scores
+    const auto bins = rule_lab::histogram({low, high, 4999, 5001, -100000}, low, high, 12);
+    int total = 0;
+    for (int n : bins) total += n;
+    EXPECT_EQ(total, 5);  // out of range scores land in the end bins, none is dropped
+    EXPECT_EQ(bins.front(), 2);
+    EXPECT_EQ(bins.back(), 1);
+    // One trial alone, all scores below zero: the range still reaches the win score.
+    rule_lab::Trial lone;
+    lone.win_score = 5000;
+    lone.scores = {-40};
+    const auto [l2, h2] = rule_lab::shared_range(lone, nullptr, 12);
+    EXPECT_LE(l2, -40);
+    EXPECT_GE(h2, 5000);
+}
+
+TEST(RuleLab, ChangesAreMarkedUpOrDownAndJudged) {
+    const struct {
+        double before, after;
+        int better, direction, verdict;
+    } cases[] = {
+        {10, 12, 1, 1, 1},     // more wins: up, better
+        {10, 12, -1, 1, -1},   // longer wait: up, worse
+        {10, 8, -1, -1, 1},    // shorter wait: down, better
+        {600, 500, 0, -1, 0},  // shorter service: down, no judgement
+        {2299.6, 2299.6, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const rule_lab::Change ch = rule_lab::compare(c.before, c.after, c.better);
+        EXPECT_EQ(ch.direction, c.direction) << c.before << " -> " << c.after;
+        EXPECT_EQ(ch.verdict, c.verdict) << c.before << " -> " << c.after;
+    }
+}
+
+// Trials are known by the rules' content: the same rules tried again come from the store, and
+// what was on show becomes the comparison.
+TEST(RuleLab, TheSessionRemembersTrialsByTheirRules) {
+    rule_lab::Sessions s;
+    const RuleSets good = preset("good");
+    const RuleSets bad = preset("bad");
+    EXPECT_EQ(rule_lab::trial_key(good, 5000), rule_lab::trial_key(preset("good"), 5000));
+    EXPECT_NE(rule_lab::trial_key(good, 5000), rule_lab::trial_key(bad, 5000));
+    EXPECT_NE(rule_lab::trial_key(good, 5000), rule_lab::trial_key(good, 6000));
+
+    s.show(rule_lab::make_trial(good, 5000, {outcome(100, 1.f, false)}));
+    EXPECT_EQ(s.previous(), nullptr);
+    s.show(rule_lab::make_trial(bad, 5000, {outcome(50, 1.f, false)}));
+    ASSERT_NE(s.previous(), nullptr);
+    EXPECT_EQ(s.previous()->scores.front(), 100);
+    EXPECT_EQ(s.current()->scores.front(), 50);
+    // Showing the current one again keeps the comparison; the other one swaps them.
+    s.show(*s.current());
+    EXPECT_EQ(s.previous()->scores.front(), 100);
+    const rule_lab::Trial* known = s.find(rule_lab::trial_key(good, 5000));
+    ASSERT_NE(known, nullptr);
+    s.show(*known);
+    EXPECT_EQ(s.current()->scores.front(), 100);
+    EXPECT_EQ(s.previous()->scores.front(), 50);
+    EXPECT_EQ(s.size(), 2u);
+}
+
+// ---- sharing ----------------------------------------------------------------------------------
+
+TEST(RuleShare, CopyThenPasteGivesTheSameRules) {
+    FakeClipboard clipboard;
+    const RuleSets good = preset("good");
+    rule_share::copy(clipboard, good);
+    EXPECT_EQ(clipboard.held.find('\n'), std::string::npos);
+    RuleSets into = default_rule_sets();
+    bool pasted = false;
+    rule_share::paste(clipboard, into, pasted);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(good));
+    // Round the edges with what a chat window adds: still the same rules.
+    clipboard.held = "  " + clipboard.held + "\r\n";
+    into = default_rule_sets();
+    rule_share::paste(clipboard, into, pasted);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(good));
+}
+
+TEST(RuleShare, ADamagedTextIsRefusedAndChangesNothing) {
+    FakeClipboard clipboard;
+    rule_share::copy(clipboard, preset("good"));
+    const std::string line = clipboard.held;
+    const std::string damaged[] = {
+        "",
+        "hello",
+        line.substr(0, line.size() / 2),  // cut short
+        "{\"version\": 1}",               // no roles
+        // a rule that does not exist
+        std::string(line).replace(line.find("\"condition\": \"") + 14, 3, "zzz"),
+        // one role missing
+        "{\"version\": 1, \"roles\": [{\"role\": \"Host\", \"rules\": []}]}",
+    };
+    const RuleSets before = preset("bad");
+    for (const std::string& text : damaged) {
+        clipboard.held = text;
+        RuleSets into = before;
+        bool pasted = true;
+        const std::string message = rule_share::paste(clipboard, into, pasted);
+        EXPECT_FALSE(pasted) << text;
+        EXPECT_NE(message.find("nothing"), std::string::npos) << message;
+        EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(before)) << text;
+    }
+}
+
+// The shared line saved to a file is a rules file `--rules-file` reads.
+TEST(RuleShare, TheSharedLineIsARulesFile) {
+    FakeClipboard clipboard;
+    const RuleSets good = preset("good");
+    rule_share::copy(clipboard, good);
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "shared.json";
+    std::ofstream(file) << clipboard.held;
+    RuleSets read = default_rule_sets();
+    ASSERT_TRUE(SaveSystem::read_rules_file(file, read));
+    EXPECT_EQ(SaveSystem::rules_line(read), SaveSystem::rules_line(good));
+    std::filesystem::remove(file);
+}
+
+// ---- a trial on real workers ------------------------------------------------------------------
+
+namespace {
+
+// Children of this process still in the process table (zombies included).
+int children() {
+    int n = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc) return -1;
+    while (const dirent* e = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        if (rest >> state >> parent && parent == getpid()) ++n;
+    }
+    closedir(proc);
+    return n;
+}
+
+}  // namespace
+
+// Tests run from the build folder, next to the game's executable.
+TEST(RuleLabRunner, CancellingLeavesNoWorkerBehind) {
+    const std::filesystem::path exe = std::filesystem::absolute("tavolune");
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no game executable at " << exe;
+    ASSERT_EQ(children(), 0);
+    rule_lab::Runner runner;
+    ASSERT_TRUE(runner.start(preset("good"), 5000, exe, 2));
+    EXPECT_EQ(runner.poll(), rule_lab::Runner::Status::Running);
+    EXPECT_EQ(children(), 2);
+    runner.cancel();
+    EXPECT_EQ(children(), 0);
+    EXPECT_EQ(runner.status(), rule_lab::Runner::Status::Idle);
+}
+
+TEST(RuleLabRunner, AMissingExecutableIsAFailureNotAHang) {
+    constexpr int kPolls = 500;
+    rule_lab::Runner runner;
+    runner.start(default_rule_sets(), 5000, "/nonexistent/tavolune", 2);
+    for (int i = 0; i < kPolls && runner.poll() == rule_lab::Runner::Status::Running; ++i)
+        usleep(10000);
+    EXPECT_EQ(runner.status(), rule_lab::Runner::Status::Failed);
+    EXPECT_NE(runner.failure().find("40 of 40 services were lost"), std::string::npos)
+        << runner.failure();
+    EXPECT_EQ(children(), 0);
+}
