@@ -37,7 +37,8 @@ Service::Service(const ServiceConfig& config, ServiceEvents* events)
       events_(events),
       rules_(config.rules) {}
 
-// The entities hold bodies of the physics world, so they go before it.
+// The entities hold bodies of the physics world, so they go before it. A service never started
+// leaves the engine's world to whoever made it.
 Service::~Service() {
     groups.clear();
     spots.clear();
@@ -46,11 +47,13 @@ Service::~Service() {
     director.reset();
     board.clear();
     ents.list.clear();
+    if (!started_) return;
     Physics::shutdown();
     sensors.clear();
 }
 
 void Service::start() {
+    started_ = true;
     LevelSystem::load_level(kLevelPath, kTileSize);
     restaurant.build();
     Physics::initialise(b2Vec2(0.f, 0.f));

@@ -130,4 +130,5 @@ private:
     RuleSets rules_;
     std::uint32_t next_c_seed_ = 0;
     float thinking_total_ = 0.f;
+    bool started_ = false;
 };

@@ -95,10 +95,12 @@ ManagerInput ServiceScene::read_live_input() const {
     input.set(ManagerInput::kEditRules, Input::was_pressed(Input::EditRules));
     input.set(ManagerInput::kInteract, Input::was_pressed(Input::Interact));
     input.set(ManagerInput::kCalm, Input::was_pressed(Input::Calm));
-    input.set(ManagerInput::kUp, Input::is_down(Input::Up));
-    input.set(ManagerInput::kDown, Input::is_down(Input::Down));
-    input.set(ManagerInput::kLeft, Input::is_down(Input::Left));
-    input.set(ManagerInput::kRight, Input::is_down(Input::Right));
+    // A scene driven without a window (tests) has no keyboard: only a window's keys can be held.
+    const bool window = Renderer::has_window();
+    input.set(ManagerInput::kUp, window && Input::is_down(Input::Up));
+    input.set(ManagerInput::kDown, window && Input::is_down(Input::Down));
+    input.set(ManagerInput::kLeft, window && Input::is_down(Input::Left));
+    input.set(ManagerInput::kRight, window && Input::is_down(Input::Right));
     return input;
 }
 

@@ -98,10 +98,7 @@ void ServiceScene::build_views() {
 }
 
 void ServiceScene::update(const float& dt) {
-    if (!options_panel_ && Input::was_pressed(Input::Debug)) {
-        debug_ = !debug_;
-        service_->look.debug = debug_;
-    }
+    if (!options_panel_ && Input::was_pressed(Input::Debug)) set_debug(!debug_);
     // While the options capture a key, every key is the one being bound.
     const bool capturing = options_panel_ && options_panel_->is_capturing();
     if (!capturing && Input::was_pressed(Input::Screenshot)) {
@@ -144,6 +141,11 @@ void ServiceScene::run_frame(float dt, const ManagerInput& input) {
         return;
     }
     if (moved && recorder_) recorder_->after_step(*service_);
+}
+
+void ServiceScene::set_debug(bool on) {
+    debug_ = on;
+    if (service_) service_->look.debug = on;
 }
 
 void ServiceScene::stepped(float dt) {

@@ -79,6 +79,9 @@ public:
     OptionsPanel* options_panel() { return options_panel_.get(); }
     const sf::Font& font() const { return font_; }
     bool debug() const { return debug_; }
+    void set_debug(bool on);
+    // Refreshes the display from the state of the service.
+    void update_hud();
 
     // This frame's commands from the keys and the gamepad, as a live running frame takes them.
     ManagerInput read_live_input() const;
@@ -101,7 +104,6 @@ private:
     void update_watching();
     void queue_replay_banner();
     bool update_panels();
-    void update_hud();
     void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
     void close_rule_editor();
     bool should_pause() const;

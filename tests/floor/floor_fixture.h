@@ -13,7 +13,7 @@
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace floor_test {
 
@@ -50,44 +50,44 @@ protected:
         LevelSystem::set_offset({0.f, 0.f});
         LevelSystem::load_level("res/levels/restaurant.txt", kTile);
         Physics::initialise(b2Vec2(0.f, 0.f));
-        scene = std::make_unique<ServiceScene>(false);
-        scene->restaurant.build();
+        service = std::make_unique<Service>(ServiceConfig{});
+        service->restaurant.build();
         staff.stand_at(Layout::manager_start);
     }
 
     void TearDown() override {
-        scene->groups.clear();
-        scene->board.clear();
-        scene->ents.list.clear();
-        scene.reset();
+        service->groups.clear();
+        service->board.clear();
+        service->ents.list.clear();
+        service.reset();
         Physics::shutdown();
     }
 
     // A group by the door with a queue spot, as the spawner makes one.
     GuestGroupComponent& add_group(int size = 2, GuestType type = GuestType::Normal,
                                    float drain = 2.f) {
-        auto entity = scene->make_entity();
+        auto entity = service->make_entity();
         entity->set_position(LevelSystem::get_tile_centre(Layout::door) + sf::Vector2f(40.f, 0.f));
-        GuestGroupComponent* g = make_guest_group(*entity, *scene, next_id++, size, type, drain);
-        scene->groups.push_back({entity, g});
-        scene->assign_spot(g);
+        GuestGroupComponent* g = make_guest_group(*entity, *service, next_id++, size, type, drain);
+        service->groups.push_back({entity, g});
+        service->assign_spot(g);
         return *g;
     }
 
-    // Runs the service clock and every entity, as the scene's frame does.
+    // Runs the service clock and every entity, as the service's frame does.
     void advance(float seconds) {
         for (float t = 0.f; t < seconds - 1e-4f; t += kFrame) {
-            scene->time += kFrame;
-            scene->ents.update(kFrame);
-            scene->board.prune();
+            service->time += kFrame;
+            service->ents.update(kFrame);
+            service->board.prune();
         }
     }
 
-    Table& table(int number) { return scene->restaurant.tables.at(number - 1); }
+    Table& table(int number) { return service->restaurant.tables.at(number - 1); }
 
     // The open task of that kind for the group (null for none).
     TaskPtr task_of(TaskType type, const GuestGroupComponent* group = nullptr) const {
-        for (const TaskPtr& t : scene->board.tasks) {
+        for (const TaskPtr& t : service->board.tasks) {
             if (t->type == type && (!group || t->group == group)) return t;
         }
         return nullptr;
@@ -96,15 +96,15 @@ protected:
     // Claims the task and runs every leg's work as a worker would, without walking.
     void work(const TaskPtr& task, Worker& worker) {
         ASSERT_TRUE(task);
-        ASSERT_TRUE(scene->board.claim(*task, worker));
-        const std::vector<Leg> legs = scene->board.legs(task);
+        ASSERT_TRUE(service->board.claim(*task, worker));
+        const std::vector<Leg> legs = service->board.legs(task);
         for (std::size_t i = 0; i < legs.size(); ++i) {
             task->leg = static_cast<int>(i);
             const Leg step = legs[i];
             step.on_done(worker);
-            if (!scene->board.contains(*task)) return;
+            if (!service->board.contains(*task)) return;
         }
-        scene->board.complete(*task);
+        service->board.complete(*task);
     }
 
     // Greets, seats and takes the order of a new group.
@@ -116,7 +116,7 @@ protected:
         return g;
     }
 
-    std::unique_ptr<ServiceScene> scene;
+    std::unique_ptr<Service> service;
     FakeWorker staff{Role::Waiter};
     int next_id = 1;
 };

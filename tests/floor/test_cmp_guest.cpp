@@ -39,7 +39,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
     const std::vector<KindCase> cases = {
         {GuestType::Normal, 2.f}, {GuestType::Impatient, 4.f}, {GuestType::Complainer, 2.8f}};
     for (const KindCase& c : cases) {
-        scene->time = 3.f;
+        service->time = 3.f;
         GuestGroupComponent& g = add_group(3, c.type, 2.f);
         EXPECT_EQ(g.state(), "door");
         EXPECT_TRUE(g.is_active());
@@ -48,7 +48,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
         EXPECT_FLOAT_EQ(g.patience, 100.f);
         EXPECT_FLOAT_EQ(g.arrived_at, 3.f);
         EXPECT_FLOAT_EQ(*g.stage_start[static_cast<int>(Stage::Greet)], 3.f);
-        EXPECT_EQ(posted_for(scene->board, g), std::vector<TaskType>{TaskType::GREET});
+        EXPECT_EQ(posted_for(service->board, g), std::vector<TaskType>{TaskType::GREET});
         ASSERT_NE(g.physics, nullptr);
         EXPECT_TRUE(g.physics->is_enabled());
         ASSERT_NE(g.agent, nullptr);
@@ -58,7 +58,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
 
 TEST_F(GuestGroupTest, EachStepOfAVisitPostsTheNextTask) {
     GuestGroupComponent& g = add_group(4);
-    const TaskBoard& board = scene->board;
+    const TaskBoard& board = service->board;
     work(task_of(TaskType::GREET, &g), staff);
     EXPECT_EQ(g.state(), "greeted");
     EXPECT_EQ(posted_for(board, g), std::vector<TaskType>{TaskType::SEAT});
@@ -109,9 +109,9 @@ TEST_F(GuestGroupTest, EachStepOfAVisitPostsTheNextTask) {
     EXPECT_TRUE(posted_for(board, g).empty());
     ASSERT_NE(task_of(TaskType::RESET), nullptr);
     EXPECT_EQ(task_of(TaskType::RESET)->table, &table(2));
-    ASSERT_EQ(scene->visits.size(), 1u);
-    EXPECT_EQ(scene->visits[0].last_state, "bill");
-    EXPECT_EQ(scene->visits[0].result, VisitResult::Paid);
+    ASSERT_EQ(service->visits.size(), 1u);
+    EXPECT_EQ(service->visits[0].last_state, "bill");
+    EXPECT_EQ(service->visits[0].result, VisitResult::Paid);
 }
 
 TEST_F(GuestGroupTest, TakingTheOrderOnceStartsDrinksAndKitchenTogether) {
@@ -120,7 +120,7 @@ TEST_F(GuestGroupTest, TakingTheOrderOnceStartsDrinksAndKitchenTogether) {
     g.take_order();  // a late second call changes nothing
     EXPECT_FLOAT_EQ(g.kitchen_left, kitchen);
     int drinks = 0;
-    for (const TaskPtr& t : scene->board.tasks) drinks += t->type == TaskType::DRINKS;
+    for (const TaskPtr& t : service->board.tasks) drinks += t->type == TaskType::DRINKS;
     EXPECT_EQ(drinks, 1);
     advance(kitchen - 0.1f);
     EXPECT_EQ(g.food_state, ItemState::Ordered);
@@ -133,7 +133,7 @@ TEST_F(GuestGroupTest, AComplainerGetsItsCheckBackAsItSits) {
     GuestGroupComponent& g = add_group(2, GuestType::Complainer);
     work(task_of(TaskType::GREET, &g), staff);
     work(task_of(TaskType::SEAT, &g), staff);
-    EXPECT_EQ(posted_for(scene->board, g),
+    EXPECT_EQ(posted_for(service->board, g),
               (std::vector<TaskType>{TaskType::ORDER, TaskType::CHECK}));
 }
 
@@ -155,7 +155,7 @@ TEST_F(GuestGroupTest, UnattendedGroupsWalkOutWhenPatienceRunsOut) {
         {GuestType::Complainer, 59.f, 60.f, "complained"},
     };
     for (const WalkoutCase& c : cases) {
-        scene->time = 0.f;
+        service->time = 0.f;
         GuestGroupComponent& g = add_group(2, c.type, 2.f);
         advance(c.earliest);
         EXPECT_TRUE(g.is_active()) << static_cast<int>(c.type);
@@ -165,7 +165,7 @@ TEST_F(GuestGroupTest, UnattendedGroupsWalkOutWhenPatienceRunsOut) {
         EXPECT_EQ(g.record.result, VisitResult::WalkedOut);
         EXPECT_EQ(g.record.complained, c.type == GuestType::Complainer);
         EXPECT_EQ(g.record.last_state, "door");
-        EXPECT_TRUE(posted_for(scene->board, g).empty());
+        EXPECT_TRUE(posted_for(service->board, g).empty());
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(GuestGroupTest, CalmingHoldsPatienceAndFinishingItAdds) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuestGroupTest, LeavingFromOrderedTimesTheOpenStagesToTheExit) {
-    scene->time = 5.f;
+    service->time = 5.f;
     GuestGroupComponent& g = ordered_group();
     advance(7.f);
     g.leave(VisitResult::WalkedOut, "ran out of patience");
@@ -242,7 +242,7 @@ TEST_F(GuestGroupTest, AWalkoutAtATableLeavesItDirtyWithAReset) {
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->table, &table(3));
     EXPECT_EQ(reset->group, nullptr);
-    EXPECT_TRUE(posted_for(scene->board, g).empty());
+    EXPECT_TRUE(posted_for(service->board, g).empty());
     EXPECT_EQ(g.record.table, 3);
 }
 
@@ -251,14 +251,14 @@ TEST_F(GuestGroupTest, AGroupLeavesOnlyOnce) {
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     g.leave(VisitResult::Paid, "paid");
     EXPECT_EQ(g.state(), "walkout");
-    EXPECT_EQ(scene->visits.size(), 1u);
+    EXPECT_EQ(service->visits.size(), 1u);
 }
 
 TEST_F(GuestGroupTest, AGroupBeingLedAwayFreesItsReservedTable) {
     GuestGroupComponent& g = add_group();
     g.greet();
     const TaskPtr seat = task_of(TaskType::SEAT, &g);
-    ASSERT_TRUE(scene->board.claim(*seat, staff));
+    ASSERT_TRUE(service->board.claim(*seat, staff));
     Table* chosen = seat->chosen_table;
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     EXPECT_EQ(chosen->reserved_for, nullptr);
@@ -267,7 +267,7 @@ TEST_F(GuestGroupTest, AGroupBeingLedAwayFreesItsReservedTable) {
 
 TEST_F(GuestGroupTest, ALeftGroupFadesForASecondThenGoes) {
     GuestGroupComponent& g = add_group();
-    const auto entity = scene->groups.back().entity;
+    const auto entity = service->groups.back().entity;
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     EXPECT_FALSE(g.physics->is_enabled());
     advance(0.5f);
@@ -295,7 +295,7 @@ TEST_F(GuestGroupTest, AGroupWalksToItsQueueSpot) {
     GuestGroupComponent& g = add_group();
     const sf::Vector2f goal = LevelSystem::get_tile_centre(g.spot);
     for (int i = 0; i < 200; ++i) {
-        scene->ents.update(kFrame);
+        service->ents.update(kFrame);
         Physics::update(kFrame);
     }
     const sf::Vector2f d = g.position() - goal;
@@ -441,7 +441,7 @@ TEST_F(GuestGroupTest, TheNeedLabelSaysWhatTheGroupWaitsFor) {
         GuestGroupComponent& g = add_group();
         if (c.seated_first) {
             g.greet();
-            g.seat(*scene->restaurant.find_free_table_for(g.size));
+            g.seat(*service->restaurant.find_free_table_for(g.size));
         }
         c.arrange(g);
         EXPECT_EQ(g.need_label(), c.label) << c.name;
@@ -456,13 +456,16 @@ class GuestDrawingTest : public FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        ASSERT_TRUE(scene->font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+        ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+        service->look.font = &font;
         Renderer::shutdown();
     }
     void TearDown() override {
         Renderer::shutdown();
         FloorTest::TearDown();
     }
+
+    sf::Font font;
 
     std::size_t drawn(GuestGroupComponent& g) {
         Renderer::shutdown();

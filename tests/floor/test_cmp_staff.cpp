@@ -17,7 +17,7 @@
 #include "game/floor/restaurant.h"
 #include "game/floor/task_board.h"
 #include "game/rules/rules.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -28,20 +28,20 @@ Rule rule(const char* condition, TaskType action, bool enabled = true) {
 }
 
 // A headless service on the shipped map with staff hired one by one and groups sent in by
-// hand; the scene is never stepped as a whole, so each test drives exactly what it looks at.
+// hand; the service is never stepped as a whole, so each test drives exactly what it looks at.
 class StaffTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
-        scene.restaurant.build();
+        service.restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         flow_field::clear();
         std::srand(1);
     }
 
     void TearDown() override {
-        scene.board.clear();
-        scene.ents.list.clear();
+        service.board.clear();
+        service.ents.list.clear();
         Physics::shutdown();
     }
 
@@ -49,12 +49,12 @@ protected:
         RuleSet set;
         set.role = role;
         set.rules = std::move(rules);
-        return make_staff(*scene.make_entity(), scene, role, set);
+        return make_staff(*service.make_entity(), service, role, set);
     }
 
     GuestGroupComponent* arrive(int size = 2) {
-        scene.spawn_group(next_id++, size, GuestType::Normal, 1.f);
-        return scene.groups.back().group;
+        service.spawn_group(next_id++, size, GuestType::Normal, 1.f);
+        return service.groups.back().group;
     }
 
     static void stand_at(StaffBrainComponent& brain, sf::Vector2<int> tile) {
@@ -62,7 +62,7 @@ protected:
     }
 
     Table& table(int number) {
-        for (Table& t : scene.restaurant.tables) {
+        for (Table& t : service.restaurant.tables) {
             if (t.number == number) return t;
         }
         throw std::runtime_error("no table " + std::to_string(number));
@@ -70,10 +70,10 @@ protected:
 
     TaskPtr post_reset(int number) {
         table(number).dirty = true;
-        return scene.board.post(TaskType::RESET, nullptr, &table(number));
+        return service.board.post(TaskType::RESET, nullptr, &table(number));
     }
 
-    ServiceScene scene{false};
+    Service service{ServiceConfig{}};
     int next_id = 1;
 };
 
@@ -170,14 +170,14 @@ TEST_F(StaffTest, AnUnreachableTaskIsSkippedForThreeSecondsByThatWorkerOnly) {
     StaffBrainComponent* other = hire(Role::Waiter, {rule("any_task", TaskType::GREET)});
     GuestGroupComponent* group = arrive();
     group->set_spot({0, 0});  // inside the outer wall
-    scene.time = 10.f;
+    service.time = 10.f;
     EXPECT_FALSE(host->select_task());
-    ASSERT_EQ(scene.board.tasks.size(), 1u);
-    const Task& greet = *scene.board.tasks.front();
+    ASSERT_EQ(service.board.tasks.size(), 1u);
+    const Task& greet = *service.board.tasks.front();
     EXPECT_FLOAT_EQ(host->cooldowns.at(greet.id), 13.f);
     EXPECT_TRUE(host->on_cooldown(greet));
     EXPECT_FALSE(other->on_cooldown(greet));
-    scene.time = 13.f;
+    service.time = 13.f;
     EXPECT_FALSE(host->on_cooldown(greet));
     EXPECT_EQ(greet.worker, nullptr);
 }
@@ -187,7 +187,7 @@ TEST_F(StaffTest, ADrinksRuleInAWaitersListIsNeverActedOn) {
     StaffBrainComponent* bartender = hire(Role::Bartender, {rule("any_task", TaskType::DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ordered;
-    scene.board.post(TaskType::DRINKS, group, nullptr);
+    service.board.post(TaskType::DRINKS, group, nullptr);
     EXPECT_FALSE(waiter->select_task());
     EXPECT_TRUE(waiter->fired_counts.empty());
     ASSERT_TRUE(bartender->select_task());
@@ -201,7 +201,7 @@ TEST_F(StaffTest, DisabledRulesAreSkippedButKeepTheirPlaceInTheNumbering) {
     ASSERT_TRUE(host->select_task());
     EXPECT_EQ(host->rule_index, 1);
     EXPECT_EQ(host->status, "P2 Greet");
-    EXPECT_EQ(scene.last_rule[Role::Host], "P2 Greet (T1)");
+    EXPECT_EQ(service.last_rule[Role::Host], "P2 Greet (T1)");
 }
 
 // ----- deciding ---------------------------------------------------------------------------------
@@ -236,7 +236,7 @@ TEST_P(PauseTest, EveryEnabledRulePastTheSecondCostsDecisionTime) {
     EXPECT_EQ(host->state_name(), staff_state::kThinking);
     host->machine->update(0.25f);
     EXPECT_EQ(host->state_name(), staff_state::kWalking);
-    EXPECT_FLOAT_EQ(scene.thinking_total(), 0.5f);
+    EXPECT_FLOAT_EQ(service.thinking_total(), 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PauseTest,
@@ -289,7 +289,7 @@ TEST_F(StaffTest, GreetingIsOneLegThatEndsTheTask) {
     host->work_step(0.5f);
     EXPECT_EQ(group->state(), guest_state::kGreeted);
     EXPECT_EQ(host->task, nullptr);
-    EXPECT_FALSE(scene.board.contains(*greet));
+    EXPECT_FALSE(service.board.contains(*greet));
     EXPECT_EQ(host->state_name(), staff_state::kIdle);
     EXPECT_EQ(host->rule_index, -1);
 }
@@ -299,7 +299,7 @@ TEST_F(StaffTest, AfterPickingUpDrinksTheRunnerWalksToTheTable) {
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ready;
     group->table = &table(2);
-    scene.board.post(TaskType::SERVE_DRINKS, group, nullptr);
+    service.board.post(TaskType::SERVE_DRINKS, group, nullptr);
     ASSERT_TRUE(runner->select_task());
     runner->machine->change_state(staff_state::kWorking);
     runner->work_step(0.3f);
@@ -319,7 +319,7 @@ TEST_F(StaffTest, APaidBillEndsTheTaskFromInsideItsLeg) {
     GuestGroupComponent* group = arrive();
     group->table = &table(3);
     group->machine->change_state(guest_state::kBill);
-    const TaskPtr bill = scene.board.post(TaskType::BILL, group, nullptr);
+    const TaskPtr bill = service.board.post(TaskType::BILL, group, nullptr);
     ASSERT_TRUE(waiter->select_task());
     waiter->machine->change_state(staff_state::kWorking);
     EXPECT_FLOAT_EQ(waiter->work_time, 3.f);
@@ -327,16 +327,16 @@ TEST_F(StaffTest, APaidBillEndsTheTaskFromInsideItsLeg) {
     EXPECT_EQ(group->result, VisitResult::Paid);
     EXPECT_EQ(waiter->task, nullptr);
     EXPECT_EQ(waiter->state_name(), staff_state::kIdle);
-    EXPECT_FALSE(scene.board.contains(*bill));
+    EXPECT_FALSE(service.board.contains(*bill));
     EXPECT_EQ(bill->worker, nullptr);
-    EXPECT_EQ(scene.points.served, 1);
+    EXPECT_EQ(service.points.served, 1);
 }
 
 TEST_F(StaffTest, ALaterLegWithNowhereToGoGoesBackToTheBoard) {
     StaffBrainComponent* runner = hire(Role::Runner, {rule("any_task", TaskType::SERVE_DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ready;
-    const TaskPtr serve = scene.board.post(TaskType::SERVE_DRINKS, group, nullptr);
+    const TaskPtr serve = service.board.post(TaskType::SERVE_DRINKS, group, nullptr);
     ASSERT_TRUE(runner->select_task());
     runner->machine->change_state(staff_state::kWorking);
     runner->work_step(0.3f);  // picked up, but the group has no table to carry them to

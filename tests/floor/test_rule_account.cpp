@@ -13,7 +13,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/rule_account.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ class AccountTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
-        scene.restaurant.build();
+        service.restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         flow_field::clear();
         std::srand(1);
     }
 
     void TearDown() override {
-        scene.board.clear();
-        scene.ents.list.clear();
+        service.board.clear();
+        service.ents.list.clear();
         Physics::shutdown();
     }
 
@@ -45,20 +45,20 @@ protected:
         RuleSet set;
         set.role = role;
         set.rules = std::move(rules);
-        return make_staff(*scene.make_entity(), scene, role, set);
+        return make_staff(*service.make_entity(), service, role, set);
     }
 
     GuestGroupComponent* arrive(int size = 2) {
-        scene.spawn_group(next_id++, size, GuestType::Normal, 1.f);
-        return scene.groups.back().group;
+        service.spawn_group(next_id++, size, GuestType::Normal, 1.f);
+        return service.groups.back().group;
     }
 
     // Lets only the group's own clock run, so no staff member acts meanwhile.
     void wait(GuestGroupComponent* group, float seconds) {
         constexpr float kStep = 0.5f;
         for (float t = 0.f; t < seconds; t += kStep) {
-            scene.time += kStep;
-            for (const ServiceScene::GroupRef& ref : scene.groups)
+            service.time += kStep;
+            for (const Service::GroupRef& ref : service.groups)
                 if (ref.group == group) ref.entity->update(kStep);
         }
     }
@@ -69,7 +69,7 @@ protected:
         return rule_line_text(*line, brain.rules.rules[static_cast<std::size_t>(index)]);
     }
 
-    ServiceScene scene{false};
+    Service service{ServiceConfig{}};
     int next_id = 1;
 };
 
@@ -91,7 +91,7 @@ TEST_F(AccountTest, DisabledRulesAndRulesTheRoleMayNotActOnSayWhy) {
                                                       rule("any_task", TaskType::DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ordered;
-    scene.board.post(TaskType::DRINKS, group, nullptr);
+    service.board.post(TaskType::DRINKS, group, nullptr);
     EXPECT_FALSE(waiter->select_task());
     EXPECT_EQ(waiter->account.chosen, -1);
     EXPECT_EQ(text(*waiter, 0), "rule disabled");
@@ -109,7 +109,7 @@ TEST_F(AccountTest, AConditionNotYetMetNamesTheLongestWaitSoFar) {
 TEST_F(AccountTest, AGreetedGroupWithoutAFittingTableIsNamedBySize) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::SEAT)});
     GuestGroupComponent* group = arrive(6);
-    for (Table& t : scene.restaurant.tables) t.dirty = true;
+    for (Table& t : service.restaurant.tables) t.dirty = true;
     group->greet();
     EXPECT_FALSE(host->select_task());
     EXPECT_EQ(text(*host, 0), "no table fits a group of 6");
@@ -119,7 +119,7 @@ TEST_F(AccountTest, ATaskThatFitsButIsHeldBySomeoneElseNamesTheHolder) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::GREET)});
     StaffBrainComponent* waiter = hire(Role::Waiter, {});
     arrive();
-    ASSERT_TRUE(scene.board.claim(*scene.board.tasks.front(), *waiter));
+    ASSERT_TRUE(service.board.claim(*service.board.tasks.front(), *waiter));
     EXPECT_FALSE(host->select_task());
     EXPECT_EQ(host->account.line(0)->verdict, RuleVerdict::ClaimedByOther);
     EXPECT_EQ(text(*host, 0), "fits, but the Waiter has it");

@@ -50,7 +50,7 @@ protected:
         const Condition* c = find_condition(id);
         EXPECT_NE(c, nullptr) << id;
         if (!c || !task) return false;
-        return c->test({task.get(), task->group, scene.get(), worker}, value);
+        return c->test({task.get(), task->group, service.get(), worker}, value);
     }
 
     TaskPtr greet_of(const GuestGroupComponent& g) const { return task_of(TaskType::GREET, &g); }
@@ -113,10 +113,10 @@ TEST_F(ConditionFloorTest, StateConditionsReadTheCurrentState) {
 }
 
 TEST_F(ConditionFloorTest, AgeConditionsCountFromThePosting) {
-    scene->time = 20.f;
+    service->time = 20.f;
     table(1).dirty = true;
-    const TaskPtr reset = scene->board.post(TaskType::RESET, nullptr, &table(1));
-    scene->time = 35.f;
+    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
+    service->time = 35.f;
     for (const char* id : {"task_waiting", "drinks_at_bar", "dish_at_pass"}) {
         EXPECT_TRUE(holds(id, reset, 15.f)) << id;
         EXPECT_FALSE(holds(id, reset, 15.5f)) << id;
@@ -125,7 +125,7 @@ TEST_F(ConditionFloorTest, AgeConditionsCountFromThePosting) {
 
 TEST_F(ConditionFloorTest, NearMeMeasuresTheLongerAxisToTheFirstLeg) {
     GuestGroupComponent& g = add_group();
-    const TaskPtr drinks = scene->board.post(TaskType::DRINKS, &g, nullptr);
+    const TaskPtr drinks = service->board.post(TaskType::DRINKS, &g, nullptr);
     const sf::Vector2<int> bar = Layout::bar_work;
     struct Where {
         sf::Vector2<int> at;
@@ -140,14 +140,14 @@ TEST_F(ConditionFloorTest, NearMeMeasuresTheLongerAxisToTheFirstLeg) {
         staff.stand_at(w.at);
         EXPECT_EQ(holds("near_me", drinks, 6.f, &staff), w.near) << w.at.x << "," << w.at.y;
     }
-    scene->board.complete(*drinks);
+    service->board.complete(*drinks);
     staff.stand_at(bar);
     EXPECT_FALSE(holds("near_me", drinks, 6.f, &staff)) << "a task off the board has no tile";
 }
 
 TEST_F(ConditionFloorTest, FloorCountsSeeOnlyActiveGroups) {
     table(1).dirty = true;
-    const TaskPtr reset = scene->board.post(TaskType::RESET, nullptr, &table(1));
+    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
     EXPECT_TRUE(holds("tables_dirty", reset, 1));
     EXPECT_FALSE(holds("tables_dirty", reset, 2));
     table(1).dirty = false;
@@ -176,12 +176,12 @@ TEST_F(ConditionFloorTest, WaitingUnseatedLeavesOutGroupsBeingLedOrSeated) {
     EXPECT_TRUE(condition_tests::waiting_unseated(waiting));
     EXPECT_FALSE(condition_tests::waiting_unseated(led));
     EXPECT_FALSE(condition_tests::waiting_unseated(seated));
-    EXPECT_EQ(condition_tests::count_groups(*scene, condition_tests::waiting_unseated), 1);
+    EXPECT_EQ(condition_tests::count_groups(*service, condition_tests::waiting_unseated), 1);
 }
 
 TEST_F(ConditionFloorTest, ATableIsNeededWhenAWaitingGroupFitsNowhere) {
     table(1).dirty = true;
-    const TaskPtr reset = scene->board.post(TaskType::RESET, nullptr, &table(1));
+    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
     add_group(2);
     EXPECT_FALSE(holds("table_needed", reset, 0));
     GuestGroupComponent& crowd = add_group(6);
@@ -197,24 +197,24 @@ TEST_F(ConditionFloorTest, AWorkerIsIdleWhenNoneOfItsOtherRulesFindsATask) {
     host.rules.role = Role::Host;
     host.rules.rules = {Rule::make("door_wait", TaskType::GREET, true),
                         Rule::make("host_idle", TaskType::RESET, true)};
-    EXPECT_TRUE(condition_tests::is_idle(&host, scene.get()));
+    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()));
 
     GuestGroupComponent& g = add_group();
-    EXPECT_FALSE(condition_tests::is_idle(&host, scene.get()));
+    EXPECT_FALSE(condition_tests::is_idle(&host, service.get()));
     host.rules.rules[0].enabled = false;
-    EXPECT_TRUE(condition_tests::is_idle(&host, scene.get()))
+    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()))
         << "a switched-off rule finds nothing";
     host.rules.rules[0].enabled = true;
     g.greet();
-    EXPECT_TRUE(condition_tests::is_idle(&host, scene.get()));
+    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()));
 
     FakeWorker manager(Role::Manager);
-    EXPECT_FALSE(condition_tests::is_idle(&manager, scene.get())) << "no rules, never idle";
+    EXPECT_FALSE(condition_tests::is_idle(&manager, service.get())) << "no rules, never idle";
 
     table(2).dirty = true;
-    const TaskPtr reset = scene->board.post(TaskType::RESET, nullptr, &table(2));
+    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(2));
     const Rule idle_reset = host.rules.rules[1];
-    const std::vector<TaskPtr> found = scene->board.find_eligible(idle_reset, host);
+    const std::vector<TaskPtr> found = service->board.find_eligible(idle_reset, host);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front(), reset);
 }

@@ -22,9 +22,38 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/rule_book.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
+#include "game/service/sounds.h"
 
 namespace {
+
+// The Manager's commands of a frame whose keys the test pressed, as the scene reads them: held
+// keys only with a window.
+ManagerInput live_commands() {
+    ManagerInput in;
+    in.set(ManagerInput::kInteract, Input::was_pressed(Input::Interact));
+    in.set(ManagerInput::kCalm, Input::was_pressed(Input::Calm));
+    const bool window = Renderer::has_window();
+    in.set(ManagerInput::kUp, window && Input::is_down(Input::Up));
+    in.set(ManagerInput::kDown, window && Input::is_down(Input::Down));
+    in.set(ManagerInput::kLeft, window && Input::is_down(Input::Left));
+    in.set(ManagerInput::kRight, window && Input::is_down(Input::Right));
+    return in;
+}
+
+// Hears the service's sounds, as the scene does, and nothing else.
+struct SoundsOnly : ServiceEvents {
+    void flash(sf::Vector2f, const std::string&, sf::Color, float, unsigned) override {}
+    void sound(const char* id, bool varied) override {
+        if (varied) {
+            Sounds::play_varied(id);
+        } else {
+            Sounds::play(id);
+        }
+    }
+    void stepped(float) override {}
+    void ended() override {}
+};
 
 using K = sf::Keyboard;
 using Cell = sf::Vector2<int>;
@@ -54,19 +83,18 @@ protected:
     void SetUp() override {
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
-        ServiceScene::seed_offset = 0;
         Input::reset_for_tests();
         Audio::shutdown();
         for (const char* id : {"refused", "claim", "calm"})
             Audio::load(id, std::string("res/sounds/") + id + ".ogg");
-        scene = std::make_shared<ServiceScene>(false);
-        scene->load();
-        manager = scene->manager;
+        service = std::make_shared<Service>(ServiceConfig{}, &sounds);
+        service->start();
+        manager = service->manager;
     }
 
     void TearDown() override {
-        if (!scene) return;
-        scene->unload();
+        if (!service) return;
+        service.reset();
         RuleBook::current() = saved_rules;
         Input::reset_for_tests();
         Audio::shutdown();
@@ -74,8 +102,8 @@ protected:
 
     // A group of two standing at `cell`, its GREET posted.
     GuestGroupComponent& add_group(Cell cell, float patience = 100.f) {
-        scene->spawn_group(next_id++, 2, GuestType::Normal, 1.f);
-        GuestGroupComponent& g = *scene->groups.back().group;
+        service->spawn_group(next_id++, 2, GuestType::Normal, 1.f);
+        GuestGroupComponent& g = *service->groups.back().group;
         g.physics->teleport(centre(cell));
         g.patience = patience;
         return g;
@@ -92,7 +120,7 @@ protected:
     // One frame of the Manager's entity, with a key pressed in it if one is given.
     void frame(K::Key key = K::Unknown) {
         test_keys::begin_frame(key);
-        scene->read_live_input();
+        service->input = live_commands();
         manager->body()->update(kFrame);
     }
 
@@ -101,7 +129,7 @@ protected:
     }
 
     TaskPtr task_of(TaskType type, const GuestGroupComponent* group) const {
-        for (const TaskPtr& t : scene->board.tasks)
+        for (const TaskPtr& t : service->board.tasks)
             if (t->type == type && t->group == group) return t;
         return nullptr;
     }
@@ -109,14 +137,14 @@ protected:
     // Claims and finishes every leg where it stands, as a staff member arriving would.
     void work(const TaskPtr& task, Worker& worker) {
         ASSERT_TRUE(task);
-        ASSERT_TRUE(scene->board.claim(*task, worker));
-        const std::vector<Leg> legs = scene->board.legs(task);
+        ASSERT_TRUE(service->board.claim(*task, worker));
+        const std::vector<Leg> legs = service->board.legs(task);
         for (std::size_t i = 0; i < legs.size(); ++i) {
             task->leg = static_cast<int>(i);
             legs[i].on_done(worker);
-            if (!scene->board.contains(*task)) return;
+            if (!service->board.contains(*task)) return;
         }
-        scene->board.complete(*task);
+        service->board.complete(*task);
     }
 
     // Greeted and seated by another worker, at the table the board picks.
@@ -143,7 +171,8 @@ protected:
     }
 
     RuleSets saved_rules;
-    std::shared_ptr<ServiceScene> scene;
+    std::shared_ptr<Service> service;
+    SoundsOnly sounds;
     ManagerControlComponent* manager = nullptr;
     OtherWorker other;
     int next_id = 1;
@@ -246,7 +275,7 @@ TEST_F(ManagerTest, AClaimTheBoardTurnsDownIsRefusedWithTheReason) {
         frame();
         ASSERT_EQ(manager->highlight.task, task_of(c.type, &g)) << c.name;
         if (c.type == TaskType::SEAT) {
-            for (Table& t : scene->restaurant.tables) t.open = false;
+            for (Table& t : service->restaurant.tables) t.open = false;
         } else {
             g.greet();
         }
@@ -255,7 +284,7 @@ TEST_F(ManagerTest, AClaimTheBoardTurnsDownIsRefusedWithTheReason) {
         EXPECT_TRUE(played("refused")) << c.name;
         EXPECT_FALSE(manager->task) << c.name;
         EXPECT_FALSE(manager->working) << c.name;
-        for (Table& t : scene->restaurant.tables) t.open = true;
+        for (Table& t : service->restaurant.tables) t.open = true;
         g.leave(VisitResult::WalkedOut, "gone before the next case");
     }
 }
@@ -269,7 +298,7 @@ TEST_F(ManagerTest, AGreetByHandIsTracedWorkedForItsTimeAndCounted) {
     EXPECT_TRUE(manager->working);
     EXPECT_FLOAT_EQ(manager->work_duration, action_info(TaskType::GREET).seconds);
     EXPECT_TRUE(played("claim"));
-    EXPECT_EQ(scene->last_rule[Role::Manager].rfind("by hand: Greet", 0), 0u);
+    EXPECT_EQ(service->last_rule[Role::Manager].rfind("by hand: Greet", 0), 0u);
 
     // While working, E and Q do nothing and nothing is highlighted.
     frame(K::Q);
@@ -314,16 +343,16 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
              GuestGroupComponent& g = seated_group(kSpotA);
              g.food_state = ItemState::Ready;
              stand_at(Layout::pass_pickup);
-             return scene->board.post(TaskType::SERVE_FOOD, &g, nullptr);
+             return service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
          },
          [](const Task& task) { return "Now take it to the " + task.where() + " and press E"; },
          Carry::Food},
         {"dishes go from the table to the reset station",
          [this] {
-             Table& table = scene->restaurant.tables.back();
+             Table& table = service->restaurant.tables.back();
              table.dirty = true;
              stand_at(table.spot);
-             return scene->board.post(TaskType::RESET, nullptr, &table);
+             return service->board.post(TaskType::RESET, nullptr, &table);
          },
          [](const Task&) { return std::string("Now take it to the reset station and press E"); },
          Carry::Dishes},
@@ -339,7 +368,7 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
         EXPECT_EQ(manager->message, c.message(*task)) << c.name;
         EXPECT_EQ(manager->carry, c.carry) << c.name;
         EXPECT_EQ(manager->tasks_done, 0) << c.name;
-        scene->board.release(*task);
+        service->board.release(*task);
         manager->task_invalidated(*task);
     }
 }
@@ -370,7 +399,7 @@ TEST_F(ManagerTest, MovingOnAFirstLegGivesTheTaskBackButOnALaterLegKeepsIt) {
     EXPECT_EQ(manager->message, "Cancelled (you moved)");
     EXPECT_FALSE(manager->task);
     EXPECT_EQ(greet->worker, nullptr);
-    EXPECT_TRUE(scene->board.contains(*greet));
+    EXPECT_TRUE(service->board.contains(*greet));
 
     GuestGroupComponent& b = add_group(kSpotB);
     Table& table = lead_by_hand(b);
@@ -390,7 +419,7 @@ TEST_F(ManagerTest, MovingOnAFirstLegGivesTheTaskBackButOnALaterLegKeepsIt) {
 TEST_F(ManagerTest, AGroupLeavingWhileTheManagerCarriesForItDropsTheTaskAndTheItem) {
     GuestGroupComponent& g = seated_group(kSpotA);
     g.food_state = ItemState::Ready;
-    scene->board.post(TaskType::SERVE_FOOD, &g, nullptr);
+    service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
     stand_at(Layout::pass_pickup);
     frame(K::E);
     run(1.f);
@@ -405,7 +434,7 @@ TEST_F(ManagerTest, AGroupLeavingWhileTheManagerCarriesForItDropsTheTaskAndTheIt
 TEST_F(ManagerTest, ABillTakenByHandCountsAndIsNotReportedAsAGroupGone) {
     GuestGroupComponent& g = seated_group(kSpotA);
     g.machine->change_state(guest_state::kBill);
-    scene->board.post(TaskType::BILL, &g, nullptr);
+    service->board.post(TaskType::BILL, &g, nullptr);
     stand_at(g.table->spot);
     frame(K::E);
     run(action_info(TaskType::BILL).seconds + kFrame);
@@ -547,7 +576,7 @@ struct WalkCase {
     Cell tile;
 };
 
-// The game loop's order: a physics step, then the scene. The Manager's velocity is set before
+// The game loop's order: a physics step, then the service. The Manager's velocity is set before
 // each step as its own update would with a key held.
 TEST_F(ManagerTest, WalkingIntoAndOutOfReachNeverPutsTheSensorsAtOddsWithTheGrid) {
     const float s = ManagerControlComponent::kSpeed;
@@ -562,22 +591,21 @@ TEST_F(ManagerTest, WalkingIntoAndOutOfReachNeverPutsTheSensorsAtOddsWithTheGrid
     };
     for (const WalkCase& c : cases) {
         stand_at(c.start);
-        const std::uint32_t checks = scene->sensors.checks;
+        const std::uint32_t checks = service->sensors.checks;
         const auto reach = [&] {
             bool known = false;
-            if (c.table > 0) return scene->sensors.table_in_reach(c.table);
-            if (c.table < 0) return !scene->sensors.table_in_reach(-c.table);
-            return scene->sensors.tile_in_reach(c.tile, known);
+            if (c.table > 0) return service->sensors.table_in_reach(c.table);
+            if (c.table < 0) return !service->sensors.table_in_reach(-c.table);
+            return service->sensors.tile_in_reach(c.tile, known);
         };
         EXPECT_FALSE(reach()) << c.name;
         for (float t = 0.f; t < c.seconds; t += c.dt) {
             manager->physics->set_velocity(c.velocity);
-            Physics::update(c.dt);
-            scene->update(c.dt);
+            service->advance(c.dt, ManagerInput{});
         }
         EXPECT_TRUE(reach()) << c.name;
-        EXPECT_GT(scene->sensors.checks, checks) << c.name;
-        EXPECT_EQ(scene->sensors.mismatches, 0u) << c.name;
+        EXPECT_GT(service->sensors.checks, checks) << c.name;
+        EXPECT_EQ(service->sensors.mismatches, 0u) << c.name;
     }
 }
 
@@ -603,7 +631,7 @@ protected:
         for (K::Key key : keys) Input::schedule_key(run_time, key, false, 1.f);
         Input::begin_frame();
         Input::update_devices(run_time);
-        scene->read_live_input();
+        service->input = live_commands();
         manager->body()->update(kFrame);
     }
 

@@ -20,7 +20,7 @@
 #include "game/service/idle_alerts.h"
 #include "game/service/lost_points.h"
 #include "game/service/points.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -52,20 +52,20 @@ std::vector<std::string> group_lines(const fs::path& log) {
 
 // When the first alert should come: the first moment a Runner task has waited its ten seconds
 // while the Runner has stood idle for five, as this loop sees it from outside.
-void watch_runner(const ServiceScene& scene, float& runner_idle_since, Played& p) {
+void watch_runner(const Service& service, float& runner_idle_since, Played& p) {
     const StaffBrainComponent* runner = nullptr;
-    for (const StaffBrainComponent* b : scene.staff)
+    for (const StaffBrainComponent* b : service.staff)
         if (b->role() == Role::Runner) runner = b;
     if (runner->task)
         runner_idle_since = -1.f;
     else if (runner_idle_since < 0.f)
-        runner_idle_since = scene.time;
+        runner_idle_since = service.time;
     if (p.expected_first_alert || runner_idle_since < 0.f) return;
-    for (const TaskPtr& t : scene.board.tasks) {
+    for (const TaskPtr& t : service.board.tasks) {
         if (t->type != TaskType::RESET || t->worker) continue;
-        if (scene.time - t->posted_at >= IdleAlerts::kTaskWait &&
-            scene.time - runner_idle_since >= IdleAlerts::kWorkerIdle)
-            p.expected_first_alert = scene.time;
+        if (service.time - t->posted_at >= IdleAlerts::kTaskWait &&
+            service.time - runner_idle_since >= IdleAlerts::kWorkerIdle)
+            p.expected_first_alert = service.time;
     }
 }
 
@@ -73,26 +73,25 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
     const fs::path log =
         fs::temp_directory_path() / ("tavolune_explain_" + std::to_string(::getpid()) + ".log");
     Log::init(log);
-    ServiceScene::seed_offset = seed;
-    ServiceScene::c_seed = seed;
-    auto scene = std::make_shared<ServiceScene>(false);
-    scene->load();
-    for (StaffBrainComponent* brain : scene->staff) brain->keep_account = keep_accounts;
+    auto service = std::make_shared<Service>(
+        headless_config(seed, ServiceConfig::kDefaultWinScore, RuleBook::current(), kStep));
+    service->start();
+    for (StaffBrainComponent* brain : service->staff) brain->keep_account = keep_accounts;
     Played p;
     float runner_idle_since = -1.f;
-    while (!scene->has_ended() && scene->time < seconds) {
-        Physics::update(kStep);
-        scene->update(kStep);
-        watch_runner(*scene, runner_idle_since, p);
-        if (!p.first_alert && !scene->alerts.active().empty()) p.first_alert = scene->time;
+    while (!service->has_ended() && service->time < seconds) {
+        service->advance(kStep, ManagerInput{});
+        watch_runner(*service, runner_idle_since, p);
+        if (!p.first_alert && !service->alerts.active().empty()) p.first_alert = service->time;
     }
-    p.ending = std::to_string(scene->points.score) + " " +
-               std::to_string(scene->points.reputation) + " " + std::to_string(scene->time);
-    p.alerts = scene->alerts.counts();
-    p.lost = lost_points(scene->visits);
-    p.by_source = scene->points.by_source;
-    p.visits = scene->visits;
-    scene->unload();
+    p.ending = std::to_string(service->points.score) + " " +
+               std::to_string(service->points.reputation) + " " + std::to_string(service->time);
+    p.alerts = service->alerts.counts();
+    p.lost = lost_points(service->visits);
+    p.by_source = service->points.by_source;
+    p.visits = service->visits;
+    service->log_summary();
+    service.reset();
     Log::shutdown();
     p.group_lines = group_lines(log);
     fs::remove(log);

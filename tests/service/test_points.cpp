@@ -7,6 +7,7 @@
 #include "game/service/points.h"
 #include "game/service/scoring.h"
 #include "game/service/service_display.h"
+#include "game/service/service.h"
 #include "game/service/service_scene.h"
 
 namespace {
@@ -51,7 +52,7 @@ int by_source_sum(const PointsTracker& p) {
 
 class PointsTest : public ::testing::Test {
 protected:
-    ServiceScene scene{false};
+    Service service{ServiceConfig{}};
     PointsTracker points;
 };
 
@@ -124,7 +125,7 @@ TEST_P(ServedTest, BooksGroupTipCheckAndDrinksPoints) {
     const ServedCase& c = GetParam();
     points.reputation = 90;
     points.walkout_streak = 3;
-    points.on_group_left(c.record, scene, {400.f, 300.f});
+    points.on_group_left(c.record, service, {400.f, 300.f});
     EXPECT_EQ(points.by_source, c.by_source);
     EXPECT_EQ(points.score, by_source_sum(points));
     EXPECT_EQ(points.reputation, 90 + c.reputation_gain);
@@ -176,7 +177,7 @@ class WalkoutTest : public PointsTest, public ::testing::WithParamInterface<Walk
 TEST_P(WalkoutTest, CostsPointsAndReputationByWhereTheGroupWas) {
     const WalkoutCase& c = GetParam();
     points.walkout_streak = 1;
-    points.on_group_left(c.record, scene, {400.f, 300.f});
+    points.on_group_left(c.record, service, {400.f, 300.f});
     EXPECT_EQ(points.score, c.points);
     EXPECT_EQ(points.by_source[c.source], c.points);
     EXPECT_EQ(points.score, by_source_sum(points));
@@ -199,20 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PointsTest, AWalkoutAtLowReputationLeavesZero) {
     points.reputation = 5;
-    points.on_group_left(walked_out(0, false), scene, {});
+    points.on_group_left(walked_out(0, false), service, {});
     EXPECT_EQ(points.reputation, 0);
 }
 
 TEST_F(PointsTest, AServedGroupNearFullReputationLeavesHundred) {
     points.reputation = 98;
-    points.on_group_left(worked_example(), scene, {});
+    points.on_group_left(worked_example(), service, {});
     EXPECT_EQ(points.reputation, 100);
 }
 
 TEST_F(PointsTest, AnUnfinishedVisitBooksNothing) {
     VisitRecord pending = worked_example();
     pending.result = VisitResult::Pending;
-    points.on_group_left(pending, scene, {});
+    points.on_group_left(pending, service, {});
     EXPECT_EQ(points.score, 0);
     EXPECT_EQ(points.served, 0);
     EXPECT_EQ(points.walkouts, 0);
@@ -225,7 +226,6 @@ class PointsFlashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
-        ServiceScene::seed_offset = 0;
         scene.load();
         ASSERT_NE(scene.display(), nullptr);
         first = scene.display()->flashes().size();
@@ -249,13 +249,13 @@ protected:
         EXPECT_EQ(f.text.getCharacterSize(), size);
     }
 
-    ServiceScene scene{true};
+    ServiceScene scene;
     PointsTracker points;
     std::size_t first = 0;
 };
 
 TEST_F(PointsFlashTest, ServedGroupShowsItsTotalAndWhereItCameFrom) {
-    points.on_group_left(worked_example(), scene, {400.f, 300.f});
+    points.on_group_left(worked_example(), scene.service(), {400.f, 300.f});
     ASSERT_EQ(flash_count(), 2u);
     expect_flash(0, "+178", sf::Color(105, 240, 174), 2.2f, 34);
     expect_flash(1, "tip +38 . checked +10", sf::Color(224, 242, 241), 2.2f, 16);
@@ -269,10 +269,10 @@ TEST_F(PointsFlashTest, AServedGroupInTheRedShowsAMinus) {
     r.checked_on = true;
     r.tip = 2.f;
     // 28 + 7 + 10 - 30 = 15 stays green; a lone guest with no tip and no drinks is 28 - 30.
-    points.on_group_left(r, scene, {});
+    points.on_group_left(r, scene.service(), {});
     VisitRecord bare = paid(1, 0.f);
     bare.drinks_delivered = false;
-    points.on_group_left(bare, scene, {});
+    points.on_group_left(bare, scene.service(), {});
     ASSERT_EQ(flash_count(), 4u);
     expect_flash(0, "+15", sf::Color(105, 240, 174), 2.2f, 34);
     expect_flash(1, "tip +7 . checked +10 . no drinks -30", sf::Color(224, 242, 241), 2.2f, 16);
@@ -281,8 +281,8 @@ TEST_F(PointsFlashTest, AServedGroupInTheRedShowsAMinus) {
 }
 
 TEST_F(PointsFlashTest, WalkoutsNameTheirPlace) {
-    points.on_group_left(walked_out(3, true), scene, {});
-    points.on_group_left(walked_out(0, false), scene, {});
+    points.on_group_left(walked_out(3, true), scene.service(), {});
+    points.on_group_left(walked_out(0, false), scene.service(), {});
     ASSERT_EQ(flash_count(), 4u);
     expect_flash(0, "-110", sf::Color(255, 82, 82), 2.4f, 34);
     expect_flash(1, "Complaint at table 3", sf::Color(255, 205, 210), 2.4f, 16);

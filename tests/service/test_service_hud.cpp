@@ -10,6 +10,7 @@
 #include "game/rules/rule_book.h"
 #include "game/common/fmt_time.h"
 #include "game/service/service_display.h"
+#include "game/service/service.h"
 #include "game/service/service_scene.h"
 
 namespace {
@@ -146,17 +147,15 @@ TEST_F(HudControls, ArrowsAsPrimaryKeysAreNamedOnce) {
 
 namespace {
 
-// The evaluation runs services with no display: nothing that draws is made, and refreshing or
-// flashing must not touch the font.
-TEST(HudHeadless, AHeadlessServiceMakesNothingThatDraws) {
-    ServiceScene::seed_offset = 0;
-    auto scene = std::make_shared<ServiceScene>(false);
-    scene->load();
-    scene->update_hud();
-    scene->flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
-    EXPECT_EQ(scene->display(), nullptr);
-    EXPECT_EQ(scene->pause_menu(), nullptr);
-    scene->unload();
+// The evaluation runs services with no display: a service with nobody listening draws nothing,
+// and flashing or playing a sound must not need a font or a device.
+TEST(HudHeadless, AServiceWithoutListenerDrawsNothing) {
+    Service service{ServiceConfig{}};
+    service.start();
+    EXPECT_FALSE(service.is_drawing());
+    service.flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
+    service.play_sound("rush");
+    EXPECT_TRUE(service.advance(0.05f, ManagerInput{}));
 }
 
 }  // namespace
@@ -170,8 +169,7 @@ protected:
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
-        ServiceScene::seed_offset = 0;
-        scene = std::make_shared<ServiceScene>(true);
+        scene = std::make_shared<ServiceScene>();
         scene->load();
     }
     void TearDown() override {
@@ -191,8 +189,8 @@ protected:
 };
 
 TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
-    scene->points.score = 2500;
-    scene->points.reputation = 61;
+    scene->service().points.score = 2500;
+    scene->service().points.reputation = 61;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
@@ -205,8 +203,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
     EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
     EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
 
-    scene->points.score = -40;
-    scene->points.reputation = 30;
+    scene->service().points.score = -40;
+    scene->service().points.reputation = 30;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
@@ -216,8 +214,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        scene->board.post(TaskType::RESET, nullptr, &scene->restaurant.tables.front());
-    scene->debug = true;
+        scene->service().board.post(TaskType::RESET, nullptr, &scene->service().restaurant.tables.front());
+    scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();
     EXPECT_NE(text.find("Task board (12):"), std::string::npos);
@@ -233,7 +231,7 @@ TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
 }
 
 TEST_F(HudSceneTest, TheDebugPanelNamesItsKeyAsBound) {
-    scene->debug = true;
+    scene->set_debug(true);
     scene->update_hud();
     EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F1)  fps ", 0), 0u);
     Input::set_primary_key(Input::Debug, Input::Key::F5);

@@ -74,9 +74,8 @@ protected:
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;  // nothing is written to the save folder
-        ServiceScene::seed_offset = 0;
         Options::current().first_service_seen = true;  // no guide over the floor
-        scene = std::make_shared<ServiceScene>(true);
+        scene = std::make_shared<ServiceScene>();
         scene->load();
         run(1.f);
     }
@@ -99,7 +98,7 @@ protected:
     void run(float seconds) {
         for (float t = 0.f; t < seconds; t += kStep) frame();
     }
-    bool running() const { return !scene->paused; }
+    bool running() const { return !scene->is_paused_by_player(); }
 
     static constexpr float kStep = 0.05f;
     std::filesystem::path save_dir;
@@ -110,17 +109,17 @@ protected:
 using Key = Input::Key;
 
 TEST_F(PauseTest, EscPausesOnResumeAndTheClockStandsStill) {
-    const float before = scene->time;
+    const float before = scene->service().time;
     frame({Key::Escape});
-    ASSERT_TRUE(scene->paused);
+    ASSERT_TRUE(scene->is_paused_by_player());
     EXPECT_EQ(scene->pause_menu()->selected(), 0);
     run(3.f);
-    EXPECT_FLOAT_EQ(scene->time, before);
+    EXPECT_FLOAT_EQ(scene->service().time, before);
     frame({Key::Escape});
     EXPECT_TRUE(running());
-    EXPECT_FLOAT_EQ(scene->time, before);
+    EXPECT_FLOAT_EQ(scene->service().time, before);
     frame();
-    EXPECT_FLOAT_EQ(scene->time, before + kStep);
+    EXPECT_FLOAT_EQ(scene->service().time, before + kStep);
 }
 
 // Which key leads where from the pause menu.
@@ -136,12 +135,12 @@ TEST_F(PauseTest, PauseMenuKeysLeadWhereTheMenuSays) {
     };
     for (const auto& c : cases) {
         frame({Key::Escape});
-        ASSERT_TRUE(scene->paused);
+        ASSERT_TRUE(scene->is_paused_by_player());
         frame(c.keys);
-        EXPECT_EQ(scene->paused, c.paused) << static_cast<int>(c.keys.front());
-        EXPECT_EQ(scene->rule_editor != nullptr, c.editing) << static_cast<int>(c.keys.front());
-        scene->rule_editor.reset();
-        scene->paused = false;
+        EXPECT_EQ(scene->is_paused_by_player(), c.paused) << static_cast<int>(c.keys.front());
+        EXPECT_EQ(scene->rule_editor() != nullptr, c.editing) << static_cast<int>(c.keys.front());
+        TearDown();
+        SetUp();
     }
 }
 
@@ -150,54 +149,54 @@ TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
     frame({Key::Down});
     EXPECT_EQ(scene->pause_menu()->selected(), 1);
     frame({Key::Enter});
-    ASSERT_NE(scene->rule_editor, nullptr);
-    EXPECT_EQ(scene->rule_editor->mode, RuleEditorPanel::MidRun);
+    ASSERT_NE(scene->rule_editor(), nullptr);
+    EXPECT_EQ(scene->rule_editor()->mode, RuleEditorPanel::MidRun);
 }
 
 TEST_F(PauseTest, OptionsOpenOverTheFrozenFloorAndLeadBackToThePauseMenu) {
-    const float clock = scene->time;
+    const float clock = scene->service().time;
     frame({Key::Escape});
     frame({Key::Down});
     frame({Key::Down});
     frame({Key::Enter});
-    ASSERT_NE(scene->options_panel, nullptr);
-    EXPECT_TRUE(scene->options_panel->in_service);
-    const bool debug = scene->debug;
+    ASSERT_NE(scene->options_panel(), nullptr);
+    EXPECT_TRUE(scene->options_panel()->in_service);
+    const bool debug = scene->debug();
     frame({Key::F1});
-    EXPECT_EQ(scene->debug, debug);
+    EXPECT_EQ(scene->debug(), debug);
     run(1.f);
     frame({Key::Escape});
-    EXPECT_EQ(scene->options_panel, nullptr);
-    EXPECT_TRUE(scene->paused);
-    EXPECT_FLOAT_EQ(scene->time, clock);
+    EXPECT_EQ(scene->options_panel(), nullptr);
+    EXPECT_TRUE(scene->is_paused_by_player());
+    EXPECT_FLOAT_EQ(scene->service().time, clock);
     frame({Key::Escape});
     EXPECT_TRUE(running());
 }
 
 TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {
     run(20.f);
-    scene->staff[0]->fired_counts["Group waiting at door -> Greet"] = 3;
+    scene->service().staff[0]->fired_counts["Group waiting at door -> Greet"] = 3;
     frame({Key::R});
-    ASSERT_NE(scene->rule_editor, nullptr);
-    EXPECT_TRUE(scene->paused);
-    EXPECT_EQ(scene->rule_editor->evidence.rfind("Service paused at 00:21: score ", 0), 0u)
-        << scene->rule_editor->evidence;
-    EXPECT_EQ(scene->rule_editor->fired[0].at("Group waiting at door -> Greet"), 3);
-    EXPECT_TRUE(scene->rule_editor->fired[3].empty() ||
-                scene->rule_editor->fired[3] == scene->staff[3]->fired_counts);
+    ASSERT_NE(scene->rule_editor(), nullptr);
+    EXPECT_TRUE(scene->is_paused_by_player());
+    EXPECT_EQ(scene->rule_editor()->evidence.rfind("Service paused at 00:21: score ", 0), 0u)
+        << scene->rule_editor()->evidence;
+    EXPECT_EQ(scene->rule_editor()->fired[0].at("Group waiting at door -> Greet"), 3);
+    EXPECT_TRUE(scene->rule_editor()->fired[3].empty() ||
+                scene->rule_editor()->fired[3] == scene->service().staff[3]->fired_counts);
 }
 
 TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
     frame({Key::R});
-    ASSERT_NE(scene->rule_editor, nullptr);
-    const std::size_t before = scene->staff[0]->rules.rules.size();
+    ASSERT_NE(scene->rule_editor(), nullptr);
+    const std::size_t before = scene->service().staff[0]->rules.rules.size();
     RuleBook::current()[0].rules.pop_back();
-    const float clock = scene->time;
+    const float clock = scene->service().time;
     frame({Key::R});
-    EXPECT_EQ(scene->rule_editor, nullptr);
+    EXPECT_EQ(scene->rule_editor(), nullptr);
     EXPECT_TRUE(running());
-    EXPECT_EQ(scene->staff[0]->rules.rules.size(), before - 1);
-    EXPECT_FLOAT_EQ(scene->time, clock);
+    EXPECT_EQ(scene->service().staff[0]->rules.rules.size(), before - 1);
+    EXPECT_FLOAT_EQ(scene->service().time, clock);
     bool flashed = false;
     for (const auto& f : scene->display()->flashes()) {
         if (f.text.getString() == "Rules updated. Service resumes.") {
@@ -210,9 +209,9 @@ TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
 }
 
 TEST_F(PauseTest, AnEndedServiceOpensNoEditor) {
-    scene->ended = true;
+    scene->service().ended = true;
     frame({Key::R});
-    EXPECT_EQ(scene->rule_editor, nullptr);
+    EXPECT_EQ(scene->rule_editor(), nullptr);
     EXPECT_TRUE(running());
 }
 
@@ -231,7 +230,7 @@ TEST_F(PauseTest, LosingFocusPausesUnlessTheRunIsScripted) {
     EXPECT_TRUE(running());
     focus_frame({gained});
     focus_frame({lost});
-    EXPECT_TRUE(scene->paused);
+    EXPECT_TRUE(scene->is_paused_by_player());
     frame({Key::Escape});
     ASSERT_TRUE(running());
 
