@@ -24,6 +24,7 @@
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
 #include "game/service/end_scene.h"
+#include "game/service/play_settings.h"
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -118,10 +119,8 @@ private:
     int looks_ = 0;
 };
 
-void step(ServiceScene& scene) {
-    Physics::update(kStep);
-    scene.update(kStep);
-}
+// The service steps its own physics world.
+void step(ServiceScene& scene) { scene.update(kStep); }
 
 // The pause menu, the rule editor and the options over the same frozen floor.
 void look_paused(Checker& checker, ServiceScene& scene, const std::string& name) {
@@ -129,28 +128,28 @@ void look_paused(Checker& checker, ServiceScene& scene, const std::string& name)
     checker.look_frozen(scene, name + ", paused");
     scene.open_rule_editor();
     checker.look_frozen(scene, name + ", editor");
-    scene.rule_editor.reset();
+    scene.close_screens();
     scene.open_options();
     checker.look_frozen(scene, name + ", options");
-    scene.options_panel.reset();
+    scene.close_screens();
     scene.set_paused(false);
 }
 
 void check_services(Checker& checker) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
-        ServiceScene::seed_offset = seed;
-        std::srand(seed);
-        ServiceScene scene(true);
+        PlaySettings::current().seed_offset = seed;
+        PlaySettings::current().c_seed = seed;
+        ServiceScene scene;
         scene.load();
         checker.look(scene, "service opening, seed " + std::to_string(seed));
         look_paused(checker, scene, "opening, seed " + std::to_string(seed));
-        while (!scene.has_ended() && scene.time < kBusiestTo) {
-            for (int i = 0; i < kStepsBetweenLooks && !scene.has_ended(); ++i) step(scene);
-            if (scene.time < kBusiestFrom || scene.has_ended()) continue;
+        while (!scene.service().has_ended() && scene.service().time < kBusiestTo) {
+            for (int i = 0; i < kStepsBetweenLooks && !scene.service().has_ended(); ++i) step(scene);
+            if (scene.service().time < kBusiestFrom || scene.service().has_ended()) continue;
             const std::string when =
-                std::to_string(int(scene.time)) + " s, seed " + std::to_string(seed);
+                std::to_string(int(scene.service().time)) + " s, seed " + std::to_string(seed);
             checker.look(scene, "service at " + when);
-            if (int(scene.time) % 100 < 10) look_paused(checker, scene, when);
+            if (int(scene.service().time) % 100 < 10) look_paused(checker, scene, when);
         }
         scene.unload();
     }
@@ -236,7 +235,7 @@ int main() {
     std::filesystem::remove_all(save_dir);
     SaveSystem::init(save_dir, save_dir);
     install_rule_preset("good");
-    ServiceScene::win_score = 1000000;  // keep the service running through the busiest rushes
+    PlaySettings::current().win_score = 1000000;  // keep the service running through the busiest rushes
     check_window(1600, 900);
     check_window(1920, 1080);
     check_window(1280, 1024);

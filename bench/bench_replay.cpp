@@ -18,7 +18,8 @@
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
-#include "game/service/service_scene.h"
+#include "game/rules/rule_book.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -58,26 +59,27 @@ struct Recorded {
     float time = 0.f;
 };
 
+constexpr int kUnreachableScore = 1000000;  // keeps the service running through ten minutes
+
 // Plays ten minutes by hand, timing the frames of the peak with and without the recorder's part.
 Recorded record_ten_minutes(bool by_hand) {
     Recorded r;
-    ServiceScene::seed_offset = kSeed;
-    ServiceScene::c_seed = kSeed;
-    const std::uint32_t used = ServiceScene::c_seed;
-    auto scene = std::make_shared<ServiceScene>(false);
-    scene->load();
+    const ServiceConfig config =
+        headless_config(kSeed, kUnreachableScore, RuleBook::current(), 1.f / 60.f);
+    auto scene = std::make_unique<Service>(config);
+    scene->start();
     ServiceRecorder recorder;
-    recorder.start(*scene, used);
+    recorder.start(config);
     for (std::size_t i = 0; !scene->has_ended() && scene->time < kServiceSeconds; ++i) {
         const bool peak = scene->time >= kPeakStarts && scene->time < kPeakEnds;
         const float dt = measured_frame(i);
-        scene->input.bits = by_hand ? hand(i) : 0u;
-        recorder.frame(dt, scene->input);
+        ManagerInput input;
+        input.bits = by_hand ? hand(i) : 0u;
+        recorder.frame(dt, input);
         const auto b = Clock::now();
-        Physics::update(dt);
-        scene->run_frame(dt);
+        const bool moved = scene->advance(dt, input);
         const auto c = Clock::now();
-        recorder.after_step(*scene);
+        if (moved) recorder.after_step(*scene);
         if (peak) {
             r.update_ms += std::chrono::duration<double, std::milli>(c - b).count();
             ++r.peak_frames;
@@ -88,7 +90,7 @@ Recorded record_ten_minutes(bool by_hand) {
     // taken again over the whole service in one timed loop.
     const std::size_t frames = recorder.replay().frames.size();
     ServiceRecorder again;
-    again.start(*scene, used);
+    again.start(config);
     const auto start = Clock::now();
     for (std::size_t i = 0; i < frames; ++i) {
         ManagerInput in;
@@ -100,7 +102,7 @@ Recorded record_ten_minutes(bool by_hand) {
         ms_since(start) * static_cast<double>(r.peak_frames) / static_cast<double>(frames);
     std::string problem;
     r.file = (ServiceRecorder::folder() / recorder.finish(*scene, problem)).u8string();
-    scene->unload();
+    scene->log_summary();
     return r;
 }
 
@@ -114,7 +116,6 @@ int main() {
     Log::set_console_info(false);
     SaveSystem::init(dir / "save", dir);
     install_rule_preset("good");
-    ServiceScene::win_score = 1000000;  // keep the service running through ten minutes
 
     const Recorded r = record_ten_minutes(true);
     std::printf(
@@ -141,9 +142,9 @@ int main() {
                     static_cast<double>(played.time) / verify_s, code, line.str().c_str());
     }
 
-    ServiceScene::seed_offset = kSeed;
     const auto start = Clock::now();
-    const ServiceOutcome o = play_headless_service(kSeed, 1.f / 60.f, r.time);
+    const ServiceOutcome o =
+        play_headless_service(kSeed, 1.f / 60.f, r.time, kUnreachableScore, RuleBook::current());
     const double evaluate_s = ms_since(start) / 1000.0;
     std::printf(
         "--evaluate, same seed and length at 1/60 s, no hand: %.0f simulated s per real s\n",

@@ -28,6 +28,7 @@
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
 #include "game/service/end_scene.h"
+#include "game/service/play_settings.h"
 #include "game/service/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -86,20 +87,18 @@ struct Screen {
     double draws = 0.0;
 };
 
-void step(ServiceScene& scene) {
-    Physics::update(kStep);
-    scene.update(kStep);
-}
+// The service steps its own physics world.
+void step(ServiceScene& scene) { scene.update(kStep); }
 
 // A drawing service still running at `at` seconds; the seed is changed until one is.
 std::shared_ptr<Scene> service_at(float at) {
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        ServiceScene::seed_offset = seed;
-        std::srand(seed);
-        auto scene = std::make_shared<ServiceScene>(true);
+        PlaySettings::current().seed_offset = seed;
+        PlaySettings::current().c_seed = seed;
+        auto scene = std::make_shared<ServiceScene>();
         scene->load();
-        while (!scene->has_ended() && scene->time < at) step(*scene);
-        if (!scene->has_ended()) return scene;
+        while (!scene->service().has_ended() && scene->service().time < at) step(*scene);
+        if (!scene->service().has_ended()) return scene;
         scene->unload();
     }
     std::printf("no seed kept a service running to %.0f s\n", at);
@@ -200,8 +199,8 @@ enum class Over { PauseMenu, RuleEditor, Options };
 
 // The service goes on for a frame first, as it does between two pauses in a game.
 void open_over(sf::RenderWindow& window, ServiceScene& scene, Over over) {
-    scene.rule_editor.reset();
-    scene.options_panel.reset();
+    scene.close_screens();
+    scene.close_screens();
     scene.set_paused(false);
     draw_frame(window, scene);
     scene.set_paused(true);
@@ -322,7 +321,7 @@ int main(int argc, char** argv) {
     SaveSystem::init(save_dir, save_dir);
     fill_score_table();
     install_rule_preset("good");
-    ServiceScene::win_score = 1000000;  // keep the service running through the peak
+    PlaySettings::current().win_score = 1000000;  // keep the service running through the peak
     sf::RenderWindow window(sf::VideoMode(width, height), "bench");
     window.setView(sf::View(sf::FloatRect(0.f, 0.f, 1920.f, 1080.f)));
     Renderer::initialise(window);

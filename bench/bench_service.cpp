@@ -20,6 +20,9 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/startup_rules.h"
 #include "game/evaluation/evaluation.h"
+#include "game/rules/rule_book.h"
+#include "game/service/play_settings.h"
+#include "game/service/service.h"
 #include "game/service/service_scene.h"
 
 namespace {
@@ -36,20 +39,36 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void step(ServiceScene& scene) {
-    Physics::update(kStep);
-    scene.update(kStep);
+constexpr int kUnreachableScore = 1000000;  // keeps the service running through the peak
+
+ServiceConfig config_for(std::uint32_t seed) {
+    return headless_config(seed, kUnreachableScore, RuleBook::current(), kStep);
 }
 
-// A service that is still running at the peak, or null when no seed tried gets there.
-std::shared_ptr<ServiceScene> service_at_peak(bool drawing) {
+// A headless service that is still running at the peak, or null when no seed tried gets there.
+std::unique_ptr<Service> service_at_peak() {
     for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
-        ServiceScene::seed_offset = seed;
-        std::srand(seed);
-        auto scene = std::make_shared<ServiceScene>(drawing);
+        auto service = std::make_unique<Service>(config_for(seed));
+        service->start();
+        while (!service->has_ended() && service->time < kPeakStarts)
+            service->advance(kStep, ManagerInput{});
+        if (!service->has_ended()) return service;
+    }
+    return nullptr;
+}
+
+// The same in the window: a scene whose service is at the peak.
+std::shared_ptr<ServiceScene> scene_at_peak() {
+    for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
+        PlaySettings& play = PlaySettings::current();
+        play.seed_offset = seed;
+        play.c_seed = seed;
+        play.win_score = kUnreachableScore;
+        auto scene = std::make_shared<ServiceScene>();
         scene->load();
-        while (!scene->has_ended() && scene->time < kPeakStarts) step(*scene);
-        if (!scene->has_ended()) return scene;
+        while (!scene->service().has_ended() && scene->service().time < kPeakStarts)
+            scene->run_frame(kStep, ManagerInput{});
+        if (!scene->service().has_ended()) return scene;
         scene->unload();
     }
     return nullptr;
@@ -58,7 +77,7 @@ std::shared_ptr<ServiceScene> service_at_peak(bool drawing) {
 // The staff's accounts of their choices are kept in the game; the same frames without them show
 // what keeping them costs.
 void report_peak_update(bool keep_accounts) {
-    auto scene = service_at_peak(false);
+    auto scene = service_at_peak();
     if (!scene) {
         std::printf("peak update: no seed reached rush 4\n");
         return;
@@ -67,7 +86,7 @@ void report_peak_update(bool keep_accounts) {
     std::vector<double> times;
     for (int i = 0; i < kPeakFrames && !scene->has_ended(); ++i) {
         const auto start = Clock::now();
-        step(*scene);
+        scene->advance(kStep, ManagerInput{});
         times.push_back(ms_since(start));
     }
     std::sort(times.begin(), times.end());
@@ -78,14 +97,15 @@ void report_peak_update(bool keep_accounts) {
         "over %zu frames\n",
         keep_accounts ? "kept" : "not kept", scene->director->rush, scene->groups.size(), mean, p99,
         times.size());
-    scene->unload();
 }
 
 void report_headless_speed() {
     const auto start = Clock::now();
     double simulated = 0.0;
     for (int i = 0; i < kHeadlessServices; ++i) {
-        simulated += play_headless_service(static_cast<std::uint32_t>(i), kStep, 3600.f).time;
+        simulated += play_headless_service(static_cast<std::uint32_t>(i), kStep, 3600.f,
+                                           kUnreachableScore, RuleBook::current())
+                         .time;
     }
     const double seconds = ms_since(start) / 1000.0;
     std::printf(
@@ -131,7 +151,8 @@ void report_drawing() {
     EmptyScene empty;
     const FrameCost base = measure_frames(window, empty);
     {
-        ServiceScene opening(true);
+        PlaySettings::current().win_score = kUnreachableScore;
+        ServiceScene opening;
         opening.load();
         const FrameCost floor = measure_frames(window, opening);
         std::printf(
@@ -139,13 +160,13 @@ void report_drawing() {
             floor.cpu_ms, floor.draws);
         opening.unload();
     }
-    auto scene = service_at_peak(true);
+    auto scene = scene_at_peak();
     if (!scene) return;
     const FrameCost peak = measure_frames(window, *scene);
     std::printf(
         "drawing: empty frame %.2f ms (%.0f draws), peak-rush frame %.2f ms (%.0f draws, "
         "%zu groups): %.2f times the empty frame\n",
-        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->groups.size(),
+        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->service().groups.size(),
         peak.mean_ms / base.mean_ms);
     // Wall time swings on a busy machine; processor time (the renderer's threads included) is
     // steadier.
@@ -161,7 +182,6 @@ void report_drawing() {
 int main() {
     Log::set_console_info(false);
     install_rule_preset("good");
-    ServiceScene::win_score = 1000000;  // keep the service running through the peak
     report_peak_update(false);
     report_peak_update(true);
     report_headless_speed();

@@ -103,6 +103,12 @@ void ServiceScene::open_rule_editor() {
     Log::info(hud::mid_run_stamp(service_->time) + " rule editor opened mid-run");
 }
 
+void ServiceScene::close_screens() {
+    rule_editor_.reset();
+    options_panel_.reset();
+    if (frozen_) frozen_->forget();
+}
+
 // The open screen owns the frame; true when one did.
 bool ServiceScene::update_panels() {
     if (options_panel_) {

@@ -62,6 +62,8 @@ public:
     void update_pause();
     void open_rule_editor();
     void open_options();
+    // The editor and the options over the paused service, closed with nothing applied.
+    void close_screens();
     // While paused, draw the frozen floor as one copied picture (the default) or layer by layer
     // as when running; both give the same pixels.
     void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }

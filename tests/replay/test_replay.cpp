@@ -13,7 +13,7 @@
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
-#include "game/service/service_scene.h"
+#include "game/service/service.h"
 #include "tests/save/save_fixture.h"
 
 namespace {
@@ -72,41 +72,53 @@ protected:
         SaveFolderTest::SetUp();
         saved_rules_ = RuleBook::current();
         RuleBook::current() = default_rule_sets();
-        ServiceScene::seed_offset = 3;
-        ServiceScene::c_seed = 3;
-        ServiceScene::win_score = 5000;
     }
     void TearDown() override {
         RuleBook::current() = saved_rules_;
         SaveFolderTest::TearDown();
     }
 
-    std::filesystem::path record(const Script& script, Replay* out = nullptr) {
-        const std::uint32_t used_c_seed = ServiceScene::c_seed;
-        auto scene = std::make_shared<ServiceScene>(false);
-        scene->load();
+    // The service a live game with --seed 3 plays, with the rules in force.
+    static ServiceConfig config() {
+        ServiceConfig c;
+        c.seed_offset = 3;
+        c.c_seed = 3;
+        c.rules = RuleBook::current();
+        return c;
+    }
+
+    // Plays and records as the scene does: the commands recorded, then the frame.
+    static Replay play(const ServiceConfig& start, const Script& script, std::string* name) {
+        Service service(start);
+        service.start();
         ServiceRecorder recorder;
-        recorder.start(*scene, used_c_seed);
-        for (std::size_t i = 0; i < script.frames && !scene->has_ended(); ++i) {
-            if (scene->paused) scene->paused = false;  // the player resumes
+        recorder.start(start);
+        for (std::size_t i = 0; i < script.frames && !service.has_ended(); ++i) {
             if (script.rule_change_at != 0 && i == script.rule_change_at) {
-                RuleBook::current()[0].rules[0].enabled = false;
-                scene->apply_rules();
-                recorder.rules_changed(*scene);
+                RuleSets changed = service.rules();
+                changed[0].rules[0].enabled = false;
+                service.apply_rules(changed);
+                recorder.rules_changed(service);
             }
-            scene->input.bits = script.keys(i);
+            ManagerInput input;
+            input.bits = script.keys(i);
             const float dt = jittered(i);
-            recorder.frame(dt, scene->input);
-            Physics::update(dt);
-            scene->run_frame(dt);
-            recorder.after_step(*scene);
+            recorder.frame(dt, input);
+            if (service.advance(dt, input)) recorder.after_step(service);
         }
         std::string problem;
-        const std::string name = recorder.finish(*scene, problem);
-        if (out != nullptr) *out = recorder.replay();
-        scene->unload();
-        RuleBook::current() = default_rule_sets();
-        EXPECT_FALSE(name.empty()) << problem;
+        if (name != nullptr) {
+            *name = recorder.finish(service, problem);
+            EXPECT_FALSE(name->empty()) << problem;
+        }
+        service.log_summary();
+        return recorder.replay();
+    }
+
+    std::filesystem::path record(const Script& script, Replay* out = nullptr) {
+        std::string name;
+        const Replay replay = play(config(), script, &name);
+        if (out != nullptr) *out = replay;
         return ServiceRecorder::folder() / name;
     }
 
@@ -161,29 +173,9 @@ TEST_F(ReplayTest, RulesEditedByHandDivergeAtTheFirstCheckpointTheyChange) {
     Replay honest;
     const auto file = record({3000, hand_keys, 0}, &honest);
     // The same play with the edited rules tells which checkpoint must part first.
-    RuleBook::current()[0].rules[0].enabled = false;
-    Replay edited;
-    ServiceScene::c_seed = 3;
-    RuleBook::current() = default_rule_sets();
-    RuleBook::current()[0].rules[0].enabled = false;
-    const std::uint32_t used = ServiceScene::c_seed;
-    {
-        auto scene = std::make_shared<ServiceScene>(false);
-        scene->load();
-        ServiceRecorder recorder;
-        recorder.start(*scene, used);
-        for (std::size_t i = 0; i < 3000 && !scene->has_ended(); ++i) {
-            if (scene->paused) scene->paused = false;
-            scene->input.bits = hand_keys(i);
-            recorder.frame(jittered(i), scene->input);
-            Physics::update(jittered(i));
-            scene->run_frame(jittered(i));
-            recorder.after_step(*scene);
-        }
-        edited = recorder.replay();
-        scene->unload();
-    }
-    RuleBook::current() = default_rule_sets();
+    ServiceConfig changed = config();
+    changed.rules[0].rules[0].enabled = false;
+    const Replay edited = play(changed, {3000, hand_keys, 0}, nullptr);
     std::size_t first = 0;
     while (first < honest.checkpoints.size() &&
            checkpoint_difference(honest.checkpoints[first], edited.checkpoints[first]).empty())
@@ -269,14 +261,13 @@ TEST_F(ReplayTest, TheNewestTwentyAndEveryHighScoreRecordingAreKept) {
 
 TEST_F(ReplayTest, AnUnwritableFolderLosesTheRecordingAndNothingElse) {
     write(dir_ / "replays", "a file where the folder should be");
-    auto scene = std::make_shared<ServiceScene>(false);
-    scene->load();
+    Service service(config());
+    service.start();
     ServiceRecorder recorder;
-    recorder.start(*scene, 0);
+    recorder.start(service.config());
     std::string problem;
-    EXPECT_EQ(recorder.finish(*scene, problem), "");
+    EXPECT_EQ(recorder.finish(service, problem), "");
     EXPECT_NE(problem.find("cannot make the folder"), std::string::npos) << problem;
-    scene->unload();
     EXPECT_EQ(text_of(dir_ / "replays"), "a file where the folder should be");
 }
 
