@@ -21,9 +21,9 @@
 #include "game/rules/startup_rules.h"
 #include "game/evaluation/evaluation.h"
 #include "game/rules/rule_book.h"
-#include "game/service/play_settings.h"
+#include "game/play/play_settings.h"
 #include "game/service/service.h"
-#include "game/service/service_scene.h"
+#include "game/play/service_scene.h"
 
 namespace {
 

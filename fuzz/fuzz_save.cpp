@@ -7,7 +7,7 @@
 #include "game/rules/rules.h"
 #include "game/save/json.h"
 #include "game/save/save_system.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 
 #include <unistd.h>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "game/common/view_size.h"
 #include "game/command_line.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
@@ -14,12 +15,12 @@
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_worker.h"
 #include "game/replay/replay_verify.h"
-#include "game/replay/replay_watch.h"
-#include "game/service/play_settings.h"
-#include "game/service/service_scene.h"
+#include "game/play/replay_scene.h"
+#include "game/play/play_settings.h"
+#include "game/play/service_scene.h"
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 #include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_scene.h"
 
@@ -41,8 +42,6 @@ constexpr const char* kLogName = "tavolune.log";
 constexpr const char* kResDir = "res";
 constexpr const char* kTitle = "Tavolune";
 constexpr const char* kLoadErrorTitle = "Tavolune: load error";
-constexpr float kViewWidth = 1920.f;
-constexpr float kViewHeight = 1080.f;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 

@@ -22,3 +22,8 @@ std::string strfmt(const char* pattern, ...) {
 }
 
 std::string clock_stamp(float time) { return strfmt("[t=%7.2f] ", static_cast<double>(time)); }
+
+std::string mid_run_stamp(float time) {
+    constexpr std::size_t kStampDigits = 6;
+    return "[t=" + strfmt("%f", static_cast<double>(time)).substr(0, kStampDigits) + "]";
+}

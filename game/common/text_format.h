@@ -7,3 +7,7 @@ std::string strfmt(const char* pattern, ...) __attribute__((format(printf, 1, 2)
 
 // The service clock at the head of a simulation event's log line: "[t=  12.50] ".
 std::string clock_stamp(float time);
+
+// "[t=T]" for the mid-run log lines: the clock printed with six decimals and cut to six
+// characters, so 5.25 s reads 5.2500 and 125.5 s reads 125.50.
+std::string mid_run_stamp(float time);

@@ -3,6 +3,8 @@
 
 #include "game/replay/replay_file.h"
 
+#include "game/common/text_format.h"
+
 #include <cctype>
 #include <cinttypes>
 #include <cmath>
@@ -67,13 +69,7 @@ int digit_value(char c) {
     return c != '\0' && at != nullptr ? static_cast<int>(at - kDigits) : -1;
 }
 
-std::string fmt(const char* pattern, double x) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, x);
-    return buf;
-}
-
-std::string exact(float f) { return fmt("%.9g", static_cast<double>(f)); }
+std::string exact(float f) { return strfmt("%.9g", static_cast<double>(f)); }
 
 std::string hex32(std::uint32_t v) {
     char buf[16];
@@ -379,7 +375,7 @@ bool replay_from_json(const std::string& text, Replay& out, std::string& problem
 std::string describe_summary(const Replay::Summary& s) {
     return s.reason + ", score " + std::to_string(s.score) + ", reputation " +
            std::to_string(s.reputation) + ", served " + std::to_string(s.served) + ", walkouts " +
-           std::to_string(s.walkouts) + ", time " + fmt("%.2f s", static_cast<double>(s.time));
+           std::to_string(s.walkouts) + ", time " + strfmt("%.2f s", static_cast<double>(s.time));
 }
 
 std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {

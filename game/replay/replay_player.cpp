@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "game/common/text_format.h"
 #include "game/replay/replay_recorder.h"
-#include "game/service/hud_text.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"
 
@@ -37,7 +36,7 @@ void ReplayPlayer::apply_rule_changes(Service& service, ReplayShow* show) {
         ++next_rules_;
     }
     if (changed == nullptr) return;
-    Log::info(hud::mid_run_stamp(service.time) + " replay: rules changed as recorded");
+    Log::info(mid_run_stamp(service.time) + " replay: rules changed as recorded");
     service.apply_rules(*changed);
     if (show) show->rules_changed();
 }

@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "game/replay/replay_player.h"
-#include "game/replay/replay_watch.h"
+#include "game/replay/replay_load.h"
 #include "game/replay/replay_recorder.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"

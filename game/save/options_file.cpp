@@ -5,7 +5,7 @@
 #include "game/save/load_report.h"
 #include "game/save/repairing_load.h"
 #include "game/save/save_system.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 
 #include <algorithm>
 #include <cctype>

@@ -45,24 +45,9 @@ constexpr float kBoxSide = 56.f;
 constexpr float kBoxOutline = 3.f;
 const sf::Color kBoxFill(255, 255, 255, 30);
 const sf::Vector2f kBarSize(50.f, 7.f);
-const sf::Vector2f kBarOffset(-25.f, 27.f);
-const sf::Vector2f kFillOffset(-24.f, 28.f);
-constexpr float kFillWidth = 48.f;
-constexpr float kFillHeight = 5.f;
 const sf::Color kBarBack(17, 17, 17);
 const sf::Color kBarFill(255, 238, 88);
 constexpr std::size_t kCirclePoints = 30;
-
-constexpr unsigned kLabelSize = 15;
-constexpr float kLabelTop = 36.f;
-constexpr float kLabelSpacing = 22.f;
-constexpr float kLabelPad = 6.f;
-constexpr float kLabelBackHeight = 20.f;
-const sf::Color kLabelBack(40, 20, 60, 230);
-// The tag that tells the player's square from the staff's, above it where the staff show their
-// status: clear of the square's outline and of the labels under it.
-constexpr const char* kYouText = "You";
-constexpr float kYouTop = 50.f;
 
 // Next to, or on: the tile itself and its eight neighbours.
 bool is_near(sf::Vector2<int> a, sf::Vector2<int> b) {
@@ -387,100 +372,6 @@ void ManagerControlComponent::task_invalidated(Task& t) {
 void ManagerControlComponent::drop_task() {
     task.reset();
     legs.clear();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Drawing
-// ---------------------------------------------------------------------------------------------
-
-std::vector<std::string> ManagerControlComponent::label_lines() const {
-    std::vector<std::string> lines;
-    if (highlight.task) {
-        const Task& t = *highlight.task;
-        std::string line = key_of(Input::Interact) + ": " + action_info(t.type).label;
-        if (highlight.own && t.leg > 0) line += " (deliver)";
-        line += " - " + t.where();
-        if (t.worker && t.worker != this)
-            line += std::string(" (claimed by ") + role_name(t.worker->role()) + ")";
-        lines.push_back(line);
-    }
-    if (!working) {
-        const GuestGroupComponent* target = find_calm_target();
-        // Calming is refused while the Manager holds something, so it is not offered then.
-        if (target && !target->calmed && !hands_full())
-            lines.push_back(key_of(Input::Calm) + ": Calm group (+20)");
-    } else if (calm_target) {
-        lines.emplace_back("Calming...");
-    } else if (task) {
-        lines.push_back(std::string(action_info(task->type).label) + "...");
-    }
-    if (message_time > 0.f && !message.empty()) lines.push_back(message);
-    return lines;
-}
-
-void ManagerControlComponent::render() {
-    if (!service.is_drawing()) return;
-    const sf::Vector2f at = parent->get_position();
-    if (highlight.task && highlight.has_tile) {
-        highlight_box.setPosition(LevelSystem::get_tile_centre(highlight.tile));
-        Renderer::queue(&highlight_box);
-    }
-    draw_carried(carry, at, carried_rect, carried_circle, carried_small);
-    draw_work_bar(at);
-}
-
-// Queued by the service after every entity: the groups that gather round the Manager at the door
-// would otherwise cover what E and Q would do.
-void ManagerControlComponent::queue_labels() {
-    if (!service.is_drawing()) return;
-    const sf::Vector2f at = parent->get_position();
-    draw_you_tag(at);
-    draw_labels(at);
-}
-
-void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
-    if (you_text.getString().isEmpty()) {
-        you_text = sf::Text(kYouText, *service.look.font, kLabelSize);
-        you_text.setFillColor(sf::Color::White);
-        you_back.setFillColor(kLabelBack);
-    }
-    const sf::FloatRect b = you_text.getLocalBounds();
-    const float top = at.y - kYouTop;
-    you_text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
-    you_back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
-    you_back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
-    Renderer::queue(&you_back);
-    Renderer::queue(&you_text);
-}
-
-void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
-    if (!working || work_duration <= 0.f) return;
-    bar_back.setPosition(at + kBarOffset);
-    bar_fill.setPosition(at + kFillOffset);
-    bar_fill.setSize({kFillWidth * std::min(work_elapsed / work_duration, 1.f), kFillHeight});
-    Renderer::queue(&bar_back);
-    Renderer::queue(&bar_fill);
-}
-
-// The lists keep their shapes between frames and only grow or shrink with the number of lines.
-void ManagerControlComponent::draw_labels(sf::Vector2f at) {
-    const std::vector<std::string> lines = label_lines();
-    label_texts.resize(lines.size(), sf::Text("", *service.look.font, kLabelSize));
-    label_backs.resize(lines.size(), sf::RectangleShape());
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        sf::Text& text = label_texts[j];
-        sf::RectangleShape& back = label_backs[j];
-        const float top = at.y + kLabelTop + kLabelSpacing * static_cast<float>(j);
-        text.setString(sf::String::fromUtf8(lines[j].begin(), lines[j].end()));
-        text.setFillColor(sf::Color::White);
-        const sf::FloatRect b = text.getLocalBounds();
-        text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
-        back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
-        back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
-        back.setFillColor(kLabelBack);
-        Renderer::queue(&back);
-        Renderer::queue(&text);
-    }
 }
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service) {

@@ -5,18 +5,13 @@
 #include <cstdio>
 
 #include "engine/log.h"
+#include "game/common/text_format.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/rule_account.h"
 #include "game/rules/conditions.h"
 #include "game/service/service.h"
 
 namespace {
-
-std::string clock_prefix(float time) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "[t=%7.2f] ", time);
-    return buf;
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ void IdleAlerts::update(Service& service) {
             said_.emplace_back(t->id, owner);
             counts_[static_cast<std::size_t>(t->type)] += 1;
             const std::string text = sentence(owner, t->type, waited, t->id);
-            Log::info(clock_prefix(service.time) + text);
+            Log::info(clock_stamp(service.time) + text);
             service.last_rule[owner] = text.substr(std::string(role_name(owner)).size() + 1);
             service.last_trace = text;
         }

@@ -20,7 +20,7 @@
 #include "game/service/manager_input.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
-#include "game/service/run_charts.h"
+#include "game/service/run_history.h"
 #include "game/service/service_config.h"
 #include "game/service/service_events.h"
 

@@ -5,6 +5,7 @@
 #include "engine/ecm.h"
 #include "engine/level_system.h"
 #include "engine/log.h"
+#include "game/common/text_format.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
@@ -14,12 +15,6 @@ namespace {
 
 // Groups appear just inside the door, a little down and to the left of its centre.
 const sf::Vector2f kSpawnOffset(-40.f, 30.f);
-
-std::string clock_prefix(float time) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "[t=%7.2f] ", time);
-    return buf;
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void Service::log_departure(const GuestGroupComponent& group,
                                  const std::string& reason) const {
     const VisitRecord& record = group.record;
     const std::string prefix =
-        "[group] " + clock_prefix(time) + "Group " + std::to_string(group.id);
+        "[group] " + clock_stamp(time) + "Group " + std::to_string(group.id);
     if (record.result == VisitResult::Paid) {
         play_sound_varied("paid");
         char buf[64];
@@ -96,7 +91,7 @@ void Service::rule_fired(Worker& worker, int index, const Rule& rule, const Task
                       task_id;
     last_rule[role] = entry;
     const bool cross = !by_hand && action_info(task.type).role != role;
-    Log::info(clock_prefix(time) + role_name(role) + " " + entry + " " + task.where() +
+    Log::info(clock_stamp(time) + role_name(role) + " " + entry + " " + task.where() +
               (cross ? " [cross-role]" : ""));
     last_trace = std::string(role_name(role)) +
                  (index >= 0 ? " P" + std::to_string(index + 1) : "") + " took T" +

@@ -8,9 +8,10 @@
 #include "engine/level_system.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/common/view_size.h"
 #include "game/floor/restaurant.h"
 #include "game/save/save_system.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool FirstServiceOverlay::due() {
 
 FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at)
     : font_(font) {
-    veil_.setSize({1920.f, 1080.f});
+    veil_.setSize(kViewSize);
     veil_.setFillColor(kVeil);
     const sf::Vector2f door = LevelSystem::get_tile_centre(Layout::door);
     add_note(1,

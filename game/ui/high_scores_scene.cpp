@@ -3,10 +3,11 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/common/view_size.h"
 #include "game/common/fmt_time.h"
 #include "game/replay/replay_recorder.h"
-#include "game/replay/replay_watch.h"
-#include "game/service/service_scene.h"
+#include "game/play/replay_scene.h"
+#include "game/play/service_scene.h"
 #include "game/ui/menu_scene.h"
 
 #include <cstdio>
@@ -63,7 +64,7 @@ void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color
 void HighScoresScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
-    background.setSize({1920.f, 1080.f});
+    background.setSize(kViewSize);
     background.setFillColor(kBackground);
     panel.setSize({1100.f, 760.f});
     panel.setPosition(410.f, 160.f);

@@ -3,7 +3,8 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/renderer.h"
-#include "game/service/service_scene.h"
+#include "game/common/view_size.h"
+#include "game/play/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_scene.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-constexpr float kViewWidth = 1920.f;
-constexpr float kViewHeight = 1080.f;
 constexpr float kCentreX = 960.f;
 constexpr float kSquare = 60.f;
 constexpr float kPanelX = 460.f;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/input.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>

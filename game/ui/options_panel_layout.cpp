@@ -1,6 +1,7 @@
 // The options panel's rows, texts and drawing.
 
 #include "engine/renderer.h"
+#include "game/common/view_size.h"
 #include "game/ui/options_panel.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@ const sf::Color kTrough(38, 50, 56);
 const sf::Color kColumn(38, 50, 56, 160);
 const sf::Color kBackdrop(0, 0, 0, 160);
 
-constexpr float kViewW = 1920.f;
-constexpr float kViewH = 1080.f;
+constexpr float kViewW = kViewWidth;
+constexpr float kViewH = kViewHeight;
 constexpr float kCentreX = 960.f;
 
 // Row tops: the display, sound and key sections, then reset and back.

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/common/view_size.h"
 #include "game/ui/menu_scene.h"
 
 #include <memory>
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-constexpr float kViewWidth = 1920.f;
-constexpr float kViewHeight = 1080.f;
 const sf::Color kBackground(38, 50, 56);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "game/service/service_scene.h"
+#include "game/play/service_scene.h"
 #include "game/ui/menu_scene.h"
 
 #include <stdexcept>

@@ -2,6 +2,7 @@
 
 // Colours, geometry and texts of the rule editor's screen, shared by its command and drawing code.
 
+#include "game/common/view_size.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rules.h"
 
@@ -61,8 +62,8 @@ inline const StripColours kStripSome{{237, 231, 246}, {69, 39, 160}, {126, 87, 1
 inline const StripColours kStripNone{{232, 234, 246}, {40, 53, 147}, {121, 134, 203}};
 constexpr float kSlowDecision = 0.7f;
 
-constexpr float kViewW = 1920.f;
-constexpr float kViewH = 1080.f;
+constexpr float kViewW = kViewWidth;
+constexpr float kViewH = kViewHeight;
 constexpr float kLeft = 50.f;
 constexpr float kListWidth = 1350.f;
 constexpr float kTabX0 = 50.f, kTabPitch = 459.f, kTabY = 92.f, kTabW = 443.f, kTabH = 84.f;

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
-#include "game/service/play_settings.h"
+#include "game/play/play_settings.h"
 
 #include <cstdio>
 #include <thread>

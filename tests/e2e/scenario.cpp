@@ -258,7 +258,7 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     }
     for (const auto& [rel, target] : s.links) {
         fs::create_directories((dir / rel).parent_path());
-        fs::create_symlink(target, dir / rel);
+        fs::create_symlink(replace_all(target, "{res}", res.string()), dir / rel);
     }
     for (const auto& rel : s.fifos) {
         fs::create_directories((dir / rel).parent_path());
@@ -267,8 +267,10 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     }
     std::vector<std::string> args;
     for (const auto& a : s.args) {
-        args.push_back(replace_all(replace_all(a, "{dir}", dir.string()), "{services}",
-                                   std::to_string(E2E_EVALUATE_SERVICES)));
+        const std::string placed = replace_all(a, "{dir}", dir.string());
+        args.push_back(replace_all(replace_all(placed, "{services}",
+                                               std::to_string(E2E_EVALUATE_SERVICES)),
+                                   "{replays}", REPLAY_DIR));
     }
 
     RunOutput out;

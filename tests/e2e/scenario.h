@@ -11,7 +11,8 @@
 //
 //   # comment
 //   run: --quit-after 1 --shot 0.5 {dir}/shot.png     arguments; {dir} is the run's own folder,
-//                                                      {services} the count of a long evaluation
+//                                                      {services} the count of a long evaluation,
+//                                                      {replays} the folder of tests/replays
 //   layout: no-res                                     leave "res" out of the run's folder
 //   cwd: elsewhere                                     start from {dir}/elsewhere (made empty)
 //   env: DISPLAY=                                      set (or, with no value, unset) a variable;
@@ -20,7 +21,8 @@
 //   write: save/options.json <<END                     write a file inside {dir}
 //   ...lines...
 //   END
-//   link: save/options.json /dev/zero                  make a symbolic link inside {dir}
+//   link: save/options.json /dev/zero                  make a symbolic link inside {dir};
+//                                                      {res} in the target is the real "res"
 //   fifo: save/rules.json                              make a named pipe inside {dir}
 //   mouse: 2.5 960 750 click                           at 2.5 s of wall-clock time after the
 //                                                      start, move the real pointer to (960, 750)

@@ -1,7 +1,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
-#include "tests/key_events.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -10,7 +10,7 @@
 #include "engine/ai_cmps.h"
 #include "engine/physics_cmp.h"
 #include "engine/renderer.h"
-#include "tests/floor/floor_fixture.h"
+#include "tests/support/floor_fixture.h"
 
 namespace {
 

@@ -18,45 +18,15 @@
 #include "game/floor/task_board.h"
 #include "game/rules/rules.h"
 #include "game/service/service.h"
+#include "tests/support/staff_board.h"
 
 namespace {
 
-Rule rule(const char* condition, TaskType action, bool enabled = true) {
-    Rule r = Rule::make(condition, action, enabled);
-    r.value = 0.f;
-    return r;
-}
+using staff_board::rule;
 
-// A headless service on the shipped map with staff hired one by one and groups sent in by
-// hand; the service is never stepped as a whole, so each test drives exactly what it looks at.
-class StaffTest : public ::testing::Test {
+// The board with the helpers that place staff and post resets.
+class StaffTest : public staff_board::StaffBoardTest {
 protected:
-    void SetUp() override {
-        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
-        service.restaurant.build();
-        Physics::initialise(b2Vec2(0.f, 0.f));
-        flow_field::clear();
-        std::srand(1);
-    }
-
-    void TearDown() override {
-        service.board.clear();
-        service.ents.list.clear();
-        Physics::shutdown();
-    }
-
-    StaffBrainComponent* hire(Role role, std::vector<Rule> rules) {
-        RuleSet set;
-        set.role = role;
-        set.rules = std::move(rules);
-        return make_staff(*service.make_entity(), service, role, set);
-    }
-
-    GuestGroupComponent* arrive(int size = 2) {
-        service.spawn_group(next_id++, size, GuestType::Normal, 1.f);
-        return service.groups.back().group;
-    }
-
     static void stand_at(StaffBrainComponent& brain, sf::Vector2<int> tile) {
         brain.body()->set_position(LevelSystem::get_tile_centre(tile));
     }
@@ -72,9 +42,6 @@ protected:
         table(number).dirty = true;
         return service.board.post(TaskType::RESET, nullptr, &table(number));
     }
-
-    Service service{ServiceConfig{}};
-    int next_id = 1;
 };
 
 }  // namespace
@@ -196,7 +163,7 @@ TEST_F(StaffTest, ADrinksRuleInAWaitersListIsNeverActedOn) {
 
 TEST_F(StaffTest, DisabledRulesAreSkippedButKeepTheirPlaceInTheNumbering) {
     StaffBrainComponent* host = hire(
-        Role::Host, {rule("any_task", TaskType::GREET, false), rule("any_task", TaskType::GREET)});
+        Role::Host, {rule("any_task", TaskType::GREET, 0.f, false), rule("any_task", TaskType::GREET)});
     arrive();
     ASSERT_TRUE(host->select_task());
     EXPECT_EQ(host->rule_index, 1);

@@ -14,45 +14,15 @@
 #include "game/floor/restaurant.h"
 #include "game/floor/rule_account.h"
 #include "game/service/service.h"
+#include "tests/support/staff_board.h"
 
 namespace {
 
-Rule rule(const char* condition, TaskType action, float value = 0.f, bool enabled = true) {
-    Rule r = Rule::make(condition, action, enabled);
-    r.value = value;
-    return r;
-}
+using staff_board::rule;
 
-// A headless floor with staff hired by hand; each test sets up one board and reads the account
-// of one selection.
-class AccountTest : public ::testing::Test {
+// The board, read through the account of one selection.
+class AccountTest : public staff_board::StaffBoardTest {
 protected:
-    void SetUp() override {
-        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
-        service.restaurant.build();
-        Physics::initialise(b2Vec2(0.f, 0.f));
-        flow_field::clear();
-        std::srand(1);
-    }
-
-    void TearDown() override {
-        service.board.clear();
-        service.ents.list.clear();
-        Physics::shutdown();
-    }
-
-    StaffBrainComponent* hire(Role role, std::vector<Rule> rules) {
-        RuleSet set;
-        set.role = role;
-        set.rules = std::move(rules);
-        return make_staff(*service.make_entity(), service, role, set);
-    }
-
-    GuestGroupComponent* arrive(int size = 2) {
-        service.spawn_group(next_id++, size, GuestType::Normal, 1.f);
-        return service.groups.back().group;
-    }
-
     // Lets only the group's own clock run, so no staff member acts meanwhile.
     void wait(GuestGroupComponent* group, float seconds) {
         constexpr float kStep = 0.5f;
@@ -68,9 +38,6 @@ protected:
         if (!line) return "(none)";
         return rule_line_text(*line, brain.rules.rules[static_cast<std::size_t>(index)]);
     }
-
-    Service service{ServiceConfig{}};
-    int next_id = 1;
 };
 
 TEST_F(AccountTest, TheChosenRuleIsMarkedAndTheRulesBelowWereNotAsked) {

@@ -14,7 +14,7 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
 #include "game/service/service.h"
-#include "tests/save/save_fixture.h"
+#include "tests/support/save_fixture.h"
 
 namespace {
 

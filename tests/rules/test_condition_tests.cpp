@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/floor/floor_fixture.h"
+#include "tests/support/floor_fixture.h"
 
 namespace {
 

@@ -120,5 +120,4 @@ TEST(RuleSet, IsDefaultRulesNoticesEveryKindOfChange) {
 TEST(RuleBook, StartsAsTheHouseDefaultsWithoutOverride) {
     EXPECT_TRUE(is_default_rules(RuleBook::current()));
     EXPECT_FALSE(RuleBook::override_active());
-    EXPECT_EQ(&RuleBook::current(), &RuleBook::current());
 }

@@ -1,5 +1,5 @@
 #include "game/save/save_system.h"
-#include "save_fixture.h"
+#include "tests/support/save_fixture.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 #include "engine/audio.h"
 #include "engine/game_system.h"
 #include "engine/input.h"
-#include "game/ui/options.h"
+#include "game/save/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/save/save_system.h"
-#include "game/ui/options.h"
-#include "save_fixture.h"
+#include "game/save/options.h"
+#include "tests/support/save_fixture.h"
 
 #include <functional>
 #include <ostream>

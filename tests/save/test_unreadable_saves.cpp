@@ -1,7 +1,7 @@
 #include "game/rules/rules.h"
 #include "game/save/save_system.h"
-#include "game/ui/options.h"
-#include "save_fixture.h"
+#include "game/save/options.h"
+#include "tests/support/save_fixture.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/save/file_ops.h"
 #include "game/save/save_system.h"
-#include "save_fixture.h"
+#include "tests/support/save_fixture.h"
 
 #include <cerrno>
 #include <string>

@@ -1,5 +1,5 @@
 #include "game/service/cmp_manager.h"
-#include "tests/key_events.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>

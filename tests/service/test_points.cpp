@@ -6,9 +6,9 @@
 #include "engine/platform.h"
 #include "game/service/points.h"
 #include "game/service/scoring.h"
-#include "game/service/service_display.h"
+#include "game/display/service_display.h"
 #include "game/service/service.h"
-#include "game/service/service_scene.h"
+#include "game/play/service_scene.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/platform.h"
 #include "game/ui/button_list.h"
-#include "tests/ui/font_fixture.h"
+#include "tests/support/font_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "game/ui/high_scores_scene.h"
-#include "tests/ui/screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,145 @@
+#include "game/display/floor_decor.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <string>
+
+#include "engine/level_system.h"
+#include "engine/renderer.h"
+#include "game/floor/restaurant.h"
+
+namespace {
+
+constexpr float kTile = 60.f;
+constexpr unsigned kZoneLabelSize = 16;
+const sf::Color kZoneLabelColour(255, 255, 255, 110);
+constexpr float kZoneLabelInset = 8.f;
+constexpr float kZoneLabelRise = 26.f;
+constexpr unsigned kTableLabelSize = 18;
+const sf::Color kTableLabelColour(255, 240, 220);
+constexpr float kDirtInsetX = 6.f;
+constexpr float kDirtInsetY = 10.f;
+constexpr unsigned kDirtyLabelSize = 14;
+const sf::Color kDirtyLabelColour(78, 52, 46);
+constexpr float kDirtyLabelDrop = 12.f;
+
+const sf::Color kClosedFill(93, 81, 72, 235);
+const sf::Color kTableEdge(62, 39, 35);
+const sf::Color kClosedText(189, 189, 189);
+const sf::Color kDirtyFill(161, 136, 127, 200);
+const sf::Color kDirtyText(78, 52, 46);
+const sf::Color kReservedEdge(255, 235, 59);
+constexpr float kThinEdge = 2.f;
+constexpr float kReservedThickness = 4.f;
+
+void centre_text(sf::Text& text, sf::Vector2f centre) {
+    const sf::FloatRect b = text.getLocalBounds();
+    text.setPosition(centre.x - b.width / 2.f - b.left, centre.y - b.height / 2.f - b.top);
+}
+
+}  // namespace
+
+FloorDecor::FloorDecor(const sf::Font& font, const Restaurant& restaurant)
+    : restaurant_(restaurant) {
+    build_floor_batch();
+    build_zone_names(font);
+    build_table_pictures(font);
+}
+
+// The zones and the tiles never change during a service and cover the floor edge to edge, so
+// each cell is drawn once in the colour that would end up on top: its tile's, or else the last
+// zone's under it. One draw call, and every floor pixel is filled once instead of twice.
+void FloorDecor::build_floor_batch() {
+    floor_batch_.clear();
+    floor_batch_.setPrimitiveType(sf::Triangles);
+    floor_opaque_ = true;
+    for (int y = 0; y < LevelSystem::get_height(); ++y) {
+        for (int x = 0; x < LevelSystem::get_width(); ++x) {
+            sf::Color colour = LevelSystem::get_color(LevelSystem::get_tile({x, y}));
+            if (colour.a == 0) {
+                for (const Zone& zone : Layout::zones()) {
+                    if (zone.rect.contains(x, y)) colour = zone.color;
+                }
+            }
+            if (colour.a == 0) continue;
+            floor_opaque_ = floor_opaque_ && colour.a == 255;
+            const sf::Vector2f p = LevelSystem::get_tile_position({x, y});
+            const sf::Vector2f corners[4] = {
+                p, {p.x + kTile, p.y}, {p.x + kTile, p.y + kTile}, {p.x, p.y + kTile}};
+            for (int i : {0, 1, 2, 0, 2, 3}) floor_batch_.append(sf::Vertex(corners[i], colour));
+        }
+    }
+}
+
+void FloorDecor::build_zone_names(const sf::Font& font) {
+    for (const Zone& zone : Layout::zones()) {
+        const sf::IntRect& r = zone.rect;
+        sf::Text label(zone.name, font, kZoneLabelSize);
+        label.setFillColor(kZoneLabelColour);
+        label.setPosition(r.left * kTile + kZoneLabelInset,
+                          (r.top + r.height) * kTile - kZoneLabelRise);
+        zone_labels_.push_back(label);
+    }
+}
+
+void FloorDecor::build_table_pictures(const sf::Font& font) {
+    for (const Table& table : restaurant_.tables) {
+        sf::Text label(std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
+                       font, kTableLabelSize);
+        label.setFillColor(kTableLabelColour);
+        centre_text(label, table.centre());
+        table_labels_.push_back(label);
+        const sf::FloatRect b = table.bounds();
+        sf::RectangleShape dirt({b.width - 2 * kDirtInsetX, b.height - 2 * kDirtInsetY});
+        dirt.setPosition(b.left + kDirtInsetX, b.top + kDirtInsetY);
+        table_dirt_.push_back(dirt);
+        sf::Text dirty("dirty", font, kDirtyLabelSize);
+        dirty.setFillColor(kDirtyLabelColour);
+        const sf::FloatRect d = dirty.getLocalBounds();
+        dirty.setPosition(table.centre().x - d.width / 2.f - d.left,
+                          table.centre().y + kDirtyLabelDrop);
+        dirty_labels_.push_back(dirty);
+    }
+}
+
+// Blending an opaque colour gives that colour, so an opaque floor skips the blend: without a
+// graphics card, reading back every floor pixel costs as much as the rest of the frame.
+void FloorDecor::draw_floor(sf::RenderTarget& target) const {
+    target.draw(floor_batch_, floor_opaque_ ? sf::BlendNone : sf::BlendAlpha);
+}
+
+void FloorDecor::queue_zone_names() const {
+    for (const sf::Text& label : zone_labels_) Renderer::queue(&label);
+}
+
+void FloorDecor::queue_table_states() {
+    const std::vector<Table>& tables = restaurant_.tables;
+    for (std::size_t i = 0; i < tables.size() && i < table_dirt_.size(); ++i) {
+        const Table& table = tables[i];
+        sf::RectangleShape& dirt = table_dirt_[i];
+        sf::Text& label = dirty_labels_[i];
+        if (!table.open) {
+            dirt.setFillColor(kClosedFill);
+            dirt.setOutlineColor(kTableEdge);
+            dirt.setOutlineThickness(kThinEdge);
+            label.setString("closed");
+            label.setFillColor(kClosedText);
+            Renderer::queue(&dirt);
+            Renderer::queue(&label);
+            continue;
+        }
+        if (!table.dirty && !table.reserved_for) continue;
+        label.setString("dirty");
+        label.setFillColor(kDirtyText);
+        dirt.setFillColor(table.dirty ? kDirtyFill : sf::Color::Transparent);
+        const bool reserved = table.reserved_for != nullptr;
+        dirt.setOutlineColor(reserved ? kReservedEdge : kTableEdge);
+        dirt.setOutlineThickness(reserved ? kReservedThickness : kThinEdge);
+        Renderer::queue(&dirt);
+        if (table.dirty) Renderer::queue(&label);
+    }
+}
+
+void FloorDecor::queue_table_labels() const {
+    for (const sf::Text& label : table_labels_) Renderer::queue(&label);
+}

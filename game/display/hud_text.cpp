@@ -1,0 +1,165 @@
+#include "game/display/hud_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/input.h"
+#include "game/service/endless_director.h"
+#include "game/common/fmt_time.h"
+
+namespace hud {
+
+namespace {
+
+constexpr int kPeakRush = 4;
+constexpr float kWarmUpSeconds = EndlessDirector::kWarmUpSeconds;
+constexpr std::size_t kDebugLineKeep = 73;
+constexpr std::size_t kDebugLineLimit = 75;
+constexpr std::size_t kCookingShown = 4;
+constexpr int kReputationGood = 60;
+constexpr int kReputationFair = 30;
+
+const sf::Color kScoreColour(255, 213, 79);
+const sf::Color kNegativeScoreColour(255, 82, 82);
+const sf::Color kReputationGoodColour(102, 187, 106);
+const sf::Color kReputationFairColour(255, 202, 40);
+const sf::Color kReputationPoorColour(239, 83, 80);
+
+constexpr Role kTraceRoles[] = {Role::Host, Role::Waiter, Role::Runner, Role::Bartender,
+                                Role::Manager};
+
+std::string key(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
+
+// "WASD" for letter keys, the keys' names apart otherwise; the arrows always move too.
+std::string movement_keys() {
+    const Input::Action order[] = {Input::Up, Input::Left, Input::Down, Input::Right};
+    const Input::Key arrows[] = {Input::Key::Up, Input::Key::Left, Input::Key::Down,
+                                 Input::Key::Right};
+    bool on_arrows = true;
+    bool single = true;
+    for (int i = 0; i < 4; ++i) {
+        on_arrows = on_arrows && Input::primary_key(order[i]) == arrows[i];
+        single = single && key(order[i]).size() == 1;
+    }
+    if (on_arrows) return "arrows";
+    std::string keys;
+    for (Input::Action action : order) {
+        if (!single && !keys.empty()) keys += ' ';
+        keys += key(action);
+    }
+    return keys + "/arrows";
+}
+
+}  // namespace
+
+std::string clock_text(int rush, float rush_time, float played) {
+    const std::string next = rush < kPeakRush
+                                 ? "next in " + fmt_time(EndlessDirector::kRushSeconds - rush_time)
+                                 : std::string("peak (steady)");
+    return next + "\nplayed " + fmt_time(played);
+}
+
+std::string warm_up_text(float played) {
+    return played < kWarmUpSeconds ? "warm-up " + fmt_time(kWarmUpSeconds - played) : "";
+}
+
+std::string counters_text(int served, int walkouts, int waiting, int complaints) {
+    char text[96];
+    std::snprintf(text, sizeof text, "served %d . walkouts %d\nwaiting %d . complaints %d", served,
+                  walkouts, waiting, complaints);
+    return text;
+}
+
+std::string trace_text(const std::map<Role, std::string>& last_rule) {
+    std::string text = "RULE TRACE >  ";
+    bool first = true;
+    for (Role role : kTraceRoles) {
+        if (!first) text += "   .   ";
+        first = false;
+        const auto found = last_rule.find(role);
+        text += std::string(role_name(role)) + ": " +
+                (found != last_rule.end() ? found->second : std::string("-"));
+    }
+    return text;
+}
+
+sf::Color score_colour(int score) { return score < 0 ? kNegativeScoreColour : kScoreColour; }
+
+float score_fraction(int score, int win_score) {
+    if (win_score <= 0) return score > 0 ? 1.f : 0.f;
+    return std::clamp(static_cast<float>(score) / static_cast<float>(win_score), 0.f, 1.f);
+}
+
+sf::Color reputation_colour(int reputation) {
+    if (reputation > kReputationGood) return kReputationGoodColour;
+    if (reputation > kReputationFair) return kReputationFairColour;
+    return kReputationPoorColour;
+}
+
+std::string cut_debug_line(const std::string& line) {
+    if (line.size() < kDebugLineLimit) return line;
+    return line.substr(0, kDebugLineKeep) + "~";
+}
+
+std::string join_debug_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += cut_debug_line(lines[i]);
+    }
+    return text;
+}
+
+std::vector<std::string> staff_debug_lines(const std::string& debug_text, int enabled_rules,
+                                           float decision_seconds) {
+    // The brain indents its second line by three spaces; the budget takes their place.
+    constexpr std::size_t kIndent = 3;
+    const std::size_t newline = debug_text.find('\n');
+    if (newline == std::string::npos) return {debug_text};
+    char budget[48];
+    std::snprintf(budget, sizeof budget, "   [%dr +%.2fs] ", enabled_rules, decision_seconds);
+    const std::size_t rest = std::min(debug_text.size(), newline + 1 + kIndent);
+    return {debug_text.substr(0, newline), budget + debug_text.substr(rest)};
+}
+
+std::string cooking_text(std::vector<float> kitchen_left) {
+    std::sort(kitchen_left.begin(), kitchen_left.end());
+    std::string text = "cooking:";
+    for (std::size_t i = 0; i < kitchen_left.size() && i < kCookingShown; ++i) {
+        const float left = kitchen_left[i];
+        const int seconds = left > 0.f ? static_cast<int>(std::ceil(left)) : 0;
+        text += " " + std::to_string(seconds) + "s";
+    }
+    if (kitchen_left.size() > kCookingShown)
+        text += " +" + std::to_string(kitchen_left.size() - kCookingShown);
+    return text;
+}
+
+std::string drink_orders_text(int orders) {
+    return std::to_string(orders) + (orders == 1 ? " drink order" : " drink orders");
+}
+
+std::string controls_text() {
+    return movement_keys() + " move  .  " + key(Input::Interact) +
+           " interact (claim a task in reach)  .  " + key(Input::Calm) + " calm  .  " +
+           key(Input::EditRules) + " edit rules  .  " + key(Input::Pause) + " pause  .  " +
+           key(Input::Inspect) + " inspect  .  " + key(Input::Debug) + " debug  .  " +
+           key(Input::Screenshot) + " screenshot";
+}
+
+std::string pause_hint_text() {
+    return key(Input::Pause) + ": resume  .  " + key(Input::EditRules) + ": edit rules";
+}
+
+std::string pause_evidence(float time, int score, int served, int walkouts, int reputation) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer,
+                  "Service paused at %s: score %d, %d served, %d walkout%s, reputation %d. "
+                  "Changes apply when you resume.",
+                  fmt_time(time).c_str(), score, served, walkouts, walkouts == 1 ? "" : "s",
+                  reputation);
+    return buffer;
+}
+
+}  // namespace hud

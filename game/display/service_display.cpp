@@ -1,0 +1,188 @@
+// The service's display: the top bar (rush, clocks, score, reputation, counters), the bottom bar
+// (rule trace and controls), the floating texts and the debug panel.
+
+#include "game/common/view_size.h"
+#include "game/display/service_display.h"
+
+#include <algorithm>
+
+#include "engine/renderer.h"
+#include "game/floor/cmp_guest.h"
+#include "game/display/hud_text.h"
+#include "game/service/service.h"
+
+namespace {
+
+const sf::Color kBarColour(17, 17, 17, 240);
+const sf::Color kBarBack(55, 71, 79);
+const sf::Color kPale(236, 239, 241);
+const sf::Color kMuted(176, 190, 197);
+const sf::Color kGreyBlue(144, 164, 174);
+constexpr float kBarHeight = 60.f;
+constexpr float kBottomBarTop = 1020.f;
+
+constexpr float kScoreCentreX = 760.f;
+constexpr float kScoreTop = 4.f;
+const sf::Vector2f kScoreBarAt(420.f, 52.f);
+const sf::Vector2f kScoreBarSize(700.f, 6.f);
+const sf::Vector2f kReputationBarAt(1190.f, 34.f);
+constexpr float kReputationBarHeight = 16.f;
+constexpr float kReputationBarWidthPerPoint = 3.f;
+constexpr float kReputationBarWidth = 300.f;
+constexpr float kReputationRight = 1486.f;
+constexpr float kReputationTop = 8.f;
+constexpr float kLockRight = 1900.f;
+constexpr float kLockTop = 18.f;
+
+const sf::Vector2f kDebugPanelAt(1240.f, 70.f);
+constexpr float kDebugPanelWidth = 670.f;
+constexpr float kDebugPanelPadding = 24.f;
+
+const sf::Color kFlashOutline(0, 0, 0, 200);
+constexpr float kFlashOutlineThickness = 2.f;
+constexpr float kFlashRise = 20.f;
+
+sf::Text make_text(const sf::Font& font, unsigned size, sf::Color colour, bool bold,
+                   sf::Vector2f at, const std::string& text = "") {
+    sf::Text t(text, font, size);
+    t.setFillColor(colour);
+    if (bold) t.setStyle(sf::Text::Bold);
+    t.setPosition(at);
+    return t;
+}
+
+sf::RectangleShape make_rect(sf::Vector2f size, sf::Vector2f at, sf::Color colour) {
+    sf::RectangleShape r(size);
+    r.setPosition(at);
+    r.setFillColor(colour);
+    return r;
+}
+
+// Places the text so that its drawn right edge sits at `right`.
+void align_right(sf::Text& text, float right, float y) {
+    const sf::FloatRect b = text.getLocalBounds();
+    text.setPosition(right - b.width - b.left, y);
+}
+
+}  // namespace
+
+ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
+    : service_(service), font_(font) {
+    build_bars();
+    debug_panel_ = make_rect({kDebugPanelWidth, 0.f}, kDebugPanelAt, sf::Color(0, 0, 0, 184));
+    debug_text_ = make_text(font, 15, sf::Color::White, false, {1250.f, 78.f});
+    cooking_text_ = make_text(font, 14, sf::Color(33, 33, 33), false, {1384.f, 994.f});
+    drink_orders_text_ = make_text(font, 14, kPale, false, {1444.f, 340.f});
+    drink_orders_text_.setOutlineColor(sf::Color(0, 0, 0, 200));
+    drink_orders_text_.setOutlineThickness(1.5f);
+}
+
+void ServiceDisplay::build_bars() {
+    const sf::Font& font = font_;
+    top_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, 0.f}, kBarColour);
+    rush_text_ = make_text(font, 28, sf::Color(255, 204, 128), true, {20.f, 12.f});
+    clock_text_ = make_text(font, 16, kMuted, false, {150.f, 8.f});
+    warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
+    score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
+    target_text_ = make_text(font, 20, kPale, true, {830.f, 18.f},
+                             "/ " + std::to_string(service_.config().win_score) + " POINTS TO WIN");
+    score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
+    score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, sf::Color(255, 213, 79));
+    reputation_label_ = make_text(font, 18, kPale, true, {1190.f, 8.f}, "REPUTATION");
+    reputation_value_ = make_text(font, 18, kPale, true, {kReputationRight, kReputationTop});
+    reputation_bar_back_ =
+        make_rect({kReputationBarWidth, kReputationBarHeight}, kReputationBarAt, kBarBack);
+    reputation_bar_back_.setOutlineColor(kGreyBlue);
+    reputation_bar_back_.setOutlineThickness(1.f);
+    reputation_bar_fill_ = make_rect({0.f, kReputationBarHeight}, kReputationBarAt,
+                                     hud::reputation_colour(service_.points.reputation));
+    counters_text_ = make_text(font, 15, kMuted, false, {1515.f, 8.f});
+    lock_text_ = make_text(font, 20, sf::Color(255, 138, 128), true, {0.f, 0.f}, "RULES LOCKED");
+    align_right(lock_text_, kLockRight, kLockTop);
+    bottom_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, kBottomBarTop}, kBarColour);
+    trace_text_ = make_text(font, 17, sf::Color(207, 216, 220), false, {16.f, 1024.f});
+    controls_text_ =
+        make_text(font, 14, sf::Color(120, 144, 156), false, {16.f, 1054.f}, hud::controls_text());
+}
+
+void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
+                           float seconds, unsigned size) {
+    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font_, size);
+    t.setFillColor(colour);
+    t.setOutlineColor(kFlashOutline);
+    t.setOutlineThickness(kFlashOutlineThickness);
+    const sf::FloatRect b = t.getLocalBounds();
+    t.setPosition(position.x - b.width / 2.f - b.left, position.y - b.height / 2.f - b.top);
+    flashes_.push_back({t, seconds, seconds});
+}
+
+// Solid for the first half of its life, fading over the second half.
+void ServiceDisplay::age_flashes(float dt) {
+    for (Flash& f : flashes_) {
+        f.life -= dt;
+        f.text.move(0.f, -kFlashRise * dt);
+        sf::Color c = f.text.getFillColor();
+        c.a = static_cast<sf::Uint8>(255.f * std::clamp(2.f * f.life / f.total, 0.f, 1.f));
+        f.text.setFillColor(c);
+    }
+    flashes_.erase(std::remove_if(flashes_.begin(), flashes_.end(),
+                                  [](const Flash& f) { return f.life <= 0.f; }),
+                   flashes_.end());
+}
+
+void ServiceDisplay::refresh() {
+    refresh_top_bar();
+    trace_text_.setString(hud::trace_text(service_.last_rule));
+    // The options can remap keys mid-run; an unchanged string costs no new geometry.
+    controls_text_.setString(hud::controls_text());
+    if (service_.look.debug) {
+        debug_text_.setString(debug_lines());
+        debug_panel_.setSize(
+            {kDebugPanelWidth, debug_text_.getLocalBounds().height + kDebugPanelPadding});
+    }
+}
+
+void ServiceDisplay::refresh_top_bar() {
+    const EndlessDirector& director = *service_.director;
+    const PointsTracker& points = service_.points;
+    int waiting = 0;
+    for (const Service::GroupRef& ref : service_.groups)
+        waiting += ref.group->is_waiting() ? 1 : 0;
+
+    rush_text_.setString("RUSH " + std::to_string(director.rush));
+    clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.time));
+    warm_up_text_.setString(hud::warm_up_text(service_.time));
+
+    score_text_.setString(std::to_string(points.score));
+    score_text_.setFillColor(hud::score_colour(points.score));
+    const sf::FloatRect s = score_text_.getLocalBounds();
+    score_text_.setPosition(kScoreCentreX - s.width / 2.f - s.left, kScoreTop - s.top);
+    score_bar_fill_.setSize(
+        {kScoreBarSize.x * hud::score_fraction(points.score, service_.config().win_score),
+         kScoreBarSize.y});
+
+    reputation_bar_fill_.setSize(
+        {kReputationBarWidthPerPoint * static_cast<float>(points.reputation),
+         kReputationBarHeight});
+    reputation_bar_fill_.setFillColor(hud::reputation_colour(points.reputation));
+    reputation_value_.setString(std::to_string(points.reputation));
+    align_right(reputation_value_, kReputationRight, kReputationTop);
+
+    counters_text_.setString(
+        hud::counters_text(points.served, points.walkouts, waiting, points.complaints));
+}
+
+void ServiceDisplay::queue() {
+    const sf::Drawable* display[] = {
+        &top_bar_,          &rush_text_,           &clock_text_,          &warm_up_text_,
+        &score_bar_back_,   &score_bar_fill_,      &score_text_,          &target_text_,
+        &reputation_label_, &reputation_bar_back_, &reputation_bar_fill_, &reputation_value_,
+        &counters_text_,    &lock_text_,           &bottom_bar_,          &trace_text_,
+        &controls_text_};
+    for (const sf::Drawable* d : display) Renderer::queue(d);
+    for (const Flash& f : flashes_) Renderer::queue(&f.text);
+    if (service_.look.debug) {
+        Renderer::queue(&debug_panel_);
+        Renderer::queue(&debug_text_);
+    }
+}

@@ -1,0 +1,67 @@
+// The kitchen pass and the bar: what is cooking, what waits to be made, what waits to be carried.
+
+#include <vector>
+
+#include "engine/renderer.h"
+#include "game/floor/cmp_guest.h"
+#include "game/display/hud_text.h"
+#include "game/display/service_display.h"
+#include "game/service/service.h"
+
+namespace {
+
+const sf::Vector2f kDrinkMarkerAt(1445.f, 327.f);
+constexpr float kDrinkMarkerStep = 22.f;
+const sf::Vector2f kDrinkMarkerSize(10.f, 14.f);
+const sf::Vector2f kPlateMarkerAt(1380.f, 978.f);
+constexpr float kPlateMarkerStep = 24.f;
+constexpr float kPlateRadius = 9.f;
+constexpr float kFoodRadius = 5.f;
+
+}  // namespace
+
+void ServiceDisplay::queue_pass_and_bar() {
+    int drinks_ready = 0;
+    int drink_orders = 0;
+    int plates_ready = 0;
+    std::vector<float> cooking;
+    for (const Service::GroupRef& ref : service_.groups) {
+        const GuestGroupComponent& g = *ref.group;
+        if (!g.is_active()) continue;
+        drinks_ready += g.drink_state == ItemState::Ready ? 1 : 0;
+        drink_orders += g.drink_state == ItemState::Ordered ? 1 : 0;
+        plates_ready += g.food_state == ItemState::Ready ? 1 : 0;
+        if (g.food_state == ItemState::Ordered) cooking.push_back(g.kitchen_left);
+    }
+    if (!cooking.empty()) {
+        cooking_text_.setString(hud::cooking_text(cooking));
+        Renderer::queue(&cooking_text_);
+    }
+    if (drink_orders > 0) {
+        drink_orders_text_.setString(hud::drink_orders_text(drink_orders));
+        Renderer::queue(&drink_orders_text_);
+    }
+    drink_markers_.resize(static_cast<std::size_t>(drinks_ready));
+    for (std::size_t n = 0; n < drink_markers_.size(); ++n) {
+        sf::RectangleShape& m = drink_markers_[n];
+        m.setSize(kDrinkMarkerSize);
+        m.setPosition(kDrinkMarkerAt.x + kDrinkMarkerStep * static_cast<float>(n),
+                      kDrinkMarkerAt.y);
+        m.setFillColor(sf::Color(77, 208, 225));
+        m.setOutlineColor(sf::Color(0, 77, 64));
+        m.setOutlineThickness(1.f);
+        Renderer::queue(&m);
+    }
+    plate_markers_.resize(2 * static_cast<std::size_t>(plates_ready));
+    for (std::size_t i = 0; i < plate_markers_.size(); ++i) {
+        const bool food = i % 2 == 1;
+        const float radius = food ? kFoodRadius : kPlateRadius;
+        sf::CircleShape& c = plate_markers_[i];
+        c.setRadius(radius);
+        c.setOrigin(radius, radius);
+        c.setPosition(kPlateMarkerAt.x + kPlateMarkerStep * static_cast<float>(i / 2),
+                      kPlateMarkerAt.y);
+        c.setFillColor(food ? sf::Color(255, 112, 67) : sf::Color::White);
+        Renderer::queue(&c);
+    }
+}

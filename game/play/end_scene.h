@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/ecm.h"
+#include "engine/static_layer.h"
+#include "game/save/save_system.h"
+#include "game/display/run_charts.h"
+#include "game/play/run_result.h"
+#include "game/ui/button_list.h"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// "3 groups", "1 group", "0 tasks".
+std::string plural(int n, const std::string& word);
+// Cuts a paragraph at its spaces into lines of at most `width` characters; a longer word keeps a
+// line of its own.
+std::vector<std::string> wrap(const std::string& text, std::size_t width);
+
+// The advice under the statistics: for a player's first recorded loss, and for every loss with
+// the house default rules. Empty when the run calls for none.
+std::string advice_text(bool won, bool lost_before, bool default_rules);
+
+// The heading of the high-score box and the colour it takes.
+struct ScoreHeader {
+    enum Tone : int { Plain = 0, Gold, Warning };
+    std::string text;
+    Tone tone = Plain;
+};
+// `position` is where the run was recorded (-1 outside the top ten), `previous_best` the best
+// score before it (none for an empty table: a best of -1 is a score like any other), `saved`
+// whether the table on disk holds the run.
+ScoreHeader score_header(int position, std::optional<int> previous_best, bool saved);
+// Whether the reloaded table shows the run at the position it was given; a failed write leaves
+// the old table behind.
+bool run_was_saved(int position, const SaveSystem::HighScore& run,
+                   const std::vector<SaveSystem::HighScore>& scores);
+
+// The results screen: a static report of the run, the high-score table with this run, and three
+// ways on.
+class EndScene : public Scene {
+public:
+    explicit EndScene(RunResult result);
+    ~EndScene() override = default;
+    void update(const float& dt) override;
+    void render() override;
+    void load() override;
+
+    void add_text(const std::string& text, unsigned int size, sf::Color colour, float x, float y,
+                  bool bold);
+
+    RunResult result;
+    sf::Font font;
+    sf::RectangleShape background;
+    sf::RectangleShape panel;
+    std::vector<sf::RectangleShape> separators;
+    std::vector<sf::Text> texts;
+    std::vector<sf::RectangleShape> boxes;
+    ButtonList buttons;
+    RunCharts charts;
+    // The whole report but the buttons.
+    StaticLayer static_layer;
+
+private:
+    float add_heading_lines();
+    void add_replay_note();
+    void watch_this_run();
+
+    bool told_replay_problem = false;
+    float add_paragraph(const std::string& text, sf::Color colour, float y);
+    std::string statistics_text() const;
+    std::string decision_text() const;
+    void add_points_column(float y);
+    void add_waits_column(float y);
+    void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
+                       const std::vector<SaveSystem::HighScore>& scores);
+    // Returns the bottom of the longest column.
+    float add_fired_columns(float top);
+    // What lost the points, below the rules fired (end_scene_losses.cpp).
+    float add_loss_list(float top);
+    // The score and reputation charts beside the losses (end_scene_losses.cpp).
+    void add_run_charts(float top);
+    void compose_report();
+};

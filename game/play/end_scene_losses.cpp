@@ -1,0 +1,65 @@
+// The results screen's short list of what cost the run its points, the costliest first.
+
+#include "game/play/end_scene.h"
+#include "game/service/endless_director.h"
+#include "game/service/lost_points.h"
+#include "game/play/service_scene.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kLeft = 160.f;
+constexpr float kGapAbove = 18.f;
+constexpr float kFirstRow = 36.f;
+constexpr float kRowStep = 26.f;
+constexpr float kPointsX = 560.f;
+constexpr unsigned kHeadingSize = 22;
+constexpr unsigned kRowSize = 17;
+constexpr int kShown = 3;
+const sf::Color kHeading(236, 239, 241);
+const sf::Color kRow(207, 216, 220);
+const sf::Color kLoss(255, 138, 128);
+const sf::Color kNone(176, 190, 197);
+
+}  // namespace
+
+float EndScene::add_loss_list(float top) {
+    const float y = top + kGapAbove;
+    add_text("What lost the points", kHeadingSize, kHeading, kLeft, y, true);
+    const LostPoints& lost = result.lost_points;
+    const std::vector<LossCause> biggest = lost.biggest(kShown);
+    if (biggest.empty()) {
+        add_text("nothing: every group paid, on time, with its drinks", kRowSize, kNone, kLeft,
+                 y + kFirstRow, false);
+        return y + kFirstRow + kRowStep;
+    }
+    for (std::size_t i = 0; i < biggest.size(); ++i) {
+        const Loss& loss = lost.causes[static_cast<std::size_t>(biggest[i])];
+        const float row = y + kFirstRow + kRowStep * static_cast<float>(i);
+        add_text(std::to_string(i + 1) + ". " + loss_label(biggest[i]) + " x" +
+                     std::to_string(loss.count),
+                 kRowSize, kRow, kLeft, row, false);
+        add_text("-" + std::to_string(std::lround(loss.points)), kRowSize, kLoss, kPointsX, row,
+                 true);
+    }
+    return y + kFirstRow + kRowStep * static_cast<float>(biggest.size());
+}
+
+// Beside the losses, left of the high-score box, down to the panel's foot; too little room
+// leaves the charts out.
+void EndScene::add_run_charts(float top) {
+    constexpr float kGapAbove = 18.f;
+    constexpr float kChartsLeft = 680.f;
+    constexpr float kRight = 1270.f;
+    constexpr float kBottom = 1030.f;
+    constexpr float kLeast = 110.f;
+    const sf::FloatRect area(kChartsLeft, top + kGapAbove, kRight - kChartsLeft,
+                             kBottom - top - kGapAbove);
+    if (area.height < kLeast) return;
+    ChartMarks marks;
+    marks.rush_seconds = EndlessDirector::kRushSeconds;
+    marks.win_score = result.win_score;
+    marks.walkouts = result.walkout_times;
+    charts.build(result.history, marks, font, area);
+}

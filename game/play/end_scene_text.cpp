@@ -1,0 +1,71 @@
+// The texts of the results screen that are computed rather than laid out.
+
+#include "game/rules/rules.h"
+#include "game/play/end_scene.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kScoresTitle = "High scores";
+// Times are written with two decimals, so a reloaded time may differ by up to half a hundredth.
+constexpr float kSavedTimeTolerance = 0.006f;
+
+}  // namespace
+
+std::string plural(int n, const std::string& word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (line.empty()) {
+            line = word;
+        } else if (line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line += " " + word;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string advice_text(bool won, bool lost_before, bool default_rules) {
+    if (won || (lost_before && !default_rules)) return "";
+    const std::string opening =
+        default_rules ? "You played with the house default rules, which usually lose." : "Tip:";
+    return opening +
+           " Press Edit rules and change them: put urgent jobs first, add an idle helper for each "
+           "role, check Complainers early, and keep each list short (every rule past " +
+           std::to_string(kFreeRules) + " makes that role slower to decide).";
+}
+
+ScoreHeader score_header(int position, std::optional<int> previous_best, bool saved) {
+    if (!saved)
+        return {std::string(kScoresTitle) + "  -  this run could not be saved",
+                ScoreHeader::Warning};
+    if (position != 0) return {kScoresTitle, ScoreHeader::Plain};
+    return {std::string(kScoresTitle) +
+                (previous_best ? "  -  New high score!" : "  -  first run saved"),
+            ScoreHeader::Gold};
+}
+
+bool run_was_saved(int position, const SaveSystem::HighScore& run,
+                   const std::vector<SaveSystem::HighScore>& scores) {
+    // Outside the top ten the table does not show the run either way.
+    if (position < 0) return true;
+    if (static_cast<std::size_t>(position) >= scores.size()) return false;
+    const SaveSystem::HighScore& e = scores[static_cast<std::size_t>(position)];
+    return e.score == run.score && e.date == run.date && e.rush == run.rush &&
+           e.served == run.served && e.won == run.won &&
+           std::fabs(e.time - run.time) <= kSavedTimeTolerance;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "game/rules/actions.h"
+#include "game/service/lost_points.h"
+#include "game/service/points.h"
+#include "game/service/run_history.h"
+#include "game/service/scoring.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// How often each of one staff member's rules chose a task.
+struct StaffFired {
+    Role role = Role::Host;
+    std::map<std::string, int> counts;
+};
+
+// How long one staff member paused before each task, from its own rule count.
+struct StaffDecision {
+    Role role = Role::Host;
+    float seconds = 0.f;
+};
+
+// Everything the results screen reports, frozen when the service ends so the service scene can
+// be dropped.
+struct RunResult {
+    int win_score = 0;
+    bool won = false;
+    std::string reason;
+    float time = 0.f;
+    int rush = 1;
+    int spawned = 0;
+    PointsTracker points;
+    ScoreSummary summary;
+    std::vector<StaffFired> fired;
+    std::vector<StaffDecision> decision;
+    int tasks_done = 0;
+    int calms = 0;
+    float thinking_total = 0.f;
+    std::map<Role, int> reset_drops;
+    bool default_rules = false;
+    LostPoints lost_points;
+    RunHistory history;
+    std::vector<float> walkout_times;
+    // The recording of this run in the save folder's "replays" folder (empty when it could not
+    // be written, with the reason in `replay_problem`), and whether this is a recording watched
+    // again, which the high-score table must not count twice.
+    std::string replay_file;
+    std::string replay_problem;
+    bool watched = false;
+};
+
+class Service;
+// The result of a finished service, from the service as it ended.
+RunResult run_result_of(const Service& service);

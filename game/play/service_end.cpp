@@ -1,0 +1,50 @@
+// The end of a service in the window: the result frozen for the results screen.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/game_system.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rules.h"
+#include "game/service/cmp_manager.h"
+#include "game/play/end_scene.h"
+#include "game/play/run_result.h"
+#include "game/service/service_outcome.h"
+#include "game/play/service_scene.h"
+
+RunResult run_result_of(const Service& service) {
+    const ServiceOutcome outcome = outcome_of(service);
+    RunResult result;
+    result.win_score = service.config().win_score;
+    result.won = outcome.won;
+    result.reason = outcome.reason;
+    result.time = outcome.time;
+    result.summary = outcome.summary;
+    result.lost_points = outcome.lost_points;
+    result.rush = service.director->rush;
+    result.spawned = service.director->spawned;
+    result.points = service.points;
+    for (const StaffBrainComponent* brain : service.staff) {
+        result.fired.push_back({brain->role(), brain->fired_counts});
+        result.decision.push_back({brain->role(), decision_time(brain->rules.enabled_count())});
+    }
+    result.tasks_done = service.manager != nullptr ? service.manager->tasks_done : 0;
+    result.calms = service.manager != nullptr ? service.manager->calms : 0;
+    result.thinking_total = service.thinking_total();
+    result.reset_drops = service.reset_drops;
+    result.history = service.history;
+    for (const VisitRecord& v : service.visits)
+        if (v.result == VisitResult::WalkedOut) result.walkout_times.push_back(v.left_at);
+    result.default_rules = is_default_rules(service.rules());
+    return result;
+}
+
+// Freezes what the report needs, since the switch drops this scene.
+void ServiceScene::ended() {
+    RunResult result = run_result_of(*service_);
+    result.replay_file = finish_recording();
+    result.replay_problem = recording_problem_;
+    result.watched = replay_ != nullptr;
+    GameSystem::change_scene(std::make_shared<EndScene>(std::move(result)));
+}

@@ -1,0 +1,155 @@
+// The service and its recordings: where the player's input is read for a running frame, the
+// recording of a live service, and the watching of a recorded one.
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/game_system.h"
+#include "game/common/text_format.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "game/play/play_settings.h"
+#include "game/display/floor_decor.h"
+#include "game/display/frozen_floor.h"
+#include "game/display/hud_text.h"
+#include "game/display/inspect_panel.h"
+#include "game/play/pause_menu.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/replay_recorder.h"
+#include "game/display/service_display.h"
+#include "game/play/service_scene.h"
+#include "game/ui/first_service_overlay.h"
+#include "game/ui/menu_scene.h"
+#include "game/ui/options_panel.h"
+#include "game/ui/rule_editor_panel.h"
+
+namespace {
+
+const sf::Vector2f kBannerPosition(960.f, 150.f);
+const sf::Color kBannerColour(255, 138, 128);
+const sf::Color kEventColour(250, 220, 140);
+constexpr float kEventSeconds = 2.f;
+constexpr unsigned kEventSize = 24;
+const sf::Vector2f kTagPosition(960.f, 990.f);
+const sf::Color kTagInk(250, 220, 140);
+const sf::Color kTagBack(0, 0, 0, 170);
+constexpr unsigned kTagSize = 20;
+constexpr float kTagPad = 6.f;
+
+std::string event_text(const std::string& kind) {
+    if (kind == "pause") return "The player paused here";
+    if (kind == "editor") return "The player opened the rule editor";
+    if (kind == "options") return "The player opened the options";
+    return "The player: " + kind;
+}
+
+}  // namespace
+
+// The line along the bottom of a watched replay: what is shown and the keys that steer it.
+class ReplayBanner {
+public:
+    explicit ReplayBanner(const sf::Font& font) : text_("", font, kTagSize) {
+        text_.setFillColor(kTagInk);
+        back_.setFillColor(kTagBack);
+    }
+
+    void queue(const ReplayPlayer& player) {
+        const std::string line = std::string("Replay ") +
+                                 (player.held() ? "paused" : std::to_string(player.speed()) + "x") +
+                                 "   Space: pause   1-4: speed 1x 2x 4x 8x   Esc: leave";
+        if (line != shown_) {
+            shown_ = line;
+            text_.setString(line);
+            const sf::FloatRect b = text_.getLocalBounds();
+            text_.setOrigin(b.left + b.width / 2.f, b.top + b.height / 2.f);
+            text_.setPosition(kTagPosition);
+            back_.setSize({b.width + 2.f * kTagPad, b.height + 2.f * kTagPad});
+            back_.setOrigin(back_.getSize() / 2.f);
+            back_.setPosition(kTagPosition);
+        }
+        Renderer::queue(&back_);
+        Renderer::queue(&text_);
+    }
+
+private:
+    sf::Text text_;
+    sf::RectangleShape back_;
+    std::string shown_;
+};
+
+ServiceScene::ServiceScene() : debug_(PlaySettings::current().start_debug) {}
+
+ServiceScene::ServiceScene(std::unique_ptr<ReplayPlayer> player)
+    : debug_(PlaySettings::current().start_debug), replay_(std::move(player)) {}
+
+// The panels', the drawing modules' and the recordings' types are complete only here.
+ServiceScene::~ServiceScene() = default;
+
+ManagerInput ServiceScene::read_live_input() const {
+    ManagerInput input;
+    input.set(ManagerInput::kPause, should_pause());
+    input.set(ManagerInput::kEditRules, Input::was_pressed(Input::EditRules));
+    input.set(ManagerInput::kInteract, Input::was_pressed(Input::Interact));
+    input.set(ManagerInput::kCalm, Input::was_pressed(Input::Calm));
+    // A scene driven without a window (tests) has no keyboard: only a window's keys can be held.
+    const bool window = Renderer::has_window();
+    input.set(ManagerInput::kUp, window && Input::is_down(Input::Up));
+    input.set(ManagerInput::kDown, window && Input::is_down(Input::Down));
+    input.set(ManagerInput::kLeft, window && Input::is_down(Input::Left));
+    input.set(ManagerInput::kRight, window && Input::is_down(Input::Right));
+    return input;
+}
+
+void ServiceScene::start_recording() {
+    recorder_.reset();
+    recording_problem_.clear();
+    if (!PlaySettings::current().record_replays || replay_) return;
+    recorder_ = std::make_unique<ServiceRecorder>();
+    recorder_->start(config_);
+}
+
+std::string ServiceScene::finish_recording() {
+    if (!recorder_ || recorder_->finished() || !service_) return "";
+    return recorder_->finish(*service_, recording_problem_);
+}
+
+void ServiceScene::rules_changed() {
+    flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kEventSeconds,
+          kEventSize);
+}
+
+void ServiceScene::recorded_event(const std::string& kind) {
+    flash(kBannerPosition, event_text(kind), kEventColour, kEventSeconds, kEventSize);
+}
+
+void ServiceScene::update_watching() {
+    if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back)) {
+        Log::info(mid_run_stamp(service_->time) + " replay left for the menu");
+        GameSystem::change_scene(std::make_shared<MenuScene>());
+        return;
+    }
+    if (Input::was_pressed(Input::Confirm)) replay_->toggle_hold();
+    const int key = static_cast<int>(Input::last_key_pressed());
+    for (std::size_t i = 0; i < ReplayPlayer::kSpeeds.size(); ++i) {
+        if (key == sf::Keyboard::Num1 + static_cast<int>(i) ||
+            key == sf::Keyboard::Numpad1 + static_cast<int>(i))
+            replay_->set_speed_index(i);
+    }
+    replay_->watch(*service_, *this);
+    if (service_->ended || !replay_->over()) return;
+    // A service given up by its player has no results screen.
+    Log::info(mid_run_stamp(service_->time) + " replay over (" +
+              replay_->replay().summary.reason + ")");
+    GameSystem::change_scene(std::make_shared<MenuScene>());
+}
+
+void ServiceScene::queue_replay_banner() {
+    if (!replay_) return;
+    if (!replay_banner_) replay_banner_ = std::make_unique<ReplayBanner>(font_);
+    replay_banner_->queue(*replay_);
+}

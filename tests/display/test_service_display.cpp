@@ -1,0 +1,243 @@
+#include "game/display/hud_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "game/rules/rule_book.h"
+#include "game/common/fmt_time.h"
+#include "game/display/service_display.h"
+#include "game/service/service.h"
+#include "game/play/service_scene.h"
+
+namespace {
+
+TEST(FmtTime, WholeSecondsAsMinutesAndSeconds) {
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{0.f, "00:00"},    {75.9f, "01:15"}, {59.99f, "00:59"},
+                 {3600.f, "60:00"}, {-3.f, "00:00"},  {-0.5f, "00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(fmt_time(c.seconds), c.text) << c.seconds;
+}
+
+TEST(HudClock, CountsToTheNextRushUntilThePeak) {
+    EXPECT_EQ(hud::clock_text(1, 0.f, 0.f), "next in 02:00\nplayed 00:00");
+    EXPECT_EQ(hud::clock_text(3, 119.5f, 359.5f), "next in 00:00\nplayed 05:59");
+    EXPECT_EQ(hud::clock_text(4, 10.f, 370.f), "peak (steady)\nplayed 06:10");
+    EXPECT_EQ(hud::clock_text(5, 0.f, 500.f), "peak (steady)\nplayed 08:20");
+}
+
+TEST(HudClock, WarmUpCountsDownAndThenDisappears) {
+    EXPECT_EQ(hud::warm_up_text(0.f), "warm-up 02:00");
+    EXPECT_EQ(hud::warm_up_text(119.9f), "warm-up 00:00");
+    EXPECT_EQ(hud::warm_up_text(120.f), "");
+    EXPECT_EQ(hud::warm_up_text(400.f), "");
+}
+
+TEST(HudCounters, TwoLinesOfCounts) {
+    EXPECT_EQ(hud::counters_text(12, 3, 4, 1), "served 12 . walkouts 3\nwaiting 4 . complaints 1");
+}
+
+TEST(HudTrace, EveryRoleInOrderWithADashForNone) {
+    EXPECT_EQ(hud::trace_text({}),
+              "RULE TRACE >  Host: -   .   Waiter: -   .   Runner: -   .   Bartender: -   .   "
+              "Manager: -");
+    const std::map<Role, std::string> fired = {{Role::Manager, "by hand: Greet (T3)"},
+                                               {Role::Waiter, "P2 Seat group (T7)"}};
+    EXPECT_EQ(hud::trace_text(fired),
+              "RULE TRACE >  Host: -   .   Waiter: P2 Seat group (T7)   .   Runner: -   .   "
+              "Bartender: -   .   Manager: by hand: Greet (T3)");
+}
+
+TEST(HudDebug, LinesOf75OrMoreAreCutTo73AndATilde) {
+    const std::string s73(73, 'a');
+    EXPECT_EQ(hud::cut_debug_line(s73), s73);
+    EXPECT_EQ(hud::cut_debug_line(std::string(74, 'b')), std::string(74, 'b'));
+    EXPECT_EQ(hud::cut_debug_line(std::string(75, 'c')), std::string(73, 'c') + "~");
+    EXPECT_EQ(hud::cut_debug_line(std::string(200, 'd')), std::string(73, 'd') + "~");
+    EXPECT_EQ(hud::join_debug_lines({"one", std::string(80, 'x'), "three"}),
+              "one\n" + std::string(73, 'x') + "~\nthree");
+}
+
+TEST(HudDebug, StaffTextGetsItsThinkingBudgetOnTheSecondLine) {
+    const auto one = hud::staff_debug_lines("Host idle", 4, 1.2f);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], "Host idle");
+    const auto two = hud::staff_debug_lines("Waiter walking T4\n   P1 Seat group", 3, 0.85f);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], "Waiter walking T4");
+    EXPECT_EQ(two[1], "   [3r +0.85s] P1 Seat group");
+    // A second line shorter than the indent it replaces must not read past the end.
+    const auto short_rest = hud::staff_debug_lines("Runner\n ", 0, 0.f);
+    ASSERT_EQ(short_rest.size(), 2u);
+    EXPECT_EQ(short_rest[1], "   [0r +0.00s] ");
+}
+
+TEST(HudKitchen, CookingShowsTheFourSoonestThenHowManyMore) {
+    EXPECT_EQ(hud::cooking_text({3.2f}), "cooking: 4s");
+    EXPECT_EQ(hud::cooking_text({12.f, 0.f, -0.4f, 5.01f}), "cooking: 0s 0s 6s 12s");
+    EXPECT_EQ(hud::cooking_text({9.5f, 1.1f, 14.f, 2.f, 7.f, 11.9f}), "cooking: 2s 2s 7s 10s +2");
+}
+
+TEST(HudKitchen, DrinkOrdersAgreeWithTheirCount) {
+    EXPECT_EQ(hud::drink_orders_text(1), "1 drink order");
+    EXPECT_EQ(hud::drink_orders_text(3), "3 drink orders");
+}
+
+TEST(HudScore, BarFractionIsClampedAndNegativeScoresAreRed) {
+    EXPECT_FLOAT_EQ(hud::score_fraction(2500, 5000), 0.5f);
+    EXPECT_FLOAT_EQ(hud::score_fraction(-200, 5000), 0.f);
+    EXPECT_FLOAT_EQ(hud::score_fraction(7000, 5000), 1.f);
+    EXPECT_FLOAT_EQ(hud::score_fraction(0, 5000), 0.f);
+    EXPECT_EQ(hud::score_colour(0), sf::Color(255, 213, 79));
+    EXPECT_EQ(hud::score_colour(4999), sf::Color(255, 213, 79));
+    EXPECT_EQ(hud::score_colour(-1), sf::Color(255, 82, 82));
+}
+
+TEST(HudReputation, GreenAboveSixtyYellowAboveThirtyElseRed) {
+    const sf::Color green(102, 187, 106), yellow(255, 202, 40), red(239, 83, 80);
+    const struct {
+        int reputation;
+        sf::Color colour;
+    } cases[] = {{100, green}, {61, green}, {60, yellow}, {31, yellow},
+                 {30, red},    {0, red},    {-5, red}};
+    for (const auto& c : cases)
+        EXPECT_EQ(hud::reputation_colour(c.reputation), c.colour) << c.reputation;
+}
+
+class HudControls : public ::testing::Test {
+protected:
+    void SetUp() override { Input::reset_for_tests(); }
+    void TearDown() override { Input::reset_for_tests(); }
+};
+
+TEST_F(HudControls, DefaultKeysReadAsTheHouseLine) {
+    EXPECT_EQ(hud::controls_text(),
+              "WASD/arrows move  .  E interact (claim a task in reach)  .  Q calm  .  R edit "
+              "rules  .  Esc pause  .  Tab inspect  .  F1 debug  .  F12 screenshot");
+}
+
+TEST_F(HudControls, RemappedKeysShowAsBound) {
+    Input::set_primary_key(Input::Up, Input::Key::I);
+    Input::set_primary_key(Input::Left, Input::Key::J);
+    Input::set_primary_key(Input::Down, Input::Key::K);
+    Input::set_primary_key(Input::Right, Input::Key::L);
+    Input::set_primary_key(Input::Interact, Input::Key::F);
+    Input::set_primary_key(Input::Calm, Input::Key::C);
+    EXPECT_EQ(hud::controls_text(),
+              "IJKL/arrows move  .  F interact (claim a task in reach)  .  C calm  .  R edit "
+              "rules  .  Esc pause  .  Tab inspect  .  F1 debug  .  F12 screenshot");
+    Input::set_primary_key(Input::Up, Input::Key::Numpad8);
+    EXPECT_EQ(hud::controls_text().substr(0, 22), "Num8 J K L/arrows move");
+}
+
+TEST_F(HudControls, ArrowsAsPrimaryKeysAreNamedOnce) {
+    Input::set_primary_key(Input::Up, Input::Key::Up);
+    Input::set_primary_key(Input::Left, Input::Key::Left);
+    Input::set_primary_key(Input::Down, Input::Key::Down);
+    Input::set_primary_key(Input::Right, Input::Key::Right);
+    EXPECT_EQ(hud::controls_text().substr(0, 12), "arrows move ");
+}
+
+}  // namespace
+
+namespace {
+
+// The evaluation runs services with no display: a service with nobody listening draws nothing,
+// and flashing or playing a sound must not need a font or a device.
+TEST(HudHeadless, AServiceWithoutListenerDrawsNothing) {
+    Service service{ServiceConfig{}};
+    service.start();
+    EXPECT_FALSE(service.is_drawing());
+    service.flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
+    service.play_sound("rush");
+    EXPECT_TRUE(service.advance(0.05f, ManagerInput{}));
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing service on the shipped map, refreshed after its figures are set by hand.
+class HudSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        saved_rules = RuleBook::current();
+        RuleBook::current() = default_rule_sets();
+        scene = std::make_shared<ServiceScene>();
+        scene->load();
+    }
+    void TearDown() override {
+        if (!scene) return;
+        scene->unload();
+        RuleBook::current() = saved_rules;
+    }
+
+    const ServiceDisplay& display() const { return *scene->display(); }
+
+    static float right_edge(const sf::Text& text) {
+        return text.getGlobalBounds().left + text.getGlobalBounds().width;
+    }
+
+    RuleSets saved_rules;
+    std::shared_ptr<ServiceScene> scene;
+};
+
+TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
+    scene->service().points.score = 2500;
+    scene->service().points.reputation = 61;
+    scene->update_hud();
+    EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
+    EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
+    const sf::FloatRect score = display().score_text().getGlobalBounds();
+    EXPECT_NEAR(score.left + score.width / 2.f, 760.f, 1.f);
+    EXPECT_NEAR(score.top, 4.f, 1.f);
+    EXPECT_FLOAT_EQ(display().reputation_bar_fill().getSize().x, 183.f);
+    EXPECT_EQ(display().reputation_bar_fill().getFillColor(), sf::Color(102, 187, 106));
+    EXPECT_EQ(display().reputation_value().getString().toAnsiString(), "61");
+    EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
+    EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
+
+    scene->service().points.score = -40;
+    scene->service().points.reputation = 30;
+    scene->update_hud();
+    EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
+    EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
+    EXPECT_EQ(display().reputation_bar_fill().getFillColor(), sf::Color(239, 83, 80));
+    EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
+}
+
+TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
+    for (int i = 0; i < 12; ++i)
+        scene->service().board.post(TaskType::RESET, nullptr, &scene->service().restaurant.tables.front());
+    scene->set_debug(true);
+    scene->update_hud();
+    const std::string text = display().debug_text().getString().toAnsiString();
+    EXPECT_NE(text.find("Task board (12):"), std::string::npos);
+    EXPECT_NE(text.find("   T10 "), std::string::npos);
+    EXPECT_EQ(text.find("   T11 "), std::string::npos);
+    EXPECT_FLOAT_EQ(display().debug_panel().getSize().y,
+                    display().debug_text().getLocalBounds().height + 24.f);
+    for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        EXPECT_LE(end - start, 74u) << text.substr(start, end - start);
+    }
+}
+
+TEST_F(HudSceneTest, TheDebugPanelNamesItsKeyAsBound) {
+    scene->set_debug(true);
+    scene->update_hud();
+    EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F1)  fps ", 0), 0u);
+    Input::set_primary_key(Input::Debug, Input::Key::F5);
+    scene->update_hud();
+    EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F5)  fps ", 0), 0u);
+    Input::reset_keys();
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "game/save/save_system.h"
+#include "game/play/end_scene.h"
+#include "game/ui/high_scores_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(EndSceneText, PluralAddsAnSExceptForOne) {
+    const std::vector<std::tuple<int, const char*, const char*>> cases = {
+        {1, "group", "1 group"},
+        {0, "task", "0 tasks"},
+        {-1, "walkout", "-1 walkouts"},
+        {2, "complaint", "2 complaints"},
+    };
+    for (const auto& [n, word, text] : cases) EXPECT_EQ(plural(n, word), text);
+}
+
+TEST(EndSceneText, WrapFillsLinesUpToTheWidth) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(wrap("aaa bbb", 7), Lines({"aaa bbb"})) << "an exact fit stays on one line";
+    EXPECT_EQ(wrap("aaa bbb", 6), Lines({"aaa", "bbb"}));
+    EXPECT_EQ(wrap("a verylongword b", 5), Lines({"a", "verylongword", "b"}))
+        << "a word longer than the width keeps a line of its own";
+    EXPECT_EQ(wrap("", 10), Lines());
+    EXPECT_EQ(wrap("a  b", 10), Lines({"a  b"})) << "two spaces make an empty word";
+}
+
+TEST(EndSceneText, WrapOfALongParagraphKeepsEveryWordInOrder) {
+    std::string paragraph;
+    for (int i = 0; paragraph.size() < 300; ++i) {
+        if (!paragraph.empty()) paragraph += " ";
+        paragraph += std::string(1 + i % 7, static_cast<char>('a' + i % 26));
+    }
+    const std::vector<std::string> lines = wrap(paragraph, 140);
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 140u);
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, paragraph);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+        EXPECT_GT(lines[i].size() + 1 + next_word.size(), 140u) << "line " << i << " closed early";
+    }
+}
+
+TEST(EndSceneText, AdviceComesWithAFirstLossOrTheHouseRules) {
+    const std::string tip = "Tip:";
+    const std::string house = "You played with the house default rules, which usually lose.";
+    struct Case {
+        bool won, lost_before, default_rules;
+        std::string opening;  // empty: no advice
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, tip}, {false, false, true, house}, {false, true, true, house},
+        {false, true, false, ""},   {true, false, false, ""},    {true, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = advice_text(c.won, c.lost_before, c.default_rules);
+        EXPECT_EQ(advice.substr(0, c.opening.size()), c.opening);
+        EXPECT_EQ(advice.empty(), c.opening.empty());
+    }
+    EXPECT_EQ(advice_text(false, false, false),
+              "Tip: Press Edit rules and change them: put urgent jobs first, add an idle helper "
+              "for each role, check Complainers early, and keep each list short (every rule past "
+              "2 makes that role slower to decide).");
+}
+
+TEST(EndSceneText, ScoreHeaderNamesAFirstRunANewBestAndAFailedSave) {
+    constexpr std::nullopt_t kEmpty = std::nullopt;
+    struct Case {
+        int position;
+        std::optional<int> previous_best;
+        bool saved;
+        const char* text;
+        ScoreHeader::Tone tone;
+    };
+    const std::vector<Case> cases = {
+        {0, kEmpty, true, "High scores  -  first run saved", ScoreHeader::Gold},
+        // A best of -1 is an old score, not an empty table.
+        {0, -1, true, "High scores  -  New high score!", ScoreHeader::Gold},
+        {0, -40, true, "High scores  -  New high score!", ScoreHeader::Gold},
+        {0, 300, true, "High scores  -  New high score!", ScoreHeader::Gold},
+        {1, 500, true, "High scores", ScoreHeader::Plain},
+        {-1, 900, true, "High scores", ScoreHeader::Plain},
+        {0, kEmpty, false, "High scores  -  this run could not be saved", ScoreHeader::Warning},
+        {-1, 900, false, "High scores  -  this run could not be saved", ScoreHeader::Warning},
+    };
+    for (const Case& c : cases) {
+        const ScoreHeader h = score_header(c.position, c.previous_best, c.saved);
+        EXPECT_EQ(h.text, c.text) << c.position << " " << c.previous_best.value_or(-999) << " "
+                                  << c.saved;
+        EXPECT_EQ(h.tone, c.tone) << c.text;
+    }
+}
+
+SaveSystem::HighScore score(int points, bool won = true) {
+    SaveSystem::HighScore e;
+    e.score = points;
+    e.date = "13/12/2026";
+    e.rush = 2;
+    e.served = 4;
+    e.won = won;
+    e.time = 127.004f;
+    return e;
+}
+
+TEST(EndSceneText, ASavedRunIsFoundAtItsPositionInTheReloadedTable) {
+    SaveSystem::HighScore reloaded = score(498);
+    reloaded.time = 127.f;  // written with two decimals
+    EXPECT_TRUE(run_was_saved(0, score(498), {reloaded}));
+    EXPECT_TRUE(run_was_saved(1, score(498), {score(600), reloaded}));
+    EXPECT_TRUE(run_was_saved(-1, score(498), {})) << "outside the top ten nothing is shown";
+    EXPECT_FALSE(run_was_saved(0, score(498), {})) << "the write failed on an empty table";
+    EXPECT_FALSE(run_was_saved(0, score(498), {score(300)})) << "the old table is still there";
+    EXPECT_FALSE(run_was_saved(0, score(498, false), {reloaded}));
+}
+
+// The whole report over a save folder of its own.
+class EndSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        Input::reset_for_tests();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("end_scene_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        SaveSystem::init(dir, dir);
+    }
+
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    static RunResult lost_run(int points) {
+        RunResult r;
+        r.won = false;
+        r.reason = "Score fell below 0 after the first 120 s";
+        r.time = 120.f;
+        r.points.score = points;
+        r.points.by_source = {12, 0, 0, -45, 0, 0};
+        r.fired.push_back({Role::Host, {{std::string(30, 'x'), 3}}});
+        r.fired.push_back({Role::Waiter, {}});
+        return r;
+    }
+
+    const sf::Text* find(const EndScene& scene, const std::string& s) const {
+        for (const auto& t : scene.texts) {
+            if (t.getString().toAnsiString() == s) return &t;
+        }
+        return nullptr;
+    }
+
+    int gold_rows(const EndScene& scene) const {
+        int n = 0;
+        for (const auto& t : scene.texts) {
+            if (t.getCharacterSize() == 14 && t.getFillColor() == sf::Color(255, 213, 79)) ++n;
+        }
+        return n;
+    }
+
+    std::filesystem::path dir;
+};
+
+const sf::Color kGold(255, 213, 79);
+
+TEST_F(EndSceneTest, AFirstLostRunIsSavedWithTipsAndHighlighted) {
+    EndScene scene(lost_run(-85));
+    scene.load();
+    const sf::Text* header = find(scene, "High scores  -  first run saved");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getFillColor(), kGold);
+    EXPECT_EQ(gold_rows(scene), 1);
+    EXPECT_TRUE(SaveSystem::has_lost_before());
+    bool tip = false;
+    for (const auto& t : scene.texts)
+        tip = tip || t.getString().toAnsiString().rfind("Tip:", 0) == 0;
+    EXPECT_TRUE(tip);
+
+    ASSERT_NE(find(scene, "+12"), nullptr);
+    EXPECT_EQ(find(scene, "+12")->getFillColor(), sf::Color(105, 240, 174));
+    ASSERT_NE(find(scene, "-45"), nullptr);
+    EXPECT_EQ(find(scene, "-45")->getFillColor(), sf::Color(255, 138, 128));
+    EXPECT_EQ(find(scene, "0")->getFillColor(), sf::Color(105, 240, 174));
+    EXPECT_NE(find(scene, std::string(22, 'x') + "~ x3"), nullptr);
+    const sf::Text* none = find(scene, "no rule fired");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getPosition().x, 440.f) << "under the second column";
+    EXPECT_NE(find(scene, "Greet      10 s        -          -"), nullptr)
+        << "a stage nobody reached";
+}
+
+TEST_F(EndSceneTest, ASecondLossWithOwnRulesGetsNoTipAndATieRanksSecond) {
+    SaveSystem::record_high_score(score(-85, false), nullptr);
+    EndScene scene(lost_run(-85));
+    scene.load();
+    const sf::Text* header = find(scene, "High scores");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getFillColor(), sf::Color(236, 239, 241));
+    for (const auto& t : scene.texts) {
+        EXPECT_NE(t.getString().toAnsiString().rfind("Tip:", 0), 0u);
+        if (t.getCharacterSize() == 14 && t.getFillColor() == kGold) {
+            EXPECT_EQ(t.getString().toAnsiString().substr(0, 3), " 2.");
+        }
+    }
+    EXPECT_EQ(gold_rows(scene), 1);
+}
+
+TEST_F(EndSceneTest, BeatingAnOldBestOfMinusOneIsANewHighScore) {
+    SaveSystem::record_high_score(score(-1, false), nullptr);
+    EndScene scene(lost_run(5));
+    scene.load();
+    EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);
+    EXPECT_NE(find(scene, "High scores  -  New high score!"), nullptr);
+}
+
+TEST_F(EndSceneTest, ARunBelowTenBetterOnesIsNotListed) {
+    for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(score(100 + i), nullptr);
+    EndScene scene(lost_run(50));
+    scene.load();
+    EXPECT_NE(find(scene, "High scores"), nullptr);
+    EXPECT_EQ(gold_rows(scene), 0);
+    EXPECT_NE(find(scene, "This run (50) is not in the top 10."), nullptr);
+}
+
+TEST_F(EndSceneTest, ARunThatCouldNotBeWrittenDoesNotClaimToBeSaved) {
+    // A folder where the temporary file must go makes every write fail.
+    std::filesystem::create_directories(SaveSystem::scores_path().string() + ".tmp");
+    EndScene scene(lost_run(-85));
+    scene.load();
+    EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);
+    const sf::Text* header = find(scene, "High scores  -  this run could not be saved");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->getFillColor(), sf::Color(255, 138, 128));
+    EXPECT_EQ(gold_rows(scene), 0);
+}
+
+}  // namespace
