@@ -184,7 +184,7 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
     float best = std::numeric_limits<float>::infinity();
     for (const TaskPtr& t : scene.board.tasks) {
         if (!scene.board.is_valid(*t)) continue;
-        const std::vector<Leg> steps = scene.board.legs(t);
+        const std::vector<Leg>& steps = scene.board.legs(t);
         sf::Vector2<int> place;
         if (steps.empty() || !in_reach(*t, steps.front()) ||
             !scene.board.leg_tile(*t, steps.front(), place)) {
