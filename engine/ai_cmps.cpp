@@ -346,6 +346,7 @@ void StateMachineComponent::change_state(const std::string& name) {
     }
     current = next;
     current_state_name = name;
+    ++changes;
     time_in_state = 0.f;
     next->enter(parent);
 }

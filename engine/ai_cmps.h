@@ -179,12 +179,16 @@ public:
 
     const std::string& current_name() const { return current_state_name; }
     float state_time() const { return time_in_state; }
+    // Counts the changes made: whoever derives something from the current name can tell when to
+    // derive it again without comparing names.
+    std::uint64_t change_count() const { return changes; }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<State>> states;
     std::shared_ptr<State> current;
     std::string current_state_name;
     float time_in_state = 0.f;
+    std::uint64_t changes = 0;
     // Set while the current state's exit runs.
     bool exiting = false;
 };

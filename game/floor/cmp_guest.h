@@ -6,6 +6,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -33,6 +34,21 @@ constexpr const char* kBill = "bill";
 constexpr const char* kLeft = "left";
 constexpr const char* kWalkout = "walkout";
 }  // namespace guest_state
+
+// The state of a guest group's machine as a value: Other for a name outside the list above,
+// None without a state.
+enum class GuestPhase : std::uint8_t {
+    None,
+    Door,
+    Greeted,
+    Seated,
+    Ordered,
+    Eating,
+    Bill,
+    Left,
+    Walkout,
+    Other
+};
 
 // Drain multiplier, label and member colour of each kind of guest.
 float guest_drain_multiplier(GuestType type);
@@ -82,6 +98,8 @@ public:
     // Where workers walk to for this group: its table's spot, its queue spot, or where it stands.
     sf::Vector2<int> tile() const;
     const std::string& state() const;
+    // The same as state(), cheap to ask every frame: the name is read again only after a change.
+    GuestPhase phase() const;
     float state_time() const;
     Entity* entity() const { return parent; }
     sf::Vector2f position() const;
@@ -141,6 +159,10 @@ private:
     void draw_labels(sf::Vector2f anchor);
 
     Entity* trail_owner = nullptr;
+    // What phase() last read, and from which machine after how many changes.
+    mutable GuestPhase phase_ = GuestPhase::None;
+    mutable const StateMachineComponent* phase_machine_ = nullptr;
+    mutable std::uint64_t phase_changes_ = 0;
     std::vector<sf::CircleShape> members;
     sf::RectangleShape bar_back;
     sf::RectangleShape bar_fill;

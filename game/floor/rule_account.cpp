@@ -99,7 +99,7 @@ float scene_figure(FalseReason why, const ServiceScene& scene) {
 bool waits_for_table(const Task& task, const ServiceScene& scene) {
     const GuestGroupComponent* g = task.group;
     return task.type == TaskType::SEAT && g && g->is_active() && !task.chosen_table &&
-           g->state() == guest_state::kGreeted && !scene.restaurant.has_free_table_for(g->size);
+           g->phase() == GuestPhase::Greeted && !scene.restaurant.has_free_table_for(g->size);
 }
 
 // What the board holds for one rule, gathered in one pass.

@@ -1,6 +1,5 @@
 #include "game/floor/task_board.h"
 
-
 #include "game/floor/cmp_guest.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/conditions.h"
@@ -15,12 +14,12 @@ constexpr float kShortStep = 0.3f;
 // An ordinary group is asked how the food is only after it has had time to taste it.
 constexpr float kCheckAfterFood = 10.f;
 
-bool in_state(const GuestGroupComponent& group, const char* name) { return group.state() == name; }
+bool in_state(const GuestGroupComponent& group, GuestPhase phase) { return group.phase() == phase; }
 
 bool can_check(const GuestGroupComponent& g) {
     if (g.checked_on) return false;
-    const bool at_table = in_state(g, guest_state::kSeated) || in_state(g, guest_state::kOrdered) ||
-                          in_state(g, guest_state::kEating) || in_state(g, guest_state::kBill);
+    const bool at_table = in_state(g, GuestPhase::Seated) || in_state(g, GuestPhase::Ordered) ||
+                          in_state(g, GuestPhase::Eating) || in_state(g, GuestPhase::Bill);
     if (!at_table) return false;
     if (g.type == GuestType::Complainer) return true;
     return g.food_state == ItemState::Served && g.food_served_for >= kCheckAfterFood;
@@ -35,16 +34,16 @@ bool group_task_valid(const Task& task, const GuestGroupComponent& g, const Rest
     if (!g.is_active()) return false;
     switch (task.type) {
         case TaskType::GREET:
-            return in_state(g, guest_state::kDoor);
+            return in_state(g, GuestPhase::Door);
         case TaskType::SEAT:
-            return in_state(g, guest_state::kGreeted) &&
+            return in_state(g, GuestPhase::Greeted) &&
                    (task.chosen_table != nullptr || r.has_free_table_for(g.size));
         case TaskType::ORDER:
-            return in_state(g, guest_state::kSeated);
+            return in_state(g, GuestPhase::Seated);
         case TaskType::CHECK:
             return can_check(g);
         case TaskType::BILL:
-            return in_state(g, guest_state::kBill);
+            return in_state(g, GuestPhase::Bill);
         case TaskType::DRINKS:
             return g.drink_state == ItemState::Ordered;
         case TaskType::SERVE_FOOD:
@@ -66,7 +65,7 @@ bool reset_valid(const Task& task) {
 void undo_progress(Task& task) {
     GuestGroupComponent* g = task.group;
     if (task.type == TaskType::SEAT && task.chosen_table && g &&
-        in_state(*g, guest_state::kGreeted)) {
+        in_state(*g, GuestPhase::Greeted)) {
         task.chosen_table->reserved_for = nullptr;
         task.chosen_table = nullptr;
         g->escort = nullptr;
@@ -170,8 +169,8 @@ std::vector<Leg> make_legs(Task* task, ServiceScene& scene) {
     const TaskType type = task->type;
     switch (type) {
         case TaskType::GREET:
-            return {at_group(action_info(type).seconds,
-                             on_group(task, &GuestGroupComponent::greet))};
+            return {
+                at_group(action_info(type).seconds, on_group(task, &GuestGroupComponent::greet))};
         case TaskType::SEAT:
             return seat_legs(task);
         case TaskType::ORDER:
