@@ -289,8 +289,10 @@ sf::Vector2f PathfindingComponent::separated(const sf::Vector2f& desired,
     return SteeringBehaviours::blend(desired, push, tuning[kSeparationWeight] * f);
 }
 
-std::vector<sf::Vector2f> PathfindingComponent::neighbours_of(const sf::Vector2f& position) const {
-    std::vector<sf::Vector2f> out;
+const std::vector<sf::Vector2f>& PathfindingComponent::neighbours_of(
+    const sf::Vector2f& position) const {
+    std::vector<sf::Vector2f>& out = neighbours;
+    out.clear();
     const float r = tuning[kSeparationRadius];
     for (const AgentTagComponent* agent : AgentTagComponent::all()) {
         if (!agent->active || agent->get_entity() == parent) continue;

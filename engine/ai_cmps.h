@@ -135,7 +135,7 @@ private:
     // The velocity, slowed if needed so that one frame of dt does not carry the character
     // past a target d away.
     static sf::Vector2f within_reach(const sf::Vector2f& velocity, float d, float dt);
-    std::vector<sf::Vector2f> neighbours_of(const sf::Vector2f& position) const;
+    const std::vector<sf::Vector2f>& neighbours_of(const sf::Vector2f& position) const;
 
     std::vector<sf::Vector2<int>> path;
     std::size_t index = 0;
@@ -147,6 +147,8 @@ private:
     // Set by a replan: the next distance only sets a new baseline and must not count as
     // progress, or a character pinned on a route that replans to itself would never be nudged.
     bool rebaseline = false;
+    // Refilled by neighbours_of() each frame; kept to spare an allocation per frame.
+    mutable std::vector<sf::Vector2f> neighbours;
 };
 
 // ---------------------------------------------------------------------------------------------

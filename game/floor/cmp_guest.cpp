@@ -333,13 +333,11 @@ const std::string& GuestGroupComponent::state() const {
     return machine ? machine->current_name() : kNoState;
 }
 
-GuestPhase GuestGroupComponent::phase() const {
+GuestPhase GuestGroupComponent::read_phase() const {
     if (!machine) return GuestPhase::None;
-    if (machine != phase_machine_ || machine->change_count() != phase_changes_) {
-        phase_ = phase_named(machine->current_name());
-        phase_machine_ = machine;
-        phase_changes_ = machine->change_count();
-    }
+    phase_ = phase_named(machine->current_name());
+    phase_machine_ = machine;
+    phase_changes_ = machine->change_count();
     return phase_;
 }
 

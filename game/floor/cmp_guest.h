@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ai_cmps.h"
 #include "engine/ecm.h"
 #include "game/floor/visit.h"
 #include "game/rules/actions.h"
@@ -20,7 +21,6 @@
 class AgentTagComponent;
 class PhysicsComponent;
 class ServiceScene;
-class StateMachineComponent;
 struct Table;
 
 // State names of a guest group's machine.
@@ -99,7 +99,11 @@ public:
     sf::Vector2<int> tile() const;
     const std::string& state() const;
     // The same as state(), cheap to ask every frame: the name is read again only after a change.
-    GuestPhase phase() const;
+    GuestPhase phase() const {
+        if (machine && machine == phase_machine_ && machine->change_count() == phase_changes_)
+            return phase_;
+        return read_phase();
+    }
     float state_time() const;
     Entity* entity() const { return parent; }
     sf::Vector2f position() const;
@@ -152,7 +156,8 @@ private:
     void finish_eating();
     void move(float dt);
     void steer();
-    std::vector<sf::Vector2f> neighbour_positions() const;
+    const std::vector<sf::Vector2f>& neighbour_positions() const;
+    GuestPhase read_phase() const;
     void setup_drawing();
     void draw_members();
     void draw_bars(sf::Vector2f anchor);
@@ -163,6 +168,8 @@ private:
     mutable GuestPhase phase_ = GuestPhase::None;
     mutable const StateMachineComponent* phase_machine_ = nullptr;
     mutable std::uint64_t phase_changes_ = 0;
+    // Refilled by neighbour_positions() each frame; kept to spare an allocation per frame.
+    mutable std::vector<sf::Vector2f> neighbours_;
     std::vector<sf::CircleShape> members;
     sf::RectangleShape bar_back;
     sf::RectangleShape bar_fill;

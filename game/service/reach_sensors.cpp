@@ -17,7 +17,10 @@ constexpr int kTileSpan = 3;
 constexpr std::uint64_t kSensorCategory = 8;
 constexpr std::uint64_t kProbeCategory = 16;
 
-const Table* table_numbered(const Restaurant& restaurant, int number) {
+// The sensors are made in the order of the tables, so the entry's own place is tried first.
+const Table* table_numbered(const Restaurant& restaurant, int number, std::size_t hint) {
+    if (hint < restaurant.tables.size() && restaurant.tables[hint].number == number)
+        return &restaurant.tables[hint];
     for (const Table& t : restaurant.tables) {
         if (t.number == number) return &t;
     }
@@ -93,7 +96,7 @@ bool ReachSensors::tile_in_reach(sf::Vector2<int> tile, bool& known) const {
 void ReachSensors::check_against_grid(sf::Vector2<int> probe_tile, const Restaurant& restaurant) {
     ++checks;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool by_grid = grid_in_reach(entries[i], probe_tile, restaurant);
+        const bool by_grid = grid_in_reach(entries[i], i, probe_tile, restaurant);
         if (by_grid != (touching.count(i) > 0)) {
             ++mismatches;  // one per call, however many sensors disagree
             return;
@@ -101,13 +104,13 @@ void ReachSensors::check_against_grid(sf::Vector2<int> probe_tile, const Restaur
     }
 }
 
-bool ReachSensors::grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
+bool ReachSensors::grid_in_reach(const Entry& entry, std::size_t index, sf::Vector2<int> probe_tile,
                                  const Restaurant& restaurant) const {
     if (!entry.is_table) {
         return std::abs(entry.tile.x - probe_tile.x) < 2 &&
                std::abs(entry.tile.y - probe_tile.y) < 2;
     }
-    const Table* t = table_numbered(restaurant, entry.table_number);
+    const Table* t = table_numbered(restaurant, entry.table_number, index);
     return t && probe_tile.x >= t->min_x - 1 && probe_tile.x <= t->max_x + 1 &&
            probe_tile.y >= t->min_y - 1 && probe_tile.y <= t->max_y + 1;
 }

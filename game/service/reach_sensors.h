@@ -43,6 +43,6 @@ public:
     std::uint32_t events = 0;
 
 private:
-    bool grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
+    bool grid_in_reach(const Entry& entry, std::size_t index, sf::Vector2<int> probe_tile,
                        const Restaurant& restaurant) const;
 };
