@@ -186,8 +186,14 @@ public:
     std::uint64_t change_count() const { return changes; }
 
 private:
+    class RunningGuard;
+    // Keeps a state let go of while a state runs until that run is over.
+    void retire(std::shared_ptr<State> state);
+
     std::unordered_map<std::string, std::shared_ptr<State>> states;
     std::shared_ptr<State> current;
+    std::vector<std::shared_ptr<State>> retired;
+    int running_depth = 0;
     std::string current_state_name;
     float time_in_state = 0.f;
     std::uint64_t changes = 0;

@@ -22,9 +22,8 @@ void Entity::set_for_delete() {
 void Entity::update(const float& dt) {
     if (!alive) return;
     // Index loop on purpose: a component may add components while it updates, and those run
-    // in the same pass. Only the sweep below takes a component out of the list, and the entity
-    // manager holds the entity through its update, so the list's own pointer keeps each
-    // component alive: no counted copy is needed.
+    // in the same pass. Only the sweep below takes a component out of the list, so the list's
+    // own pointer keeps each one alive through its update: no counted copy is needed.
     for (std::size_t i = 0; i < components.size(); ++i) components[i]->update(dt);
     erase_marked(components);
 }
@@ -39,12 +38,9 @@ void Entity::render() {
 
 void EntityManager::update(const float& dt) {
     // Entities made during the pass are updated in the same pass, so the length is re-read.
-    // The copy keeps an entity, and with it its components, alive should the scene be emptied
-    // while it updates.
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        auto keep = list[i];
-        keep->update(dt);
-    }
+    // Entities leave the list only in the sweep below and when the scene unloads, which happens
+    // between updates, so the list's own pointer keeps each one alive while it updates.
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->update(dt);
     erase_marked(list);
 }
 
