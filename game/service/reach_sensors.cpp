@@ -50,6 +50,7 @@ void ReachSensors::build(const Restaurant& restaurant, PhysicsComponent& body) {
 }
 
 void ReachSensors::clear() {
+    last_ = LastCheck{};
     entries.clear();
     touching.clear();
     probe = ShapeId{};
@@ -93,15 +94,29 @@ bool ReachSensors::tile_in_reach(sf::Vector2<int> tile, bool& known) const {
     return false;
 }
 
+// Asked every frame, mostly with the Manager on the same tile and the same sensors touched as
+// the frame before: then the answer is the one already found. The tables do not move during a
+// service, and the restaurant is rebuilt only with new sensors.
 void ReachSensors::check_against_grid(sf::Vector2<int> probe_tile, const Restaurant& restaurant) {
     ++checks;
+    if (!last_.valid || last_.probe_tile != probe_tile || last_.restaurant != &restaurant ||
+        last_.entries != entries.size() || last_.touching != touching) {
+        last_.mismatch = grid_disagrees(probe_tile, restaurant);
+        last_.probe_tile = probe_tile;
+        last_.restaurant = &restaurant;
+        last_.entries = entries.size();
+        last_.touching = touching;
+        last_.valid = true;
+    }
+    if (last_.mismatch) ++mismatches;  // one per call, however many sensors disagree
+}
+
+bool ReachSensors::grid_disagrees(sf::Vector2<int> probe_tile, const Restaurant& restaurant) const {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool by_grid = grid_in_reach(entries[i], i, probe_tile, restaurant);
-        if (by_grid != (touching.count(i) > 0)) {
-            ++mismatches;  // one per call, however many sensors disagree
-            return;
-        }
+        if (by_grid != (touching.count(i) > 0)) return true;
     }
+    return false;
 }
 
 bool ReachSensors::grid_in_reach(const Entry& entry, std::size_t index, sf::Vector2<int> probe_tile,
