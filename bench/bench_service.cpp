@@ -35,6 +35,7 @@ constexpr int kHeadlessServices = 5;
 // Rush 1 is the service's first two minutes; several seeds make the figure steadier.
 constexpr float kRushOneEnds = 120.f;
 constexpr std::uint32_t kRushOneSeeds = 10;
+constexpr float kWarmUpSeconds = 30.f;
 // The peak rush speed is taken over the whole of rush 4.
 constexpr float kPeakStretch = 120.f;
 constexpr std::uint32_t kMaxSeedsTried = 20;
@@ -91,9 +92,21 @@ void report_peak_update(bool keep_accounts) {
 double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
 double cpu_seconds_now() { return cpu_ms_now() / 1000.0; }
 
+// Plays a little of a service untimed, so that what the process does once (opening the sound
+// device at the first sound, loading the font) is not counted as simulation.
+void warm_up() {
+    ServiceScene::seed_offset = 0;
+    std::srand(0);
+    auto scene = std::make_shared<ServiceScene>(false);
+    scene->load();
+    while (!scene->has_ended() && scene->time < kWarmUpSeconds) step(*scene);
+    scene->unload();
+}
+
 // Simulated seconds per second of processor time, the figure that does not depend on what else
 // the machine is doing: the first rush of several services.
 void report_rush_one() {
+    warm_up();
     double simulated = 0.0;
     double cpu = 0.0;
     for (std::uint32_t seed = 0; seed < kRushOneSeeds; ++seed) {

@@ -188,11 +188,11 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
     const sf::Vector2<int> here = tile();
     float best = std::numeric_limits<float>::infinity();
     for (const TaskPtr& t : scene.board.tasks) {
-        if (!scene.board.is_valid(*t)) continue;
+        // Reach first: most tasks are out of it, and both tests only read.
         const std::vector<Leg>& steps = scene.board.legs(t);
         sf::Vector2<int> place;
         if (steps.empty() || !in_reach_from(here, *t, steps.front()) ||
-            !scene.board.leg_tile(*t, steps.front(), place)) {
+            !scene.board.is_valid(*t) || !scene.board.leg_tile(*t, steps.front(), place)) {
             continue;
         }
         float score = distance(at, LevelSystem::get_tile_centre(place));
