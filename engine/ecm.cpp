@@ -13,6 +13,11 @@ void erase_marked(std::vector<std::shared_ptr<T>>& items) {
 
 }  // namespace
 
+void Component::set_for_delete() {
+    for_deletion = true;
+    if (parent) parent->sweep_due = true;
+}
+
 void Entity::set_for_delete() {
     for_deletion = true;
     alive = false;
@@ -25,6 +30,8 @@ void Entity::update(const float& dt) {
     // in the same pass. Only the sweep below takes a component out of the list, so the list's
     // own pointer keeps each one alive through its update: no counted copy is needed.
     for (std::size_t i = 0; i < components.size(); ++i) components[i]->update(dt);
+    if (!sweep_due) return;
+    sweep_due = false;
     erase_marked(components);
 }
 

@@ -191,8 +191,8 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
         // Reach first: most tasks are out of it, and both tests only read.
         const std::vector<Leg>& steps = scene.board.legs(t);
         sf::Vector2<int> place;
-        if (steps.empty() || !in_reach_from(here, *t, steps.front()) ||
-            !scene.board.is_valid(*t) || !scene.board.leg_tile(*t, steps.front(), place)) {
+        if (steps.empty() || !in_reach_from(here, *t, steps.front()) || !scene.board.is_valid(*t) ||
+            !scene.board.leg_tile(*t, steps.front(), place)) {
             continue;
         }
         float score = distance(at, LevelSystem::get_tile_centre(place));
