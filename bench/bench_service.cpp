@@ -1,6 +1,7 @@
-// How much a busy service costs: one frame's update at the peak of rush 4, the speed of a
-// headless evaluation, and (with a display) the drawing of a peak-rush frame against an empty
-// one. A timed driver that prints its figures; run it from the build folder.
+// How much a busy service costs: one frame's update at the peak of rush 4, the simulated seconds
+// per processor second at rush 1 and at the peak of rush 4, the speed of a headless evaluation,
+// and (with a display) the drawing of a peak-rush frame against an empty one. A timed driver that
+// prints its figures; run it from the build folder.
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench/draw_counter.h"
@@ -19,11 +21,11 @@
 #include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/startup_rules.h"
-#include "game/evaluation/evaluation.h"
-#include "game/rules/rule_book.h"
+#include "game/evaluation/headless_service.h"
 #include "game/play/play_settings.h"
-#include "game/service/service.h"
 #include "game/play/service_scene.h"
+#include "game/rules/rule_book.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -33,6 +35,12 @@ constexpr float kPeakStarts = 360.f;  // rush 4
 constexpr int kPeakFrames = 1800;
 constexpr int kDrawFrames = 300;
 constexpr int kHeadlessServices = 5;
+// Rush 1 is the service's first two minutes; several seeds make the figure steadier.
+constexpr float kRushOneEnds = 120.f;
+constexpr std::uint32_t kRushOneSeeds = 10;
+constexpr float kWarmUpSeconds = 30.f;
+// The peak rush speed is taken over the whole of rush 4.
+constexpr float kPeakStretch = 120.f;
 constexpr std::uint32_t kMaxSeedsTried = 20;
 
 double ms_since(Clock::time_point start) {
@@ -45,13 +53,19 @@ ServiceConfig config_for(std::uint32_t seed) {
     return headless_config(seed, kUnreachableScore, RuleBook::current(), kStep);
 }
 
+std::unique_ptr<Service> started(std::uint32_t seed) {
+    auto service = std::make_unique<Service>(config_for(seed));
+    service->start();
+    return service;
+}
+
+void step(Service& service) { service.advance(kStep, ManagerInput{}); }
+
 // A headless service that is still running at the peak, or null when no seed tried gets there.
 std::unique_ptr<Service> service_at_peak() {
     for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
-        auto service = std::make_unique<Service>(config_for(seed));
-        service->start();
-        while (!service->has_ended() && service->time < kPeakStarts)
-            service->advance(kStep, ManagerInput{});
+        auto service = started(seed);
+        while (!service->has_ended() && service->time < kPeakStarts) step(*service);
         if (!service->has_ended()) return service;
     }
     return nullptr;
@@ -86,7 +100,7 @@ void report_peak_update(bool keep_accounts) {
     std::vector<double> times;
     for (int i = 0; i < kPeakFrames && !scene->has_ended(); ++i) {
         const auto start = Clock::now();
-        scene->advance(kStep, ManagerInput{});
+        step(*scene);
         times.push_back(ms_since(start));
     }
     std::sort(times.begin(), times.end());
@@ -97,6 +111,51 @@ void report_peak_update(bool keep_accounts) {
         "over %zu frames\n",
         keep_accounts ? "kept" : "not kept", scene->director->rush, scene->groups.size(), mean, p99,
         times.size());
+}
+
+double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
+double cpu_seconds_now() { return cpu_ms_now() / 1000.0; }
+
+// Plays a little of a service untimed, so that what the process does once (opening the sound
+// device at the first sound, loading the font) is not counted as simulation.
+void warm_up() {
+    auto scene = started(0);
+    while (!scene->has_ended() && scene->time < kWarmUpSeconds) step(*scene);
+}
+
+// Simulated seconds per second of processor time, the figure that does not depend on what else
+// the machine is doing: the first rush of several services.
+void report_rush_one() {
+    warm_up();
+    double simulated = 0.0;
+    double cpu = 0.0;
+    for (std::uint32_t seed = 0; seed < kRushOneSeeds; ++seed) {
+        auto scene = started(seed);
+        const double start = cpu_seconds_now();
+        while (!scene->has_ended() && scene->time < kRushOneEnds) step(*scene);
+        cpu += cpu_seconds_now() - start;
+        simulated += scene->time;
+    }
+    std::printf("rush 1: %.0f simulated seconds per processor second (%u services, %.0f s)\n",
+                simulated / cpu, kRushOneSeeds, simulated);
+}
+
+// The same figure over the whole of rush 4, where the pace stops rising.
+void report_peak_speed() {
+    auto scene = service_at_peak();
+    if (!scene) {
+        std::printf("peak of rush 4: no seed reached it\n");
+        return;
+    }
+    const float from = scene->time;
+    const int rush = scene->director->rush;
+    const double start = cpu_seconds_now();
+    while (!scene->has_ended() && scene->time < from + kPeakStretch) step(*scene);
+    const double spent = cpu_seconds_now() - start;
+    std::printf(
+        "peak of rush %d: %.0f simulated seconds per processor second (%zu groups on the floor "
+        "at its end, %.0f s)\n",
+        rush, (scene->time - from) / spent, scene->groups.size(), scene->time - from);
 }
 
 void report_headless_speed() {
@@ -118,8 +177,6 @@ struct FrameCost {
     double cpu_ms;  // processor time of the whole process, the renderer's threads included
     double draws;
 };
-
-double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
 
 FrameCost measure_frames(sf::RenderWindow& window, Scene& scene) {
     const std::uint64_t draws_before = draw_calls();
@@ -179,12 +236,28 @@ void report_drawing() {
 
 }  // namespace
 
-int main() {
+// With a part's name (rush1, peak, headless), only that part runs: a whole-process timer can
+// then compare one part between two builds.
+int main(int argc, char** argv) {
     Log::set_console_info(false);
     install_rule_preset("good");
-    report_peak_update(false);
-    report_peak_update(true);
-    report_headless_speed();
-    report_drawing();
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only == "rush1") {
+        report_rush_one();
+    } else if (only == "peak") {
+        report_peak_speed();
+    } else if (only == "headless") {
+        report_headless_speed();
+    } else if (!only.empty()) {
+        std::fprintf(stderr, "usage: bench_service [rush1|peak|headless]\n");
+        return 2;
+    } else {
+        report_peak_update(false);
+        report_peak_update(true);
+        report_rush_one();
+        report_peak_speed();
+        report_headless_speed();
+        report_drawing();
+    }
     return 0;
 }

@@ -289,8 +289,10 @@ sf::Vector2f PathfindingComponent::separated(const sf::Vector2f& desired,
     return SteeringBehaviours::blend(desired, push, tuning[kSeparationWeight] * f);
 }
 
-std::vector<sf::Vector2f> PathfindingComponent::neighbours_of(const sf::Vector2f& position) const {
-    std::vector<sf::Vector2f> out;
+const std::vector<sf::Vector2f>& PathfindingComponent::neighbours_of(
+    const sf::Vector2f& position) const {
+    std::vector<sf::Vector2f>& out = neighbours;
+    out.clear();
     const float r = tuning[kSeparationRadius];
     for (const AgentTagComponent* agent : AgentTagComponent::all()) {
         if (!agent->active || agent->get_entity() == parent) continue;
@@ -306,18 +308,47 @@ std::vector<sf::Vector2f> PathfindingComponent::neighbours_of(const sf::Vector2f
 
 StateMachineComponent::StateMachineComponent(Entity* p) : Component(p) {}
 
+// A state that changes, replaces or removes itself must survive its own execute. Rather than
+// holding a counted copy of the running state every frame, whatever lets go of a state while
+// one runs hands it to `retired`, emptied once the outermost execute has returned.
+class StateMachineComponent::RunningGuard {
+public:
+    explicit RunningGuard(StateMachineComponent& machine) : machine_(machine) {
+        ++machine_.running_depth;
+    }
+    ~RunningGuard() {
+        if (--machine_.running_depth == 0) machine_.retired.clear();
+    }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+
+private:
+    StateMachineComponent& machine_;
+};
+
 void StateMachineComponent::update(const float& dt) {
     time_in_state += dt;
-    // Held here so a state that changes, replaces or removes itself survives its own execute.
-    const std::shared_ptr<State> running = current;
-    if (running) running->execute(parent, dt);
+    if (!current) return;
+    const RunningGuard guard(*this);
+    current->execute(parent, dt);
+}
+
+void StateMachineComponent::retire(std::shared_ptr<State> state) {
+    if (running_depth > 0 && state) retired.push_back(std::move(state));
 }
 
 void StateMachineComponent::add_state(const std::string& name, std::shared_ptr<State> state) {
-    states[name] = std::move(state);
+    std::shared_ptr<State>& slot = states[name];
+    retire(std::move(slot));
+    slot = std::move(state);
 }
 
-void StateMachineComponent::remove_state(const std::string& name) { states.erase(name); }
+void StateMachineComponent::remove_state(const std::string& name) {
+    const auto it = states.find(name);
+    if (it == states.end()) return;
+    retire(std::move(it->second));
+    states.erase(it);
+}
 
 std::shared_ptr<State> StateMachineComponent::get_state(const std::string& name) const {
     const auto it = states.find(name);
@@ -344,8 +375,10 @@ void StateMachineComponent::change_state(const std::string& name) {
         const ScopedFlag guard(exiting);
         old->exit(parent);
     }
+    retire(std::move(current));
     current = next;
     current_state_name = name;
+    ++changes;
     time_in_state = 0.f;
     next->enter(parent);
 }

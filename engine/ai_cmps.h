@@ -135,7 +135,7 @@ private:
     // The velocity, slowed if needed so that one frame of dt does not carry the character
     // past a target d away.
     static sf::Vector2f within_reach(const sf::Vector2f& velocity, float d, float dt);
-    std::vector<sf::Vector2f> neighbours_of(const sf::Vector2f& position) const;
+    const std::vector<sf::Vector2f>& neighbours_of(const sf::Vector2f& position) const;
 
     std::vector<sf::Vector2<int>> path;
     std::size_t index = 0;
@@ -147,6 +147,8 @@ private:
     // Set by a replan: the next distance only sets a new baseline and must not count as
     // progress, or a character pinned on a route that replans to itself would never be nudged.
     bool rebaseline = false;
+    // Refilled by neighbours_of() each frame; kept to spare an allocation per frame.
+    mutable std::vector<sf::Vector2f> neighbours;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -179,12 +181,22 @@ public:
 
     const std::string& current_name() const { return current_state_name; }
     float state_time() const { return time_in_state; }
+    // Counts the changes made: whoever derives something from the current name can tell when to
+    // derive it again without comparing names.
+    std::uint64_t change_count() const { return changes; }
 
 private:
+    class RunningGuard;
+    // Keeps a state let go of while a state runs until that run is over.
+    void retire(std::shared_ptr<State> state);
+
     std::unordered_map<std::string, std::shared_ptr<State>> states;
     std::shared_ptr<State> current;
+    std::vector<std::shared_ptr<State>> retired;
+    int running_depth = 0;
     std::string current_state_name;
     float time_in_state = 0.f;
+    std::uint64_t changes = 0;
     // Set while the current state's exit runs.
     bool exiting = false;
 };

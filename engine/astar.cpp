@@ -105,9 +105,3 @@ float a_star::path_length(const std::vector<sf::Vector2<int>>& path) {
 float a_star::cost_of(int straight, int diagonal) { return diagonal * kDiagonal + straight; }
 
 std::uint32_t a_star::calls() { return s_calls; }
-
-bool a_star::corner_clear(sf::Vector2<int> from, const Step& step) {
-    if (!step.diagonal) return true;
-    return LevelSystem::is_walkable({from.x + step.delta.x, from.y}) &&
-           LevelSystem::is_walkable({from.x, from.y + step.delta.y});
-}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/level_system.h"
+
 // Shortest 8-connected path over the level grid: straight steps cost 1, diagonal steps sqrt(2),
 // and a diagonal never cuts the corner of a blocked cell.
 class a_star {
@@ -29,5 +31,10 @@ public:
 
     // A diagonal step needs both orthogonal cells walkable, so nobody squeezes between two
     // blocked corners. The target cell itself is the caller's to check.
-    static bool corner_clear(sf::Vector2<int> from, const Step& step);
+    // Inline: both searches ask it for every neighbour of every cell they visit.
+    static bool corner_clear(sf::Vector2<int> from, const Step& step) {
+        if (!step.diagonal) return true;
+        return LevelSystem::is_walkable({from.x + step.delta.x, from.y}) &&
+               LevelSystem::is_walkable({from.x, from.y + step.delta.y});
+    }
 };

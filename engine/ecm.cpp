@@ -13,6 +13,11 @@ void erase_marked(std::vector<std::shared_ptr<T>>& items) {
 
 }  // namespace
 
+void Component::set_for_delete() {
+    for_deletion = true;
+    if (parent) parent->sweep_due = true;
+}
+
 void Entity::set_for_delete() {
     for_deletion = true;
     alive = false;
@@ -22,11 +27,11 @@ void Entity::set_for_delete() {
 void Entity::update(const float& dt) {
     if (!alive) return;
     // Index loop on purpose: a component may add components while it updates, and those run
-    // in the same pass.
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        auto keep = components[i];
-        keep->update(dt);
-    }
+    // in the same pass. Only the sweep below takes a component out of the list, so the list's
+    // own pointer keeps each one alive through its update: no counted copy is needed.
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->update(dt);
+    if (!sweep_due) return;
+    sweep_due = false;
     erase_marked(components);
 }
 
@@ -40,10 +45,9 @@ void Entity::render() {
 
 void EntityManager::update(const float& dt) {
     // Entities made during the pass are updated in the same pass, so the length is re-read.
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        auto keep = list[i];
-        keep->update(dt);
-    }
+    // Entities leave the list only in the sweep below and when the scene unloads, which happens
+    // between updates, so the list's own pointer keeps each one alive while it updates.
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->update(dt);
     erase_marked(list);
 }
 

@@ -20,7 +20,8 @@ public:
     virtual void render() = 0;
 
     bool is_for_deletion() const { return for_deletion; }
-    void set_for_delete() { for_deletion = true; }
+    // Also tells the entity, which then sweeps its list after its next update.
+    void set_for_delete();
 
 protected:
     Entity* parent;
@@ -59,7 +60,11 @@ public:
     const std::vector<std::shared_ptr<Component>>& get_components() const { return components; }
 
 protected:
+    friend class Component;
+
     std::vector<std::shared_ptr<Component>> components;
+    // Set when one of the components is marked: only then is the list swept.
+    bool sweep_due = false;
     sf::Vector2f position{0.f, 0.f};
     float rotation = 0.f;
     bool alive = true;

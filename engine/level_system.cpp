@@ -153,16 +153,6 @@ char LevelSystem::get_char(sf::Vector2<int> cell) {
     return _chars[cell.x + cell.y * _width];
 }
 
-bool LevelSystem::is_walkable(sf::Vector2<int> cell) {
-    if (!is_inside(cell)) return false;
-    const Tile t = _tiles[cell.x + cell.y * _width];
-    return t == Floor || t == Door;
-}
-
-bool LevelSystem::is_inside(sf::Vector2<int> cell) {
-    return cell.x >= 0 && cell.x < _width && cell.y >= 0 && cell.y < _height;
-}
-
 bool LevelSystem::is_inside(sf::Vector2<float> position) {
     return is_inside(get_grid_position(position));
 }

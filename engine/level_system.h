@@ -48,8 +48,15 @@ public:
     static Tile get_tile(sf::Vector2<int> cell);
     static Tile get_tile_at(sf::Vector2<float> position);
     static char get_char(sf::Vector2<int> cell);
-    static bool is_walkable(sf::Vector2<int> cell);
-    static bool is_inside(sf::Vector2<int> cell);
+    // Inline: path searches ask these for every neighbour of every cell they visit.
+    static bool is_walkable(sf::Vector2<int> cell) {
+        if (!is_inside(cell)) return false;
+        const Tile t = _tiles[cell.x + cell.y * _width];
+        return t == Floor || t == Door;
+    }
+    static bool is_inside(sf::Vector2<int> cell) {
+        return cell.x >= 0 && cell.x < _width && cell.y >= 0 && cell.y < _height;
+    }
     static bool is_inside(sf::Vector2<float> position);
 
     static sf::Vector2<float> get_tile_position(sf::Vector2<int> cell);

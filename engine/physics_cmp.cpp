@@ -79,7 +79,10 @@ void PhysicsComponent::update(const float&) {
     if (!dynamic || !b || !b->IsEnabled()) return;
     parent->set_position(Physics::bv2_to_sv2(b->GetPosition()));
     const b2Rot& q = b->GetTransform().q;
-    parent->set_rotation(std::atan2(q.s, q.c) * kRadiansToDegrees);
+    // A body that never turns (every character) has a sine of exactly zero: its angle is that
+    // zero, sign and all, as atan2 would say, without the call.
+    const float radians = (q.s == 0.f && q.c > 0.f) ? q.s : std::atan2(q.s, q.c);
+    parent->set_rotation(radians * kRadiansToDegrees);
 }
 
 float PhysicsComponent::density_for(float density) const { return dynamic ? density : 0.f; }

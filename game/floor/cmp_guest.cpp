@@ -30,6 +30,23 @@ const std::string kNoState;
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+GuestPhase phase_named(const std::string& name) {
+    struct Entry {
+        const char* name;
+        GuestPhase phase;
+    };
+    static constexpr Entry kPhases[] = {
+        {guest_state::kDoor, GuestPhase::Door},     {guest_state::kGreeted, GuestPhase::Greeted},
+        {guest_state::kSeated, GuestPhase::Seated}, {guest_state::kOrdered, GuestPhase::Ordered},
+        {guest_state::kEating, GuestPhase::Eating}, {guest_state::kBill, GuestPhase::Bill},
+        {guest_state::kLeft, GuestPhase::Left},     {guest_state::kWalkout, GuestPhase::Walkout},
+    };
+    if (name.empty()) return GuestPhase::None;
+    for (const Entry& e : kPhases)
+        if (name == e.name) return e.phase;
+    return GuestPhase::Other;
+}
+
 }  // namespace
 
 float guest_drain_multiplier(GuestType type) {
@@ -88,7 +105,7 @@ GuestGroupComponent::GuestGroupComponent(Entity* p, Service& service, int id, in
 // ---------------------------------------------------------------------------------------------
 
 void GuestGroupComponent::greet() {
-    if (state() != guest_state::kDoor) return;
+    if (phase() != GuestPhase::Door) return;
     end_stage(Stage::Greet);
     machine->change_state(guest_state::kGreeted);
     start_stage(Stage::Seat);
@@ -97,7 +114,7 @@ void GuestGroupComponent::greet() {
 }
 
 void GuestGroupComponent::seat(Table& t) {
-    if (state() != guest_state::kGreeted) return;
+    if (phase() != GuestPhase::Greeted) return;
     end_stage(Stage::Seat);
     table = &t;
     escort = nullptr;
@@ -113,7 +130,7 @@ void GuestGroupComponent::seat(Table& t) {
 }
 
 void GuestGroupComponent::take_order() {
-    if (state() != guest_state::kSeated) return;
+    if (phase() != GuestPhase::Seated) return;
     end_stage(Stage::Order);
     machine->change_state(guest_state::kOrdered);
     start_stage(Stage::Drinks);
@@ -187,7 +204,7 @@ void GuestGroupComponent::step(float dt) {
             post(TaskType::SERVE_FOOD);
         }
     }
-    if (state() == guest_state::kEating) {
+    if (phase() == GuestPhase::Eating) {
         food_served_for += dt;
         if (food_served_for >= kEatingSeconds) finish_eating();
     }
@@ -277,21 +294,28 @@ void GuestGroupComponent::fade_step(float dt) {
 // ---------------------------------------------------------------------------------------------
 
 bool GuestGroupComponent::is_active() const {
-    const std::string& s = state();
-    return !s.empty() && s != guest_state::kLeft && s != guest_state::kWalkout;
+    const GuestPhase p = phase();
+    return p != GuestPhase::None && p != GuestPhase::Left && p != GuestPhase::Walkout;
 }
 
 bool GuestGroupComponent::is_waiting() const {
-    const std::string& s = state();
-    return s == guest_state::kDoor || s == guest_state::kGreeted || s == guest_state::kSeated ||
-           s == guest_state::kOrdered || s == guest_state::kBill;
+    switch (phase()) {
+        case GuestPhase::Door:
+        case GuestPhase::Greeted:
+        case GuestPhase::Seated:
+        case GuestPhase::Ordered:
+        case GuestPhase::Bill:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Eating groups are content, except a Complainer nobody has asked yet.
 bool GuestGroupComponent::drains() const {
     if (calming) return false;
     if (is_waiting()) return true;
-    return state() == guest_state::kEating && type == GuestType::Complainer && !checked_on;
+    return phase() == GuestPhase::Eating && type == GuestType::Complainer && !checked_on;
 }
 
 float GuestGroupComponent::seconds_left() const {
@@ -306,6 +330,14 @@ sf::Vector2<int> GuestGroupComponent::tile() const {
 
 const std::string& GuestGroupComponent::state() const {
     return machine ? machine->current_name() : kNoState;
+}
+
+GuestPhase GuestGroupComponent::read_phase() const {
+    if (!machine) return GuestPhase::None;
+    phase_ = phase_named(machine->current_name());
+    phase_machine_ = machine;
+    phase_changes_ = machine->change_count();
+    return phase_;
 }
 
 float GuestGroupComponent::state_time() const { return machine ? machine->state_time() : 0.f; }

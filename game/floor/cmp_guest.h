@@ -6,12 +6,14 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ai_cmps.h"
 #include "engine/ecm.h"
 #include "game/floor/visit.h"
 #include "game/rules/actions.h"
@@ -19,7 +21,6 @@
 class AgentTagComponent;
 class PhysicsComponent;
 class Service;
-class StateMachineComponent;
 struct Table;
 
 // State names of a guest group's machine.
@@ -33,6 +34,21 @@ constexpr const char* kBill = "bill";
 constexpr const char* kLeft = "left";
 constexpr const char* kWalkout = "walkout";
 }  // namespace guest_state
+
+// The state of a guest group's machine as a value: Other for a name outside the list above,
+// None without a state.
+enum class GuestPhase : std::uint8_t {
+    None,
+    Door,
+    Greeted,
+    Seated,
+    Ordered,
+    Eating,
+    Bill,
+    Left,
+    Walkout,
+    Other
+};
 
 // Drain multiplier, label and member colour of each kind of guest.
 float guest_drain_multiplier(GuestType type);
@@ -82,6 +98,12 @@ public:
     // Where workers walk to for this group: its table's spot, its queue spot, or where it stands.
     sf::Vector2<int> tile() const;
     const std::string& state() const;
+    // The same as state(), cheap to ask every frame: the name is read again only after a change.
+    GuestPhase phase() const {
+        if (machine && machine == phase_machine_ && machine->change_count() == phase_changes_)
+            return phase_;
+        return read_phase();
+    }
     float state_time() const;
     Entity* entity() const { return parent; }
     sf::Vector2f position() const;
@@ -134,13 +156,20 @@ private:
     void finish_eating();
     void move(float dt);
     void steer();
-    std::vector<sf::Vector2f> neighbour_positions() const;
+    const std::vector<sf::Vector2f>& neighbour_positions() const;
+    GuestPhase read_phase() const;
     void setup_drawing();
     void draw_members();
     void draw_bars(sf::Vector2f anchor);
     void draw_labels(sf::Vector2f anchor);
 
     Entity* trail_owner = nullptr;
+    // What phase() last read, and from which machine after how many changes.
+    mutable GuestPhase phase_ = GuestPhase::None;
+    mutable const StateMachineComponent* phase_machine_ = nullptr;
+    mutable std::uint64_t phase_changes_ = 0;
+    // Refilled by neighbour_positions() each frame; kept to spare an allocation per frame.
+    mutable std::vector<sf::Vector2f> neighbours_;
     std::vector<sf::CircleShape> members;
     sf::RectangleShape bar_back;
     sf::RectangleShape bar_fill;

@@ -95,8 +95,9 @@ void GuestGroupComponent::steer() {
 }
 
 // The group does not shy away from the one leading it, nor from seated groups.
-std::vector<sf::Vector2f> GuestGroupComponent::neighbour_positions() const {
-    std::vector<sf::Vector2f> out;
+const std::vector<sf::Vector2f>& GuestGroupComponent::neighbour_positions() const {
+    std::vector<sf::Vector2f>& out = neighbours_;
+    out.clear();
     for (const AgentTagComponent* tag : AgentTagComponent::all()) {
         const Entity* e = tag->get_entity();
         if (e == parent || e == escort || !tag->active) continue;

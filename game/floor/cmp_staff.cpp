@@ -107,7 +107,7 @@ std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(
     std::vector<Candidate> out;
     const sf::Vector2<int> from = tile();
     for (const TaskPtr& t : service.board.find_eligible(rule, *this)) {
-        std::vector<Leg> task_legs = service.board.legs(t);
+        const std::vector<Leg>& task_legs = service.board.legs(t);
         sf::Vector2<int> target;
         if (task_legs.empty() || !service.board.leg_tile(*t, task_legs.front(), target)) continue;
         const float distance = flow_field::distance(from, target);
@@ -115,7 +115,7 @@ std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(
             cool_down(*t);
             continue;
         }
-        out.push_back({t, std::move(task_legs), target, urgency_of(*t), distance});
+        out.push_back({t, &task_legs, target, urgency_of(*t), distance});
     }
     return out;
 }
@@ -185,7 +185,7 @@ void StaffBrainComponent::note_refused(int index, const Task& refused) {
 void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index) {
     const Rule& rule = rules.rules[static_cast<std::size_t>(index)];
     task = chosen.task;
-    legs = std::move(chosen.legs);
+    legs = chosen.legs ? *chosen.legs : service.board.legs(task);
     rule_index = index;
     rule_label = rule.label();
     route = std::move(path);

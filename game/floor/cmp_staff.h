@@ -45,7 +45,7 @@ public:
     // One task a rule offers, with what its ranking needs.
     struct Candidate {
         TaskPtr task;
-        std::vector<Leg> legs;
+        const std::vector<Leg>* legs = nullptr;  // the task's own, kept by the board
         sf::Vector2<int> tile;
         float urgency;
         float distance;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "game/floor/cmp_guest.h"
 #include "game/floor/task_board.h"
@@ -51,9 +53,14 @@ FalseKind false_kind(const std::string& id) {
         {"runner_idle", {FalseReason::NotIdle, Gather::None}},
         {"bartender_idle", {FalseReason::NotIdle, Gather::None}},
     };
-    for (const Entry& e : kKinds)
-        if (id == e.id) return e.kind;
-    return {FalseReason::UnknownCondition, Gather::None};
+    // Asked for every rule that finds nothing, every time a worker decides: indexed once.
+    static const std::unordered_map<std::string, FalseKind> kById = [] {
+        std::unordered_map<std::string, FalseKind> by_id;
+        for (const Entry& e : kKinds) by_id.emplace(e.id, e.kind);
+        return by_id;
+    }();
+    const auto it = kById.find(id);
+    return it == kById.end() ? FalseKind{FalseReason::UnknownCondition, Gather::None} : it->second;
 }
 
 // The figure the failing task adds to its rule's summary.
@@ -99,7 +106,7 @@ float service_figure(FalseReason why, const Service& service) {
 bool waits_for_table(const Task& task, const Service& service) {
     const GuestGroupComponent* g = task.group;
     return task.type == TaskType::SEAT && g && g->is_active() && !task.chosen_table &&
-           g->state() == guest_state::kGreeted && !service.restaurant.has_free_table_for(g->size);
+           g->phase() == GuestPhase::Greeted && !service.restaurant.has_free_table_for(g->size);
 }
 
 // What the board holds for one rule, gathered in one pass.

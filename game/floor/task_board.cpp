@@ -1,7 +1,5 @@
 #include "game/floor/task_board.h"
 
-#include <algorithm>
-
 #include "game/floor/cmp_guest.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/conditions.h"
@@ -16,12 +14,12 @@ constexpr float kShortStep = 0.3f;
 // An ordinary group is asked how the food is only after it has had time to taste it.
 constexpr float kCheckAfterFood = 10.f;
 
-bool in_state(const GuestGroupComponent& group, const char* name) { return group.state() == name; }
+bool in_state(const GuestGroupComponent& group, GuestPhase phase) { return group.phase() == phase; }
 
 bool can_check(const GuestGroupComponent& g) {
     if (g.checked_on) return false;
-    const bool at_table = in_state(g, guest_state::kSeated) || in_state(g, guest_state::kOrdered) ||
-                          in_state(g, guest_state::kEating) || in_state(g, guest_state::kBill);
+    const bool at_table = in_state(g, GuestPhase::Seated) || in_state(g, GuestPhase::Ordered) ||
+                          in_state(g, GuestPhase::Eating) || in_state(g, GuestPhase::Bill);
     if (!at_table) return false;
     if (g.type == GuestType::Complainer) return true;
     return g.food_state == ItemState::Served && g.food_served_for >= kCheckAfterFood;
@@ -36,16 +34,16 @@ bool group_task_valid(const Task& task, const GuestGroupComponent& g, const Rest
     if (!g.is_active()) return false;
     switch (task.type) {
         case TaskType::GREET:
-            return in_state(g, guest_state::kDoor);
+            return in_state(g, GuestPhase::Door);
         case TaskType::SEAT:
-            return in_state(g, guest_state::kGreeted) &&
+            return in_state(g, GuestPhase::Greeted) &&
                    (task.chosen_table != nullptr || r.has_free_table_for(g.size));
         case TaskType::ORDER:
-            return in_state(g, guest_state::kSeated);
+            return in_state(g, GuestPhase::Seated);
         case TaskType::CHECK:
             return can_check(g);
         case TaskType::BILL:
-            return in_state(g, guest_state::kBill);
+            return in_state(g, GuestPhase::Bill);
         case TaskType::DRINKS:
             return g.drink_state == ItemState::Ordered;
         case TaskType::SERVE_FOOD:
@@ -67,7 +65,7 @@ bool reset_valid(const Task& task) {
 void undo_progress(Task& task) {
     GuestGroupComponent* g = task.group;
     if (task.type == TaskType::SEAT && task.chosen_table && g &&
-        in_state(*g, guest_state::kGreeted)) {
+        in_state(*g, GuestPhase::Greeted)) {
         task.chosen_table->reserved_for = nullptr;
         task.chosen_table = nullptr;
         g->escort = nullptr;
@@ -80,9 +78,10 @@ void undo_progress(Task& task) {
     task.leg = 0;
 }
 
-// The legs build their targets and actions from the shared task, read when they run, so a leg
-// sees the task as it is then (the chosen table, the group's seat).
-Leg at_table(const TaskPtr& task, TaskType type, std::function<void(Worker&)> done) {
+// The legs build their targets and actions from the task, read when they run, so a leg sees the
+// task as it is then (the chosen table, the group's seat). They are kept with the task and run
+// only by whoever holds it, so a plain pointer back to it stays valid.
+Leg at_table(Task* task, TaskType type, std::function<void(Worker&)> done) {
     Leg leg;
     leg.kind = LegKind::AtTable;
     leg.seconds = action_info(type).seconds;
@@ -109,13 +108,13 @@ Leg at_group(float seconds, std::function<void(Worker&)> done) {
 }
 
 // Runs an event of the task's group, if it still has one.
-std::function<void(Worker&)> on_group(const TaskPtr& task, void (GuestGroupComponent::*event)()) {
+std::function<void(Worker&)> on_group(Task* task, void (GuestGroupComponent::*event)()) {
     return [task, event](Worker&) {
         if (GuestGroupComponent* g = task->group) (g->*event)();
     };
 }
 
-std::vector<Leg> seat_legs(const TaskPtr& task) {
+std::vector<Leg> seat_legs(Task* task) {
     Leg fetch = at_group(kShortStep, [task](Worker& w) {
         if (task->group) task->group->escort = w.body();
     });
@@ -129,7 +128,7 @@ std::vector<Leg> seat_legs(const TaskPtr& task) {
     return {fetch, lead};
 }
 
-std::vector<Leg> serve_food_legs(const TaskPtr& task) {
+std::vector<Leg> serve_food_legs(Task* task) {
     Leg pick = at_tile(Layout::pass_pickup, kShortStep, [task](Worker& w) {
         w.carry = Carry::Food;
         if (task->group) task->group->food_state = ItemState::Carried;
@@ -141,7 +140,7 @@ std::vector<Leg> serve_food_legs(const TaskPtr& task) {
     return {pick, serve};
 }
 
-std::vector<Leg> serve_drinks_legs(const TaskPtr& task) {
+std::vector<Leg> serve_drinks_legs(Task* task) {
     Leg pick = at_tile(Layout::bar_pickup, kShortStep, [task](Worker& w) {
         w.carry = Carry::Drinks;
         if (task->group) task->group->drink_state = ItemState::Carried;
@@ -153,7 +152,7 @@ std::vector<Leg> serve_drinks_legs(const TaskPtr& task) {
     return {pick, serve};
 }
 
-std::vector<Leg> reset_legs(const TaskPtr& task, Service& service) {
+std::vector<Leg> reset_legs(Task* task, Service& service) {
     Leg clear = at_table(task, TaskType::RESET, [task](Worker& w) {
         if (task->table) task->table->dirty = false;
         task->dishes_taken = true;
@@ -164,6 +163,57 @@ std::vector<Leg> reset_legs(const TaskPtr& task, Service& service) {
         service.record_reset_drop(w.role());
     });
     return {clear, drop};
+}
+
+std::vector<Leg> make_legs(Task* task, Service& service) {
+    const TaskType type = task->type;
+    switch (type) {
+        case TaskType::GREET:
+            return {
+                at_group(action_info(type).seconds, on_group(task, &GuestGroupComponent::greet))};
+        case TaskType::SEAT:
+            return seat_legs(task);
+        case TaskType::ORDER:
+            return {at_table(task, type, on_group(task, &GuestGroupComponent::take_order))};
+        case TaskType::CHECK:
+            return {at_table(task, type, on_group(task, &GuestGroupComponent::check_back))};
+        case TaskType::BILL:
+            return {at_table(task, type, on_group(task, &GuestGroupComponent::pay_bill))};
+        case TaskType::DRINKS:
+            return {at_tile(Layout::bar_work, action_info(type).seconds,
+                            on_group(task, &GuestGroupComponent::drinks_made))};
+        case TaskType::SERVE_FOOD:
+            return serve_food_legs(task);
+        case TaskType::SERVE_DRINKS:
+            return serve_drinks_legs(task);
+        case TaskType::RESET:
+            return reset_legs(task, service);
+    }
+    return {};
+}
+
+// The task is shared and never const where it lives; only the queries see it as such.
+const std::vector<Leg>& steps_of(const Task& task, Service& service) {
+    if (!task.steps_made) {
+        task.steps = make_legs(const_cast<Task*>(&task), service);
+        task.steps_made = true;
+    }
+    return task.steps;
+}
+
+// Takes the tasks the test picks off the board, keeping the others in order.
+template <typename Pred>
+void take_off(std::vector<TaskPtr>& tasks, Pred leaves) {
+    auto kept = tasks.begin();
+    for (auto it = tasks.begin(); it != tasks.end(); ++it) {
+        if (leaves(**it)) {
+            (*it)->posted_on = nullptr;
+        } else {
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
+        }
+    }
+    tasks.erase(kept, tasks.end());
 }
 
 }  // namespace
@@ -187,6 +237,7 @@ TaskPtr TaskBoard::post(TaskType type, GuestGroupComponent* group, Table* table)
     task->group = group;
     task->table = table;
     task->posted_at = service.time;
+    task->posted_on = this;
     tasks.push_back(task);
     return task;
 }
@@ -232,18 +283,18 @@ void TaskBoard::release(Task& task) {
 
 void TaskBoard::complete(Task& task) {
     task.worker = nullptr;
-    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
-                               [&task](const TaskPtr& t) { return t.get() == &task; }),
-                tasks.end());
+    take_off(tasks, [&task](const Task& t) { return &t == &task; });
 }
 
 void TaskBoard::prune() {
-    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
-                               [](const TaskPtr& t) {
-                                   return t->type == TaskType::RESET && !t->worker &&
-                                          !(t->table && t->table->dirty);
-                               }),
-                tasks.end());
+    take_off(tasks, [](const Task& t) {
+        return t.type == TaskType::RESET && !t.worker && !(t.table && t.table->dirty);
+    });
+}
+
+void TaskBoard::clear() {
+    for (const TaskPtr& task : tasks) task->posted_on = nullptr;
+    tasks.clear();
 }
 
 // The worker hears first, while the task still names it, so it can drop whatever it carries;
@@ -256,37 +307,12 @@ void TaskBoard::cancel_tasks_for(GuestGroupComponent& group) {
         if (task->worker) task->worker->task_invalidated(*task);
         release(*task);
     }
-    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
-                               [&group](const TaskPtr& t) { return t->group == &group; }),
-                tasks.end());
+    take_off(tasks, [&group](const Task& t) { return t.group == &group; });
 }
 
-std::vector<Leg> TaskBoard::legs(const TaskPtr& task) const {
-    if (!task) return {};
-    const TaskType type = task->type;
-    switch (type) {
-        case TaskType::GREET:
-            return {at_group(action_info(type).seconds,
-                             on_group(task, &GuestGroupComponent::greet))};
-        case TaskType::SEAT:
-            return seat_legs(task);
-        case TaskType::ORDER:
-            return {at_table(task, type, on_group(task, &GuestGroupComponent::take_order))};
-        case TaskType::CHECK:
-            return {at_table(task, type, on_group(task, &GuestGroupComponent::check_back))};
-        case TaskType::BILL:
-            return {at_table(task, type, on_group(task, &GuestGroupComponent::pay_bill))};
-        case TaskType::DRINKS:
-            return {at_tile(Layout::bar_work, action_info(type).seconds,
-                            on_group(task, &GuestGroupComponent::drinks_made))};
-        case TaskType::SERVE_FOOD:
-            return serve_food_legs(task);
-        case TaskType::SERVE_DRINKS:
-            return serve_drinks_legs(task);
-        case TaskType::RESET:
-            return reset_legs(task, service);
-    }
-    return {};
+const std::vector<Leg>& TaskBoard::legs(const TaskPtr& task) const {
+    static const std::vector<Leg> kNone;
+    return task ? steps_of(*task, service) : kNone;
 }
 
 bool TaskBoard::leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out) const {
@@ -309,14 +335,13 @@ bool TaskBoard::leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out
 }
 
 bool TaskBoard::first_leg_tile(const Task& task, sf::Vector2<int>& out) const {
-    const TaskPtr handle = find(task);
-    if (!handle) return false;
-    const std::vector<Leg> steps = legs(handle);
+    if (!contains(task)) return false;
+    const std::vector<Leg>& steps = steps_of(task, service);
     if (steps.empty()) return false;
     return leg_tile(task, steps.front(), out);
 }
 
-bool TaskBoard::contains(const Task& task) const { return find(task) != nullptr; }
+bool TaskBoard::contains(const Task& task) const { return task.posted_on == this; }
 
 TaskPtr TaskBoard::find(const Task& task) const {
     for (const TaskPtr& t : tasks)

@@ -14,23 +14,7 @@ class GuestGroupComponent;
 class Service;
 struct Rule;
 struct Table;
-
-// One posted job. The board and the worker doing it share it, so a worker may keep using a task
-// for the rest of a frame after the board has dropped it.
-struct Task {
-    int id = 0;
-    TaskType type = TaskType::GREET;
-    GuestGroupComponent* group = nullptr;  // none for RESET
-    Table* table = nullptr;                // RESET only: the table to clear
-    float posted_at = 0.f;
-    Worker* worker = nullptr;
-    int leg = 0;
-    Table* chosen_table = nullptr;  // SEAT only: picked when claimed
-    bool dishes_taken = false;      // RESET only
-
-    // "table N" or "door", for logs and the display.
-    std::string where() const;
-};
+class TaskBoard;
 
 enum class LegKind : int { AtGroup = 0, AtTable = 1, AtTile = 2 };
 
@@ -43,12 +27,42 @@ struct Leg {
     std::function<void(Worker&)> on_done;
 };
 
+// One posted job. The board and the worker doing it share it, so a worker may keep using a task
+// for the rest of a frame after the board has dropped it.
+struct Task {
+    Task() = default;
+    // Its steps point back at it: a copy would act on the original.
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+
+    int id = 0;
+    TaskType type = TaskType::GREET;
+    GuestGroupComponent* group = nullptr;  // none for RESET
+    Table* table = nullptr;                // RESET only: the table to clear
+    float posted_at = 0.f;
+    Worker* worker = nullptr;
+    int leg = 0;
+    Table* chosen_table = nullptr;  // SEAT only: picked when claimed
+    bool dishes_taken = false;      // RESET only
+    // The board the task is on, null once it has left it.
+    const TaskBoard* posted_on = nullptr;
+    // Its steps, made on first use: they depend only on the kind and read the task when they run.
+    mutable std::vector<Leg> steps;
+    mutable bool steps_made = false;
+
+    // "table N" or "door", for logs and the display.
+    std::string where() const;
+};
+
 using TaskPtr = std::shared_ptr<Task>;
 
 // The open and claimed tasks of one service, in posting order.
 class TaskBoard {
 public:
     explicit TaskBoard(Service& service) : service(service) {}
+    TaskBoard(const TaskBoard&) = delete;
+    TaskBoard& operator=(const TaskBoard&) = delete;
+    ~TaskBoard() { clear(); }
 
     TaskPtr post(TaskType type, GuestGroupComponent* group, Table* table);
     bool is_valid(const Task& task) const;
@@ -61,14 +75,15 @@ public:
     // Drops RESET tasks nobody holds whose table is clean again.
     void prune();
     void cancel_tasks_for(GuestGroupComponent& group);
-    // A fresh list each call; empty for a value outside the nine kinds.
-    std::vector<Leg> legs(const TaskPtr& task) const;
+    // Made once per task and kept with it; empty for a value outside the nine kinds. The steps
+    // refer to the task itself, so they are used only while the task is held.
+    const std::vector<Leg>& legs(const TaskPtr& task) const;
     bool leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out) const;
     bool first_leg_tile(const Task& task, sf::Vector2<int>& out) const;
     bool contains(const Task& task) const;
     TaskPtr find(const Task& task) const;
     // Forgets every task (end of service).
-    void clear() { tasks.clear(); }
+    void clear();
 
     Service& service;
     std::vector<TaskPtr> tasks;

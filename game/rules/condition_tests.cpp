@@ -109,7 +109,7 @@ bool impatient(const ConditionContext& c, float) {
 }
 
 bool eating_no_drinks(const ConditionContext& c, float) {
-    return c.group && c.group->state() == guest_state::kEating;
+    return c.group && c.group->phase() == GuestPhase::Eating;
 }
 
 bool drinks_backlog(const ConditionContext& c, float value) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -104,11 +106,16 @@ const std::vector<Condition>& conditions() {
     return kCatalogue;
 }
 
+// Every staff decision looks its rules' conditions up, so the catalogue is indexed once by id
+// (the first of a doubled id wins, as a walk down the list would find it).
 const Condition* find_condition(const std::string& id) {
-    for (const Condition& c : conditions()) {
-        if (c.id == id) return &c;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string, const Condition*> kById = [] {
+        std::unordered_map<std::string, const Condition*> by_id;
+        for (const Condition& c : conditions()) by_id.emplace(c.id, &c);
+        return by_id;
+    }();
+    const auto it = kById.find(id);
+    return it == kById.end() ? nullptr : it->second;
 }
 
 bool condition_allowed(const Condition& c, Role role) {

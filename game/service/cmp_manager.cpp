@@ -135,7 +135,11 @@ void ManagerControlComponent::say(const std::string& text) {
 // Tables and the work stations answer through the sensors; a group, which moves, and a place no
 // sensor watches are judged on the grid.
 bool ManagerControlComponent::in_reach(const Task& t, const Leg& leg) const {
-    const sf::Vector2<int> here = tile();
+    return in_reach_from(tile(), t, leg);
+}
+
+bool ManagerControlComponent::in_reach_from(sf::Vector2<int> here, const Task& t,
+                                            const Leg& leg) const {
     if (leg.kind == LegKind::AtTable) {
         const Table* table = leg.table_of ? leg.table_of() : nullptr;
         return table && service.sensors.table_in_reach(table->number);
@@ -165,13 +169,14 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
         return found;
     }
     const sf::Vector2f at = parent->get_position();
+    const sf::Vector2<int> here = tile();
     float best = std::numeric_limits<float>::infinity();
     for (const TaskPtr& t : service.board.tasks) {
-        if (!service.board.is_valid(*t)) continue;
-        const std::vector<Leg> steps = service.board.legs(t);
+        // Reach first: most tasks are out of it, and both tests only read.
+        const std::vector<Leg>& steps = service.board.legs(t);
         sf::Vector2<int> place;
-        if (steps.empty() || !in_reach(*t, steps.front()) ||
-            !service.board.leg_tile(*t, steps.front(), place)) {
+        if (steps.empty() || !in_reach_from(here, *t, steps.front()) ||
+            !service.board.is_valid(*t) || !service.board.leg_tile(*t, steps.front(), place)) {
             continue;
         }
         float score = distance(at, LevelSystem::get_tile_centre(place));

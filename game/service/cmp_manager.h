@@ -77,6 +77,8 @@ public:
     int calms = 0;
 
 private:
+    // in_reach with the Manager's tile already known.
+    bool in_reach_from(sf::Vector2<int> here, const Task& task, const Leg& leg) const;
     void steer();
     void start_leg();
     void finish_calm();

@@ -17,7 +17,10 @@ constexpr int kTileSpan = 3;
 constexpr std::uint64_t kSensorCategory = 8;
 constexpr std::uint64_t kProbeCategory = 16;
 
-const Table* table_numbered(const Restaurant& restaurant, int number) {
+// The sensors are made in the order of the tables, so the entry's own place is tried first.
+const Table* table_numbered(const Restaurant& restaurant, int number, std::size_t hint) {
+    if (hint < restaurant.tables.size() && restaurant.tables[hint].number == number)
+        return &restaurant.tables[hint];
     for (const Table& t : restaurant.tables) {
         if (t.number == number) return &t;
     }
@@ -47,6 +50,7 @@ void ReachSensors::build(const Restaurant& restaurant, PhysicsComponent& body) {
 }
 
 void ReachSensors::clear() {
+    last_ = LastCheck{};
     entries.clear();
     touching.clear();
     probe = ShapeId{};
@@ -90,24 +94,38 @@ bool ReachSensors::tile_in_reach(sf::Vector2<int> tile, bool& known) const {
     return false;
 }
 
+// Asked every frame, mostly with the Manager on the same tile and the same sensors touched as
+// the frame before: then the answer is the one already found. The tables do not move during a
+// service, and the restaurant is rebuilt only with new sensors.
 void ReachSensors::check_against_grid(sf::Vector2<int> probe_tile, const Restaurant& restaurant) {
     ++checks;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool by_grid = grid_in_reach(entries[i], probe_tile, restaurant);
-        if (by_grid != (touching.count(i) > 0)) {
-            ++mismatches;  // one per call, however many sensors disagree
-            return;
-        }
+    if (!last_.valid || last_.probe_tile != probe_tile || last_.restaurant != &restaurant ||
+        last_.entries != entries.size() || last_.touching != touching) {
+        last_.mismatch = grid_disagrees(probe_tile, restaurant);
+        last_.probe_tile = probe_tile;
+        last_.restaurant = &restaurant;
+        last_.entries = entries.size();
+        last_.touching = touching;
+        last_.valid = true;
     }
+    if (last_.mismatch) ++mismatches;  // one per call, however many sensors disagree
 }
 
-bool ReachSensors::grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
+bool ReachSensors::grid_disagrees(sf::Vector2<int> probe_tile, const Restaurant& restaurant) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool by_grid = grid_in_reach(entries[i], i, probe_tile, restaurant);
+        if (by_grid != (touching.count(i) > 0)) return true;
+    }
+    return false;
+}
+
+bool ReachSensors::grid_in_reach(const Entry& entry, std::size_t index, sf::Vector2<int> probe_tile,
                                  const Restaurant& restaurant) const {
     if (!entry.is_table) {
         return std::abs(entry.tile.x - probe_tile.x) < 2 &&
                std::abs(entry.tile.y - probe_tile.y) < 2;
     }
-    const Table* t = table_numbered(restaurant, entry.table_number);
+    const Table* t = table_numbered(restaurant, entry.table_number, index);
     return t && probe_tile.x >= t->min_x - 1 && probe_tile.x <= t->max_x + 1 &&
            probe_tile.y >= t->min_y - 1 && probe_tile.y <= t->max_y + 1;
 }

@@ -43,6 +43,19 @@ public:
     std::uint32_t events = 0;
 
 private:
-    bool grid_in_reach(const Entry& entry, sf::Vector2<int> probe_tile,
+    // What the last check compared; the same again gives the same answer without the walk.
+    struct LastCheck {
+        bool valid = false;
+        sf::Vector2<int> probe_tile{0, 0};
+        const Restaurant* restaurant = nullptr;
+        std::size_t entries = 0;
+        std::set<std::uint64_t> touching;
+        bool mismatch = false;
+    };
+
+    bool grid_disagrees(sf::Vector2<int> probe_tile, const Restaurant& restaurant) const;
+    bool grid_in_reach(const Entry& entry, std::size_t index, sf::Vector2<int> probe_tile,
                        const Restaurant& restaurant) const;
+
+    LastCheck last_;
 };
