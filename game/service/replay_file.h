@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/rules/rules.h"
+#include "game/version.h"
 
 // One recorded service: what started it, every running frame's time and the player's input
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for
@@ -13,7 +14,7 @@
 struct Replay {
     static constexpr int kFormat = 1;
     // The game's version as the recording names it.
-    static constexpr const char* kGameVersion = "1.0";
+    static constexpr const char* kGameVersion = ::kGameVersion;
     // A checkpoint every so many seconds of service time.
     static constexpr float kCheckpointSeconds = 10.f;
 
@@ -83,6 +84,10 @@ bool replay_from_json(const std::string& text, Replay& out, std::string& problem
 // time as '.', and anything else as its exact bits.
 std::string encode_frame_times(const std::vector<float>& frames);
 bool decode_frame_times(const std::string& text, std::vector<float>& out, std::string& problem);
+
+// The first field that differs between two summaries ("end \"Reached 120 points\" recorded,
+// \"Reached 150 points\" replayed"), or empty when every field agrees.
+std::string summary_difference(const Replay::Summary& recorded, const Replay::Summary& replayed);
 
 // One line for a summary, as --verify-replay prints it.
 std::string describe_summary(const Replay::Summary& s);

@@ -104,19 +104,8 @@ void ReplayPlayer::check_end(const ServiceScene& scene) {
                                 std::to_string(replay_.frames.size() - next_) + " frames");
     if (s.ended && !scene.has_ended())
         diverge(s.time, "the recording ended (" + s.reason + "), the replay goes on");
-    Replay::Checkpoint a;
-    a.time = s.time;
-    a.score = s.score;
-    a.reputation = s.reputation;
-    a.served = s.served;
-    a.walkouts = s.walkouts;
-    Replay::Checkpoint b = a;
-    b.time = scene.time;
-    b.score = scene.points.score;
-    b.reputation = scene.points.reputation;
-    b.served = scene.points.served;
-    b.walkouts = scene.points.walkouts;
-    const std::string what = checkpoint_difference(a, b);
+    // "Matches" means the whole summary: the end, its reason and time, and every count.
+    const std::string what = summary_difference(s, service_summary(scene));
     if (!what.empty()) diverge(s.time, what);
 }
 

@@ -11,6 +11,8 @@ class ServiceScene;
 // The state of a service as a checkpoint: the values a reader knows and a checksum of every
 // entity's place, the clock and the random source.
 Replay::Checkpoint take_checkpoint(const ServiceScene& scene);
+// What the service came to, as a recording's summary: "left" when nothing decided it.
+Replay::Summary service_summary(const ServiceScene& scene);
 // Whether the service's clock has passed the next checkpoint after `taken` ones.
 bool checkpoint_due(float time, std::size_t taken);
 
@@ -37,8 +39,12 @@ public:
 
     // The folder the recordings go to.
     static std::filesystem::path folder();
-    // Removes all but the newest kKeepNewest recordings and those the high-score table names.
+    // Removes all but the newest kKeepNewest of the recorder's own recordings (by their number)
+    // and those the high-score table names; any other file in the folder is left alone.
     static void prune(const std::filesystem::path& folder);
+    // The file a high-score entry's recording `name` stands for: only a plain file name inside
+    // folder() is one; anything else (a path, "..", empty) gives an empty path.
+    static std::filesystem::path recording_path(const std::string& name);
 
 private:
     Replay replay_;

@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "game/service/replay_player.h"
+#include "game/service/replay_recorder.h"
 #include "game/service/replay_watch.h"
 #include "game/service/service_scene.h"
 
@@ -15,16 +16,12 @@ constexpr int kMatches = 0;
 constexpr int kDiverges = 1;
 constexpr int kUnreadable = 2;
 
-Replay::Summary summary_of(const ServiceScene& scene, const Replay::Summary& recorded) {
-    Replay::Summary s;
-    s.ended = scene.has_ended();
-    s.reason = s.ended ? scene.director->reason : recorded.reason;
-    s.score = scene.points.score;
-    s.reputation = scene.points.reputation;
-    s.served = scene.points.served;
-    s.walkouts = scene.points.walkouts;
-    s.time = scene.time;
-    return s;
+// A recording of another version of the game reads the same when its format is known; the line
+// says so, since the rules of play may have changed between them.
+std::string version_note(const Replay& replay) {
+    if (replay.game_version == Replay::kGameVersion) return "";
+    return " (recorded by version " + replay.game_version + ", this is " + Replay::kGameVersion +
+           ")";
 }
 
 }  // namespace
@@ -36,7 +33,7 @@ int verify_replay(const std::filesystem::path& file, std::ostream& out) {
         out << "Replay cannot be read: " << problem << "\n";
         return kUnreadable;
     }
-    const Replay::Summary recorded = replay.summary;
+    const std::string note = version_note(replay);
     // The player puts the recording's seed in force, which the service takes when it is made.
     auto playing = std::make_unique<ReplayPlayer>(std::move(replay));
     auto scene = std::make_shared<ServiceScene>(false);
@@ -46,7 +43,7 @@ int verify_replay(const std::filesystem::path& file, std::ostream& out) {
     while (!player.diverged() && player.step(*scene)) {
     }
     if (!player.diverged()) player.check_end(*scene);
-    const Replay::Summary replayed = summary_of(*scene, recorded);
+    const Replay::Summary replayed = service_summary(*scene);
     const bool diverged = player.diverged();
     const std::string difference = player.difference();
     scene->unload();
@@ -54,7 +51,7 @@ int verify_replay(const std::filesystem::path& file, std::ostream& out) {
         out << "Replay diverges at " << difference << "\n";
         return kDiverges;
     }
-    out << "Replay matches: " << describe_summary(replayed) << "\n";
+    out << "Replay matches: " << describe_summary(replayed) << note << "\n";
     Log::info("Replay: " + file.u8string() + " matches");
     return kMatches;
 }

@@ -49,6 +49,29 @@ TEST(ReplayFrameTimes, ReadBackBitForBit) {
     }
 }
 
+// The frame loop never hands on more than its longest frame, so nothing longer was recorded; a
+// longer one would run the physics for as many steps as it claims.
+TEST(ReplayFrameTimes, TimesNoFrameCouldLastAreRefused) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"1e30 s as bits", "!7149f2ca", "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"1e9 s as bits", "!4e6e6b28", "frame 1 lasts 1e+09 s"},
+        {"0.06 s in micros", encode_frame_times({0.016f, 0.06f}), "frame 2 lasts 0.06 s"},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> back;
+        std::string problem;
+        EXPECT_FALSE(decode_frame_times(c.text, back, problem)) << c.name;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+    }
+    std::vector<float> back;
+    std::string problem;
+    EXPECT_TRUE(decode_frame_times(encode_frame_times({0.05f, 0.f}), back, problem)) << problem;
+}
+
 TEST(ReplayFrameTimes, MeasuredFramesTakeAboutTwoCharactersAndFixedStepsOne) {
     constexpr std::size_t kTenMinutes = 36000;
     std::vector<float> measured;
@@ -212,6 +235,11 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         std::function<std::string(std::string)> damage;
         const char* message;
     };
+    // The frame times come last in the file.
+    auto frames_are = [](const std::string& t, const char* count, const char* frames) {
+        return t.substr(0, t.find("\"frameCount\": ")) + "\"frameCount\": " + count +
+               ",\n  \"frames\": \"" + frames + "\"\n}\n";
+    };
     auto swap = [](std::string t, const std::string& from, const std::string& to) {
         const auto at = t.find(from);
         if (at != std::string::npos) t.replace(at, from.size(), to);
@@ -232,6 +260,12 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         {"rules",
          [&](std::string t) { return swap(t, "\"role\": \"Host\"", "\"role\": \"Chef\""); },
          "the rules at the start are damaged"},
+        {"frame count too small", [&](std::string t) { return frames_are(t, "1", "AA"); },
+         "the frame count is damaged: it says 1 frames, the frame times hold 2"},
+        {"frame of 1e30 s", [&](std::string t) { return frames_are(t, "1", "!7149f2ca"); },
+         "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"frame of 1e9 s", [&](std::string t) { return frames_are(t, "2", "A!4e6e6b28"); },
+         "frame 2 lasts 1e+09 s"},
     };
     for (const Case& c : cases) {
         write(file, c.damage(good));
@@ -248,23 +282,124 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(code, 2);
 }
 
+// "Matches" must mean the whole summary agrees: an edited end, win or time is a divergence. A
+// recording of another version with a format this game reads plays, and the line says so.
+TEST_F(ReplayTest, MatchesOnlyWhenEverySummaryFieldAgrees) {
+    Replay recorded;
+    const auto file = record({300, hand_keys, 0}, &recorded);
+    const std::string good = text_of(file);
+    const std::size_t summary = good.find("\"summary\": {");
+    ASSERT_NE(summary, std::string::npos);
+    // Replaces the summary's `key` value (up to the next ',' or '}') with `value`.
+    auto edit = [&](const std::string& key, const std::string& value) {
+        std::string t = good;
+        const std::size_t at = t.find("\"" + key + "\": ", summary) + key.size() + 4;
+        t.replace(at, t.find_first_of(",}", at) - at, value);
+        return t;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* difference;
+    } cases[] = {
+        {"reason", edit("reason", "\"Reached 150 points\""),
+         "end \"Reached 150 points\" recorded, \"left\" replayed"},
+        {"won", edit("won", "true"), "won yes recorded, no replayed"},
+        {"ended", edit("ended", "true"), "the recording ended (left), the replay goes on"},
+        {"score", edit("score", std::to_string(recorded.summary.score + 30)), "score "},
+        {"time", edit("time", "999"), "end time 999 s recorded, "},
+    };
+    for (const auto& c : cases) {
+        write(file, c.text);
+        int code = -1;
+        const std::string line = verify(file, code);
+        EXPECT_EQ(code, 1) << c.name << ": " << line;
+        EXPECT_EQ(line.rfind("Replay diverges at t=", 0), 0u) << c.name << ": " << line;
+        EXPECT_NE(line.find(c.difference), std::string::npos) << c.name << ": " << line;
+    }
+    std::string later = good;
+    const std::string version = "\"gameVersion\": \"" + std::string(Replay::kGameVersion) + "\"";
+    later.replace(later.find(version), version.size(), "\"gameVersion\": \"1.3\"");
+    write(file, later);
+    int code = -1;
+    EXPECT_EQ(verify(file, code), "Replay matches: " + describe_summary(recorded.summary) +
+                                      " (recorded by version 1.3, this is " + Replay::kGameVersion +
+                                      ")\n");
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(ReplayTest, TheNewestTwentyAndEveryHighScoreRecordingAreKept) {
     const auto folder = dir_ / "replays";
     std::filesystem::create_directories(folder);
-    for (int i = 10; i < 40; ++i)
-        write(folder / ("202612" + std::to_string(i) + "-seed0.replay.json"), "{}");
+    auto own = [](int n) { return "replay-0000" + std::to_string(n) + "-seed0.replay.json"; };
+    for (int i = 10; i < 40; ++i) write(folder / own(i), "{}");
     write(folder / "notes.txt", "mine");
     SaveSystem::HighScore best;
     best.score = 900;
-    best.replay = "20261211-seed0.replay.json";
+    best.replay = own(11);
     SaveSystem::record_high_score(best, nullptr);
     ServiceRecorder::prune(folder);
-    EXPECT_TRUE(std::filesystem::exists(folder / "20261211-seed0.replay.json"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "20261210-seed0.replay.json"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "20261219-seed0.replay.json"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "20261220-seed0.replay.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder / own(11)));
+    EXPECT_FALSE(std::filesystem::exists(folder / own(10)));
+    EXPECT_FALSE(std::filesystem::exists(folder / own(19)));
+    EXPECT_TRUE(std::filesystem::exists(folder / own(20)));
     EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
     EXPECT_EQ(SaveSystem::load_high_scores().front().replay, best.replay);
+}
+
+// The player's own copies beside the recordings are never pruned, whatever their names; the
+// recorder's are pruned by their number, not by how their names sort.
+TEST_F(ReplayTest, OnlyTheRecordersOwnNamesArePrunedByTheirNumber) {
+    const auto folder = dir_ / "replays";
+    std::filesystem::create_directories(folder);
+    const char* theirs[] = {
+        "aaa_friend.replay.json",
+        "zzz_friend.replay.json",
+        "replay-9223372036854775807-seed0.replay.json",  // past any number the recorder uses
+        "replay-99999999999999999999-seed0.replay.json",
+        "replay-000001-seedX.replay.json",
+        "replay--5-seed0.replay.json",
+        "replay-000002.replay.json",
+    };
+    for (const char* name : theirs) write(folder / name, "kept");
+    // 9 sorts after 10 by name, before it by number.
+    for (int n = 1; n <= 25; ++n)
+        write(folder / ("replay-" + std::to_string(n) + "-seed0.replay.json"), "{}");
+    ServiceRecorder::prune(folder);
+    for (const char* name : theirs) EXPECT_EQ(text_of(folder / name), "kept") << name;
+    for (int n = 1; n <= 25; ++n) {
+        const bool kept = std::filesystem::exists(
+            folder / ("replay-" + std::to_string(n) + "-seed0.replay.json"));
+        EXPECT_EQ(kept, n > 5) << n;
+    }
+}
+
+// A planted huge number must not wrap the next one round, nor may two services with one seed
+// share a name: each recording gets a file of its own and nothing is written over.
+TEST_F(ReplayTest, ANewRecordingNeverOverwritesAnother) {
+    const auto folder = dir_ / "replays";
+    std::filesystem::create_directories(folder);
+    const auto planted = folder / "replay-9223372036854775807-seed3.replay.json";
+    write(planted, "mine");
+    const auto first = record({60, hand_keys, 0});
+    const auto second = record({60, hand_keys, 0});
+    EXPECT_EQ(first.filename(), "replay-000001-seed3.replay.json");
+    EXPECT_EQ(second.filename(), "replay-000002-seed3.replay.json");
+    EXPECT_EQ(text_of(planted), "mine");
+}
+
+// A high-score entry names its recording; the table is a file anyone can edit, so only a plain
+// name of a file in the replays folder is opened.
+TEST_F(ReplayTest, AHighScoreRecordingIsOnlyAPlainNameInTheReplaysFolder) {
+    const char* refused[] = {
+        "../../outside.json", "/etc/passwd", "sub/x.replay.json", "..", ".", "",
+        "a\\b.replay.json"};
+    for (const char* name : refused)
+        EXPECT_TRUE(ServiceRecorder::recording_path(name).empty()) << name;
+    EXPECT_EQ(ServiceRecorder::recording_path("replay-000001-seed0.replay.json"),
+              ServiceRecorder::folder() / "replay-000001-seed0.replay.json");
+    EXPECT_EQ(ServiceRecorder::recording_path("my copy.replay.json"),
+              ServiceRecorder::folder() / "my copy.replay.json");
 }
 
 TEST_F(ReplayTest, AnUnwritableFolderLosesTheRecordingAndNothingElse) {

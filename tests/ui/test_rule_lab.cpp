@@ -244,3 +244,48 @@ TEST(RuleLabRunner, AMissingExecutableIsAFailureNotAHang) {
         << runner.failure();
     EXPECT_EQ(children(), 0);
 }
+
+namespace {
+
+// A worker that takes its job and then says nothing, as a stopped or looping one would.
+std::filesystem::path silent_worker() {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tavolune_silent_worker_" + std::to_string(getpid()) + ".sh");
+    std::ofstream(file) << "#!/bin/sh\nexec sleep 60\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+}  // namespace
+
+TEST(RuleLabRunner, ASilentWorkerIsEndedItsSeedsLostAndTheTrialCanStartAgain) {
+    constexpr int kPolls = 1000;
+    const auto exe = silent_worker();
+    rule_lab::Runner runner;
+    ASSERT_TRUE(runner.start(default_rule_sets(), 5000, exe, 2, 0.3));
+    for (int i = 0; i < kPolls && runner.poll() == rule_lab::Runner::Status::Running; ++i)
+        usleep(10000);
+    EXPECT_EQ(runner.status(), rule_lab::Runner::Status::Failed);
+    EXPECT_NE(runner.failure().find("40 of 40 services were lost with a worker (a worker sent "
+                                    "nothing for 0.3 s and was ended while playing seed 0"),
+              std::string::npos)
+        << runner.failure();
+    EXPECT_EQ(children(), 0);
+    // The player tries again: a fresh trial starts.
+    EXPECT_TRUE(runner.start(default_rule_sets(), 5000, exe, 2, 0.3));
+    EXPECT_EQ(runner.poll(), rule_lab::Runner::Status::Running);
+    runner.cancel();
+    EXPECT_EQ(children(), 0);
+    std::filesystem::remove(exe);
+}
+
+// Long enough for the slowest service the job allows, many times over; the figure the README
+// names.
+TEST(RuleLabRunner, TheSilenceLimitGrowsWithTheLongestService) {
+    EvaluationJob job;
+    EXPECT_DOUBLE_EQ(EvaluationRun::silence_limit(job), 60.0 + 216.0);
+    job.max_time = 7200.f;
+    EXPECT_GT(EvaluationRun::silence_limit(job), 60.0 + 432.0 - 1e-3);
+    job.silence_limit = 2.0;
+    EXPECT_EQ(EvaluationRun::silence_limit(job), 2.0);
+}
