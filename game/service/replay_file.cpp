@@ -14,6 +14,7 @@
 #include "game/save/json.h"
 #include "game/save/save_system.h"
 #include "game/service/manager_input.h"
+#include "game/service/replay_packed.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr float kMicro = 1000000.f;
 // The frame loop clamps every frame to this, so a longer one was never recorded: believed, it
 // would run the physics for as many steps as it lasts.
 constexpr long long kMaxMicros = 50000;
-// More frames than a service of many hours would need: a damaged count must not be believed.
-constexpr double kMaxFrames = 1e8;
 
 std::uint32_t bits_of(float f) {
     std::uint32_t b = 0;
@@ -208,10 +207,14 @@ void read_header(const Json& doc, Replay& r) {
 }
 
 void read_frames(const Json& doc, Replay& r) {
-    const auto count = static_cast<std::size_t>(need_number(doc, "frameCount", 0, kMaxFrames));
+    const auto count = static_cast<std::size_t>(
+        need_number(doc, "frameCount", 0, static_cast<double>(Replay::kMaxFrames)));
+    const std::string& text = need(doc, "frames", Json::String).text;
     std::string problem;
-    if (!decode_frame_times(need(doc, "frames", Json::String).text, r.frames, problem))
-        throw Bad{problem};
+    const bool read = r.format >= 2
+                          ? unpack_frame_times(text, Replay::kMaxFrames, r.frames, problem)
+                          : decode_frame_times(text, r.frames, problem);
+    if (!read) throw Bad{problem};
     if (r.frames.size() < count)
         throw Bad{"the file is cut short: " + std::to_string(r.frames.size()) + " of " +
                   std::to_string(count) + " frames"};
@@ -286,6 +289,11 @@ bool decode_frame_times(const std::string& text, std::vector<float>& out, std::s
         return false;
     };
     while (i < text.size()) {
+        if (out.size() >= Replay::kMaxFrames) {
+            problem =
+                "the frame times hold more than " + std::to_string(Replay::kMaxFrames) + " frames";
+            return false;
+        }
         const char c = text[i];
         if (c == kRepeat) {
             if (out.empty()) return damaged();
@@ -366,7 +374,8 @@ std::string replay_to_json(const Replay& r) {
     }
     out += "  \"inputs\": " + inputs + (r.inputs.empty() ? "]" : "\n  ]") + ",\n";
     out += "  \"frameCount\": " + std::to_string(r.frames.size()) + ",\n";
-    out += "  \"frames\": \"" + encode_frame_times(r.frames) + "\"\n}\n";
+    out += "  \"frames\": \"" +
+           (r.format >= 2 ? pack_frame_times(r.frames) : encode_frame_times(r.frames)) + "\"\n}\n";
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,14 @@
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for
 // bit, so the service plays again exactly.
 struct Replay {
-    static constexpr int kFormat = 1;
+    // 1: frame times as a string of characters; 2: packed (replay_packed.h). Both are read.
+    static constexpr int kFormat = 2;
+    // The longest recording the recorder makes: eight hours of running frames at 240 a second.
+    // A longer service is not recorded (the log says why).
+    static constexpr std::size_t kMaxFrames = 8 * 3600 * 240;
+    // The largest file the recorder writes, and so the largest the reader reads: a recording
+    // that would be larger is not written.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
     // The game's version as the recording names it.
     static constexpr const char* kGameVersion = ::kGameVersion;
     // A checkpoint every so many seconds of service time.

@@ -178,11 +178,19 @@ void ServiceRecorder::start(const ServiceScene& scene, std::uint32_t c_seed) {
     replay_.rules = RuleBook::current();
     last_bits_ = 0;
     finished_ = false;
+    too_long_ = false;
     (void)scene;
 }
 
 void ServiceRecorder::frame(float dt, const ManagerInput& input) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
+    if (replay_.frames.size() >= Replay::kMaxFrames) {
+        too_long_ = true;
+        replay_ = Replay();  // its memory back: nothing of it will be written
+        Log::warn(std::string(kPrefix) + "this service is not recorded: it runs past the " +
+                  std::to_string(Replay::kMaxFrames) + " frames a recording holds");
+        return;
+    }
     if (input.bits != last_bits_) {
         replay_.inputs.push_back({replay_.frames.size(), input.bits});
         last_bits_ = input.bits;
@@ -191,17 +199,17 @@ void ServiceRecorder::frame(float dt, const ManagerInput& input) {
 }
 
 void ServiceRecorder::after_step(const ServiceScene& scene) {
-    if (finished_ || !checkpoint_due(scene.time, replay_.checkpoints.size())) return;
+    if (finished_ || too_long_ || !checkpoint_due(scene.time, replay_.checkpoints.size())) return;
     replay_.checkpoints.push_back(take_checkpoint(scene));
 }
 
 void ServiceRecorder::event(const ServiceScene& scene, const std::string& kind) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
     replay_.events.push_back({replay_.frames.size(), scene.time, kind});
 }
 
 void ServiceRecorder::rules_changed(const ServiceScene& scene) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
     replay_.rule_changes.push_back({replay_.frames.size(), scene.time, RuleBook::current()});
 }
 
@@ -210,6 +218,11 @@ fs::path ServiceRecorder::folder() { return SaveSystem::dir() / kFolder; }
 std::string ServiceRecorder::finish(const ServiceScene& scene, std::string& problem) {
     if (finished_) return "";
     finished_ = true;
+    if (too_long_) {
+        problem = "the service ran past the " + std::to_string(Replay::kMaxFrames) +
+                  " frames a recording holds";
+        return "";
+    }
     replay_.summary = service_summary(scene);
     replay_.recorded = local_stamp("%Y-%m-%d %H:%M:%S");
     const fs::path dir = folder();
@@ -227,7 +240,16 @@ std::string ServiceRecorder::finish(const ServiceScene& scene, std::string& prob
         Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
         return "";
     }
-    if (!SaveSystem::write_atomic(file, replay_to_json(replay_))) {
+    const std::string text = replay_to_json(replay_);
+    // What the reader would refuse is not written: every recording kept can be watched.
+    if (text.size() > Replay::kMaxFileBytes) {
+        problem = "the recording would take " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(Replay::kMaxFileBytes) +
+                  " a recording may";
+        Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
+        return "";
+    }
+    if (!SaveSystem::write_atomic(file, text)) {
         problem = "cannot write " + file.u8string();
         Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
         return "";

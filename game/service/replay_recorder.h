@@ -50,4 +50,5 @@ private:
     Replay replay_;
     std::uint32_t last_bits_ = 0;
     bool finished_ = false;
+    bool too_long_ = false;  // ran past Replay::kMaxFrames: the recording is given up
 };

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "game/save/save_system.h"
+#include "game/save/bounded_read.h"
 #include "game/service/replay_player.h"
 #include "game/service/service_scene.h"
 
@@ -13,7 +13,7 @@ bool load_replay(const std::filesystem::path& file, Replay& out, std::string& pr
     std::string text;
     if (!std::filesystem::exists(file, ec)) {
         problem = "no such file " + file.u8string();
-    } else if (!SaveSystem::read_file(file, text, problem)) {
+    } else if (!read_bounded(file, Replay::kMaxFileBytes, text, problem)) {
         problem = "cannot read " + file.u8string() + " (" + problem + ")";
     } else if (replay_from_json(text, out, problem)) {
         return true;

@@ -1,7 +1,9 @@
 #include "game/service/replay_file.h"
+#include "game/service/replay_packed.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -70,6 +72,57 @@ TEST(ReplayFrameTimes, TimesNoFrameCouldLastAreRefused) {
     std::vector<float> back;
     std::string problem;
     EXPECT_TRUE(decode_frame_times(encode_frame_times({0.05f, 0.f}), back, problem)) << problem;
+}
+
+TEST(ReplayFrameTimes, PackedReadBackBitForBit) {
+    std::vector<float> measured;
+    for (std::size_t i = 0; i < 5000; ++i) measured.push_back(jittered(i));
+    const std::vector<std::vector<float>> cases = {
+        {},
+        {1.f / 60.f, 1.f / 60.f, 1.f / 60.f},
+        {0.05f, 0.05f, 0.016667f, 0.000001f, 0.f},
+        {0.0123456789f, 0.033333335f, 0.0123456789f},
+        measured,
+    };
+    for (const auto& frames : cases) {
+        std::vector<float> back;
+        std::string problem;
+        ASSERT_TRUE(unpack_frame_times(pack_frame_times(frames), Replay::kMaxFrames, back, problem))
+            << problem;
+        ASSERT_EQ(back.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(bits_of(back[i]), bits_of(frames[i])) << "frame " << i;
+    }
+}
+
+// A few bytes of damage must not unpack into more frames than any recording holds.
+TEST(ReplayFrameTimes, PackedTimesPastTheLongestRecordingAreRefused) {
+    const std::string many = pack_frame_times(std::vector<float>(Replay::kMaxFrames + 1, 0.02f));
+    EXPECT_LT(many.size(), 100000u);
+    std::vector<float> back;
+    std::string problem;
+    EXPECT_FALSE(unpack_frame_times(many, Replay::kMaxFrames, back, problem));
+    EXPECT_NE(problem.find("more than 6912000 frames"), std::string::npos) << problem;
+    std::string text(Replay::kMaxFrames + 1, '.');
+    text[0] = 'A';
+    EXPECT_FALSE(decode_frame_times(text, back, problem));
+    EXPECT_NE(problem.find("more than 6912000 frames"), std::string::npos) << problem;
+}
+
+// Frame times as a monitor at 144 frames a second gives them: about 6.9 ms, scattered over a
+// millisecond by the scheduler.
+TEST(ReplayFrameTimes, TenMinutesAt144FramesASecondPackUnder200KB) {
+    constexpr std::size_t kFrames = 144 * 600;
+    std::vector<float> frames;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        state = state * 1664525u + 1013904223u;
+        frames.push_back(static_cast<float>(6444 + (state >> 8) % 1000) / 1000000.f);
+    }
+    const std::size_t packed = pack_frame_times(frames).size();
+    std::printf("ten minutes at 144 frames a second: %zu bytes packed, %zu as text\n", packed,
+                encode_frame_times(frames).size());
+    EXPECT_LT(packed, 180u * 1024u);  // the rest of a recording stays well below 20 KB
 }
 
 TEST(ReplayFrameTimes, MeasuredFramesTakeAboutTwoCharactersAndFixedStepsOne) {
@@ -236,7 +289,11 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         const char* message;
     };
     // The frame times come last in the file.
-    auto frames_are = [](const std::string& t, const char* count, const char* frames) {
+    const std::string format = "\"format\": " + std::to_string(Replay::kFormat);
+    // The frame times come last; `text_form` writes them as the first format did.
+    auto frames_are = [&](std::string t, const char* count, const std::string& frames,
+                          bool text_form = true) {
+        if (text_form) t.replace(t.find(format), format.size(), "\"format\": 1");
         return t.substr(0, t.find("\"frameCount\": ")) + "\"frameCount\": " + count +
                ",\n  \"frames\": \"" + frames + "\"\n}\n";
     };
@@ -248,11 +305,19 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
     const std::vector<Case> cases = {
         {"truncated", [](std::string t) { return t.substr(0, t.size() / 2); }, "not JSON ("},
         {"not JSON", [](std::string) { return std::string("\x01\x02 garbage"); }, "not JSON ("},
-        {"future version", [&](std::string t) { return swap(t, "\"format\": 1", "\"format\": 7"); },
-         "recorded by a newer game (format 7, this game reads format 1)"},
+        {"future version", [&](std::string t) { return swap(t, format, "\"format\": 7"); },
+         "recorded by a newer game (format 7, this game reads format 2)"},
         {"foreign file", [](std::string) { return SaveSystem::rules_to_text(default_rule_sets()); },
          "not a Tavolune replay"},
         {"frame times", [&](std::string t) { return swap(t, "\"frames\": \"", "\"frames\": \"*"); },
+         "the frame times are damaged (not base64)"},
+        {"frame times not zlib",
+         [&](std::string t) { return frames_are(t, "2", "AAAAAAAA", false); },
+         "the frame times are damaged (not zlib)"},
+        {"packed frame of 1e30 s",
+         [&](std::string t) { return frames_are(t, "1", pack_frame_times({1e30f}), false); },
+         "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"text frame times damaged", [&](std::string t) { return frames_are(t, "1", "*"); },
          "the frame times are damaged at frame 1"},
         {"frames missing",
          [&](std::string t) { return swap(t, "\"frameCount\": ", "\"frameCount\": 9"); },

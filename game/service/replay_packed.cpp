@@ -1,0 +1,250 @@
+#include "game/service/replay_packed.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/game_system.h"
+
+namespace {
+
+constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr float kMicro = 1000000.f;
+constexpr long long kMaxMicros = 50000;  // the frame loop's longest frame
+static_assert(kMaxMicros < (1 << 16), "a frame's microseconds take two bytes");
+// What each frame is, one byte a frame; the values follow in planes of their own (all the high
+// bytes of the microseconds, then all the low bytes, then the raw floats), which zlib packs far
+// better than the values side by side: the high bytes barely change.
+constexpr char kMicros = 0;
+constexpr char kRepeat = 1;
+constexpr char kRaw = 2;
+constexpr std::size_t kMaxBytesPerFrame = 1 + 4;  // a raw float: its kind and four bytes
+constexpr std::size_t kMaxCountBytes = 10;
+constexpr std::size_t kInflateChunk = 1 << 16;
+
+std::uint32_t bits_of(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+float float_of(std::uint32_t b) {
+    float f = 0.f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+}
+
+bool as_micros(float dt, long long& us) {
+    if (!(dt >= 0.f) || dt > GameSystem::kMaxFrameTime) return false;
+    us = std::llround(static_cast<double>(dt) * 1e6);
+    return us <= kMaxMicros && bits_of(static_cast<float>(us) / kMicro) == bits_of(dt);
+}
+
+void put_varint(std::string& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out += static_cast<char>((v & 0x7f) | 0x80);
+        v >>= 7;
+    }
+    out += static_cast<char>(v);
+}
+
+std::string planes_of(const std::vector<float>& frames) {
+    std::string kinds;
+    std::string high;
+    std::string low;
+    std::string raw;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const float dt = frames[i];
+        long long us = 0;
+        if (i > 0 && bits_of(dt) == bits_of(frames[i - 1])) {
+            kinds += kRepeat;
+        } else if (as_micros(dt, us)) {
+            kinds += kMicros;
+            high += static_cast<char>((us >> 8) & 0xff);
+            low += static_cast<char>(us & 0xff);
+        } else {
+            kinds += kRaw;
+            const std::uint32_t b = bits_of(dt);
+            for (int k = 0; k < 4; ++k) raw += static_cast<char>((b >> (8 * k)) & 0xff);
+        }
+    }
+    std::string out;
+    put_varint(out, frames.size());
+    return out + kinds + high + low + raw;
+}
+
+std::string compress(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&out[0]), &size,
+              reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+              Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+std::string to_base64(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kBase64[v & 63] : '=';
+    }
+    return out;
+}
+
+bool from_base64(const std::string& text, std::string& out) {
+    if (text.size() % 4 != 0) return false;
+    out.clear();
+    std::uint32_t v = 0;
+    int held = 0;
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=' && i + 2 >= text.size()) {
+            ++padding;
+            v <<= 6;
+        } else {
+            const char* at = c != '\0' ? std::strchr(kBase64, c) : nullptr;
+            if (at == nullptr || padding > 0) return false;
+            v = (v << 6) | static_cast<std::uint32_t>(at - kBase64);
+        }
+        if (++held == 4) {
+            out += static_cast<char>((v >> 16) & 0xff);
+            out += static_cast<char>((v >> 8) & 0xff);
+            out += static_cast<char>(v & 0xff);
+            v = 0;
+            held = 0;
+        }
+    }
+    out.resize(out.size() - padding);
+    return true;
+}
+
+// Inflates at most `limit` bytes; false when the stream is damaged or longer.
+bool inflate_bounded(const std::string& in, std::size_t limit, std::string& out, bool& too_long) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    out.clear();
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const std::size_t at = out.size();
+        if (at > limit) break;
+        out.resize(at + kInflateChunk);
+        z.next_out = reinterpret_cast<Bytef*>(&out[at]);
+        z.avail_out = static_cast<uInt>(kInflateChunk);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(at + kInflateChunk - z.avail_out);
+        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;
+    }
+    inflateEnd(&z);
+    too_long = out.size() > limit;
+    return rc == Z_STREAM_END && !too_long;
+}
+
+bool read_varint(const std::string& bytes, std::size_t& i, std::uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift <= 56; shift += 7) {
+        if (i >= bytes.size()) return false;
+        const auto b = static_cast<std::uint8_t>(bytes[i++]);
+        v |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+        if ((b & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+std::uint8_t byte_at(const std::string& bytes, std::size_t i) {
+    return static_cast<std::uint8_t>(bytes[i]);
+}
+
+std::string seconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
+    return buf;
+}
+
+}  // namespace
+
+std::string pack_frame_times(const std::vector<float>& frames) {
+    return to_base64(compress(planes_of(frames)));
+}
+
+bool unpack_frame_times(const std::string& text, std::size_t max_frames, std::vector<float>& out,
+                        std::string& problem) {
+    out.clear();
+    std::string packed;
+    std::string bytes;
+    bool too_long = false;
+    const std::string more_than =
+        "the frame times hold more than " + std::to_string(max_frames) + " frames";
+    if (!from_base64(text, packed)) {
+        problem = "the frame times are damaged (not base64)";
+        return false;
+    }
+    if (!inflate_bounded(packed, kMaxCountBytes + max_frames * kMaxBytesPerFrame, bytes,
+                         too_long)) {
+        problem = too_long ? more_than : "the frame times are damaged (not zlib)";
+        return false;
+    }
+    std::size_t at = 0;
+    std::uint64_t count = 0;
+    if (!read_varint(bytes, at, count) || count > bytes.size() - at) {
+        problem = "the frame times are damaged (their count)";
+        return false;
+    }
+    if (count > max_frames) {
+        problem = more_than;
+        return false;
+    }
+    const std::size_t n = static_cast<std::size_t>(count);
+    const std::string kinds = bytes.substr(at, n);
+    const auto micros = static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kMicros));
+    const auto raws = static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kRaw));
+    std::size_t high = at + n;
+    std::size_t low = high + micros;
+    std::size_t raw = low + micros;
+    if (bytes.size() != raw + 4 * raws) {
+        problem = "the frame times are damaged (their length)";
+        return false;
+    }
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float dt = 0.f;
+        if (kinds[i] == kMicros) {
+            const long long us = (byte_at(bytes, high++) << 8) | byte_at(bytes, low++);
+            dt = static_cast<float>(us) / kMicro;
+        } else if (kinds[i] == kRepeat && i > 0) {
+            dt = out.back();
+        } else if (kinds[i] == kRaw) {
+            std::uint32_t b = 0;
+            for (int k = 0; k < 4; ++k)
+                b |= static_cast<std::uint32_t>(byte_at(bytes, raw++)) << (8 * k);
+            dt = float_of(b);
+        } else {
+            problem = "the frame times are damaged at frame " + std::to_string(i + 1);
+            return false;
+        }
+        if (!(dt >= 0.f) || !std::isfinite(dt)) {
+            problem = "the frame times are damaged at frame " + std::to_string(i + 1);
+            return false;
+        }
+        if (dt > GameSystem::kMaxFrameTime) {
+            problem = "frame " + std::to_string(i + 1) + " lasts " + seconds(dt) +
+                      " s, longer than a frame can (" + seconds(GameSystem::kMaxFrameTime) + " s)";
+            return false;
+        }
+        out.push_back(dt);
+    }
+    return true;
+}
