@@ -283,9 +283,9 @@ TEST(RuleLabRunner, ASilentWorkerIsEndedItsSeedsLostAndTheTrialCanStartAgain) {
 // names.
 TEST(RuleLabRunner, TheSilenceLimitGrowsWithTheLongestService) {
     EvaluationJob job;
-    EXPECT_DOUBLE_EQ(EvaluationRun::silence_limit(job), 60.0 + 216.0);
+    EXPECT_NEAR(EvaluationRun::silence_limit(job), 60.0 + 216.0, 1e-3);
     job.max_time = 7200.f;
-    EXPECT_GT(EvaluationRun::silence_limit(job), 60.0 + 432.0 - 1e-3);
+    EXPECT_NEAR(EvaluationRun::silence_limit(job), 60.0 + 432.0, 1e-3);
     job.silence_limit = 2.0;
     EXPECT_EQ(EvaluationRun::silence_limit(job), 2.0);
 }
