@@ -216,8 +216,9 @@ bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& ou
         Log::warn(std::string(kPrefix) + path + " does not exist");
         return false;
     }
-    if (!read_file(file, text)) {
-        Log::warn(std::string(kPrefix) + "cannot read " + path);
+    std::string problem;
+    if (!read_file(file, text, problem)) {
+        Log::warn(std::string(kPrefix) + "cannot read " + path + " (" + problem + ")");
         return false;
     }
     LoadReport report(kPrefix);

@@ -108,8 +108,8 @@ bool ServiceScene::update_panels() {
         if (options_panel->update()) {
             // Flashes stand still with the service, so this one is read once play goes on.
             if (options_panel->save_failed)
-                flash(kNoticePosition, OptionsPanel::kSaveFailedText, kBannerColour, kNoticeSeconds,
-                      kNoticeSize);
+                flash(kNoticePosition, OptionsPanel::save_failed_text(), kBannerColour,
+                      kNoticeSeconds, kNoticeSize);
             options_panel.reset();
             if (pause_menu_) pause_menu_->refresh_hint();
         }

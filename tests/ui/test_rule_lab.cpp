@@ -3,6 +3,7 @@
 #include "game/save/save_system.h"
 #include "game/ui/rule_lab.h"
 #include "game/ui/rule_share.h"
+#include "game/ui/save_failed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,33 @@ TEST(RuleShare, ADamagedTextIsRefusedAndChangesNothing) {
         EXPECT_NE(message.find("nothing"), std::string::npos) << message;
         EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(before)) << text;
     }
+}
+
+// A pasted essay is named as too long, not as no text at all.
+TEST(RuleShare, ATextFarLongerThanARuleSetIsSaidToBeTooLong) {
+    FakeClipboard clipboard;
+    rule_share::copy(clipboard, preset("good"));
+    const std::string line = clipboard.held;
+    std::string essay;
+    while (essay.size() < 105 * 1024) essay += line;
+    clipboard.held = essay;
+    RuleSets into = preset("bad");
+    bool pasted = true;
+    EXPECT_EQ(rule_share::paste(clipboard, into, pasted),
+              "The clipboard's text is too long for a rule set (" +
+                  std::to_string(essay.size() / 1024) +
+                  " KB; a rule set takes a few KB): nothing pasted.");
+    EXPECT_FALSE(pasted);
+    EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(preset("bad")));
+}
+
+// The log may sit far from the game (an installed game keeps it in the state folder): the
+// message names it whole.
+TEST(SaveFailedText, NamesTheLogByItsWholePath) {
+    EXPECT_EQ(save_failed_text("rules.json", "The rules still apply to this run.",
+                               "/home/ann/.local/state/Tavolune/tavolune.log"),
+              "Could not save rules.json (see /home/ann/.local/state/Tavolune/tavolune.log). The "
+              "rules still apply to this run.");
 }
 
 // The shared line saved to a file is a rules file `--rules-file` reads.
