@@ -239,6 +239,7 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
         Log::error("standard output is closed: the results would be lost");
         return kExitFailure;
     }
+    if (is_scripted(cl)) Audio::set_headless(true);
     enter_game_folder(exe_dir);
     if (!required_files_present(exe_dir)) return kExitFailure;
 
@@ -270,6 +271,7 @@ int main(int argc, char** argv) {
     // nothing to save or close, so it ends without running the static destructors: without an
     // audio device the media library's teardown has been seen to abort a worker on its way out.
     if (is_evaluation_worker(argc, argv)) {
+        Audio::set_headless(true);
         const int code = run_evaluation_worker(std::cin, std::cout);
         std::cout.flush();
         std::_Exit(code);
