@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr const char* kZ85 =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
 constexpr float kMicro = 1000000.f;
 constexpr long long kMaxMicros = 50000;  // the frame loop's longest frame
 static_assert(kMaxMicros < (1 << 16), "a frame's microseconds take two bytes");
@@ -87,45 +88,42 @@ std::string compress(const std::string& bytes) {
     return out;
 }
 
-std::string to_base64(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
-        out += kBase64[(v >> 18) & 63];
-        out += kBase64[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kBase64[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kBase64[v & 63] : '=';
+// Z85: four bytes as five characters of an alphabet that needs no escaping in JSON, an eighth
+// shorter than base64. The first character says how many zero bytes padded the last group.
+std::string to_z85(std::string bytes) {
+    const std::size_t padding = (4 - bytes.size() % 4) % 4;
+    bytes.append(padding, '\0');
+    std::string out(1, static_cast<char>('0' + padding));
+    out.reserve(1 + bytes.size() / 4 * 5);
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<std::uint8_t>(bytes[i + k]);
+        char group[5];
+        for (int k = 4; k >= 0; --k) {
+            group[k] = kZ85[v % 85];
+            v /= 85;
+        }
+        out.append(group, 5);
     }
     return out;
 }
 
-bool from_base64(const std::string& text, std::string& out) {
-    if (text.size() % 4 != 0) return false;
+bool from_z85(const std::string& text, std::string& out) {
+    if (text.empty() || text[0] < '0' || text[0] > '3' || (text.size() - 1) % 5 != 0) return false;
+    const auto padding = static_cast<std::size_t>(text[0] - '0');
     out.clear();
-    std::uint32_t v = 0;
-    int held = 0;
-    std::size_t padding = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '=' && i + 2 >= text.size()) {
-            ++padding;
-            v <<= 6;
-        } else {
-            const char* at = c != '\0' ? std::strchr(kBase64, c) : nullptr;
-            if (at == nullptr || padding > 0) return false;
-            v = (v << 6) | static_cast<std::uint32_t>(at - kBase64);
+    for (std::size_t i = 1; i < text.size(); i += 5) {
+        std::uint64_t v = 0;
+        for (std::size_t k = 0; k < 5; ++k) {
+            const char c = text[i + k];
+            const char* at = c != '\0' ? std::strchr(kZ85, c) : nullptr;
+            if (at == nullptr) return false;
+            v = v * 85 + static_cast<std::uint64_t>(at - kZ85);
         }
-        if (++held == 4) {
-            out += static_cast<char>((v >> 16) & 0xff);
-            out += static_cast<char>((v >> 8) & 0xff);
-            out += static_cast<char>(v & 0xff);
-            v = 0;
-            held = 0;
-        }
+        if (v > 0xffffffffu) return false;
+        for (int k = 3; k >= 0; --k) out += static_cast<char>((v >> (8 * k)) & 0xff);
     }
+    if (padding > out.size()) return false;
     out.resize(out.size() - padding);
     return true;
 }
@@ -177,7 +175,7 @@ std::string seconds(float s) {
 }  // namespace
 
 std::string pack_frame_times(const std::vector<float>& frames) {
-    return to_base64(compress(planes_of(frames)));
+    return to_z85(compress(planes_of(frames)));
 }
 
 bool unpack_frame_times(const std::string& text, std::size_t max_frames, std::vector<float>& out,
@@ -188,8 +186,8 @@ bool unpack_frame_times(const std::string& text, std::size_t max_frames, std::ve
     bool too_long = false;
     const std::string more_than =
         "the frame times hold more than " + std::to_string(max_frames) + " frames";
-    if (!from_base64(text, packed)) {
-        problem = "the frame times are damaged (not base64)";
+    if (!from_z85(text, packed)) {
+        problem = "the frame times are damaged (not Z85)";
         return false;
     }
     if (!inflate_bounded(packed, kMaxCountBytes + max_frames * kMaxBytesPerFrame, bytes,

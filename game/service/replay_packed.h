@@ -6,8 +6,8 @@
 
 // The frame times of a recording packed small: each frame as whole microseconds (what the frame
 // clock measures), a repeat of the one before, or the exact bits of any other float, compressed
-// with zlib and written in base64 so they sit in a JSON string. They read back bit for bit. Ten
-// minutes at 144 frames a second, scattered over a millisecond, take about 150 KB.
+// with zlib and written in Z85 so they sit in a JSON string. They read back bit for bit. Ten
+// minutes at 144 frames a second, scattered over a millisecond, take about 140 KB.
 std::string pack_frame_times(const std::vector<float>& frames);
 
 // Reads packed frame times. False, with `problem` saying what is wrong, when the text is damaged,
