@@ -2,8 +2,10 @@
 #include "game/rules/test_rule_sets.h"
 #include "game/save/save_system.h"
 #include "game/ui/rule_lab.h"
+#include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
 #include "game/ui/save_failed_text.h"
+#include "tests/ui/font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,40 @@ TEST(RuleLabRunner, ASilentWorkerIsEndedItsSeedsLostAndTheTrialCanStartAgain) {
     runner.cancel();
     EXPECT_EQ(children(), 0);
     std::filesystem::remove(exe);
+}
+
+class RuleLabPanelTest : public FontTest {};
+
+// The editor says the trial stopped, how many services were lost and why, and that the rules can
+// be tried again; trying them again starts a fresh trial.
+TEST_F(RuleLabPanelTest, AStoppedTrialIsSaidAndTheRulesCanBeTriedAgain) {
+    constexpr int kFrames = 1000;
+    RuleLabPanel panel;
+    panel.load(font);
+    panel.worker_exe = silent_worker();
+    panel.jobs = 2;
+    panel.worker_silence_limit = 0.3;
+    RuleSets rules = default_rule_sets();
+    RuleLabPanel::Note note;
+    panel.try_rules(rules, note);
+    ASSERT_EQ(panel.state(), RuleLabPanel::State::Running);
+    for (int i = 0; i < kFrames && panel.state() == RuleLabPanel::State::Running; ++i) {
+        panel.update(rules, note);
+        usleep(10000);
+    }
+    EXPECT_EQ(panel.state(), RuleLabPanel::State::Editing);
+    EXPECT_TRUE(note.is_error);
+    EXPECT_EQ(note.text.rfind("The trial stopped: 40 of 40 services were lost with a worker (a "
+                              "worker sent nothing for 0.3 s and was ended",
+                              0),
+              0u)
+        << note.text;
+    EXPECT_NE(note.text.find("Try these rules again to start over."), std::string::npos);
+    panel.try_rules(rules, note);
+    EXPECT_EQ(panel.state(), RuleLabPanel::State::Running);
+    panel.cancel(note);
+    EXPECT_EQ(children(), 0);
+    std::filesystem::remove(panel.worker_exe);
 }
 
 // Long enough for the slowest service the job allows, many times over; the figure the README
