@@ -467,6 +467,22 @@ TEST_F(ReplayTest, AHighScoreRecordingIsOnlyAPlainNameInTheReplaysFolder) {
               ServiceRecorder::folder() / "my copy.replay.json");
 }
 
+// The recorder writes nothing the reader would refuse: a service past the longest recording is
+// not recorded, and the log and the results screen say why.
+TEST_F(ReplayTest, AServicePastTheLongestRecordingIsNotRecorded) {
+    auto scene = std::make_shared<ServiceScene>(false);
+    scene->load();
+    ServiceRecorder recorder;
+    recorder.start(*scene, 0);
+    for (std::size_t i = 0; i <= Replay::kMaxFrames; ++i) recorder.frame(0.0069f, scene->input);
+    std::string problem;
+    EXPECT_EQ(recorder.finish(*scene, problem), "");
+    EXPECT_EQ(problem, "the service ran past the 6912000 frames a recording holds");
+    EXPECT_TRUE(recorder.replay().frames.empty());
+    scene->unload();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "replays"));
+}
+
 TEST_F(ReplayTest, AnUnwritableFolderLosesTheRecordingAndNothingElse) {
     write(dir_ / "replays", "a file where the folder should be");
     auto scene = std::make_shared<ServiceScene>(false);
