@@ -276,9 +276,10 @@ int main(int argc, char** argv) {
         std::cout.flush();
         std::_Exit(code);
     }
+    // Before any file is opened, so none can take a closed standard output's place.
+    const bool stdout_open = standard_output_open();
     // Taken before the game moves into its own folder: relative paths typed on the command line
     // mean the folder the command was typed in.
-    const bool stdout_open = standard_output_open();
     std::error_code start_ec;
     const fs::path start_dir = fs::current_path(start_ec);
     const fs::path exe_dir = Log::exe_dir(argc > 0 ? argv[0] : nullptr);

@@ -348,6 +348,10 @@ TEST(CommandLine, InScriptedRunsWhatWouldBeIgnoredIsAUsageError) {
     EXPECT_TRUE(parse({"--evaluate", "3", "--rules", "good", "--seed", "4"}).cl.errors.empty());
     // The game's own scenes may still come together, the first in precedence winning.
     EXPECT_TRUE(parse({"--play", "--editor", "--options"}).cl.errors.empty());
+    // Watching a recording passes over a start screen: said, not dropped.
+    EXPECT_EQ(parse({"--replay", "a", "--play"}).cl.errors,
+              std::vector<std::string>{
+                  "--replay and --play ask for two modes at once; give one (--help lists them)"});
 }
 
 TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
