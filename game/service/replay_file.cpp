@@ -226,6 +226,9 @@ void read_frames(const Json& doc, Replay& r) {
 void read_lists(const Json& doc, Replay& r) {
     const std::size_t frames = r.frames.size();
     std::uint64_t last = 0;
+    // The recorder notes at most one change a frame, so the frames only grow: more entries than
+    // frames are damage.
+    bool first = true;
     for (const Json& e : need(doc, "inputs", Json::Array).items) {
         if (!e.is(Json::Array) || e.items.size() != 2 || !e.items[0].is(Json::Number) ||
             !e.items[1].is(Json::Number))
@@ -233,9 +236,11 @@ void read_lists(const Json& doc, Replay& r) {
         const double f = e.items[0].number;
         const double b = e.items[1].number;
         if (!(f >= static_cast<double>(last) && f <= static_cast<double>(frames)) ||
+            (!first && !(f > static_cast<double>(last))) ||
             !(b >= 0 && b <= static_cast<double>(ManagerInput::kAllBits)))
             throw Bad{"an input entry is out of order or range"};
         last = static_cast<std::uint64_t>(f);
+        first = false;
         r.inputs.push_back({last, static_cast<std::uint32_t>(b)});
     }
     for (const Json& e : need(doc, "ruleChanges", Json::Array).items)

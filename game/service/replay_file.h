@@ -15,12 +15,13 @@
 struct Replay {
     // 1: frame times as a string of characters; 2: packed (replay_packed.h). Both are read.
     static constexpr int kFormat = 2;
-    // The longest recording the recorder makes: eight hours of running frames at 240 a second.
-    // A longer service is not recorded (the log says why).
-    static constexpr std::size_t kMaxFrames = 8 * 3600 * 240;
+    // The longest recording the recorder makes: two hours of running frames at 240 a second
+    // (a service rarely lasts half an hour). A longer service is not recorded (the log says why).
+    static constexpr std::size_t kMaxFrames = 2 * 3600 * 240;
     // The largest file the recorder writes, and so the largest the reader reads: a recording
-    // that would be larger is not written.
-    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    // that would be larger is not written. Reading one builds a document many times its size in
+    // memory (a list of small entries takes some 60 times), so the limit stays a few MB.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
     // The game's version as the recording names it.
     static constexpr const char* kGameVersion = ::kGameVersion;
     // A checkpoint every so many seconds of service time.

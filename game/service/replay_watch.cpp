@@ -13,7 +13,7 @@ bool load_replay(const std::filesystem::path& file, Replay& out, std::string& pr
     std::string text;
     if (!std::filesystem::exists(file, ec)) {
         problem = "no such file " + file.u8string();
-    } else if (!read_bounded(file, Replay::kMaxFileBytes, text, problem)) {
+    } else if (!read_bounded(file, Replay::kMaxFileBytes, text, problem, "a recording")) {
         problem = "cannot read " + file.u8string() + " (" + problem + ")";
     } else if (replay_from_json(text, out, problem)) {
         return true;

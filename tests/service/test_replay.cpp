@@ -102,11 +102,11 @@ TEST(ReplayFrameTimes, PackedTimesPastTheLongestRecordingAreRefused) {
     std::vector<float> back;
     std::string problem;
     EXPECT_FALSE(unpack_frame_times(many, Replay::kMaxFrames, back, problem));
-    EXPECT_NE(problem.find("more than 6912000 frames"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("more than 1728000 frames"), std::string::npos) << problem;
     std::string text(Replay::kMaxFrames + 1, '.');
     text[0] = 'A';
     EXPECT_FALSE(decode_frame_times(text, back, problem));
-    EXPECT_NE(problem.find("more than 6912000 frames"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("more than 1728000 frames"), std::string::npos) << problem;
 }
 
 // Frame times as a monitor at 144 frames a second gives them: about 6.9 ms, scattered over a
@@ -325,6 +325,9 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         {"rules",
          [&](std::string t) { return swap(t, "\"role\": \"Host\"", "\"role\": \"Chef\""); },
          "the rules at the start are damaged"},
+        {"two input changes in one frame",
+         [&](std::string t) { return swap(t, "\"inputs\": [", "\"inputs\": [[0,0],[0,0],"); },
+         "an input entry is out of order or range"},
         {"frame count too small", [&](std::string t) { return frames_are(t, "1", "AA"); },
          "the frame count is damaged: it says 1 frames, the frame times hold 2"},
         {"frame of 1e30 s", [&](std::string t) { return frames_are(t, "1", "!7149f2ca"); },
@@ -340,6 +343,12 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(line.rfind("Replay cannot be read: ", 0), 0u) << c.name << ": " << line;
         EXPECT_NE(line.find(c.message), std::string::npos) << c.name << ": " << line;
     }
+    // Past the largest recording the recorder writes, the file is not read at all.
+    write(file, good.substr(0, good.size() - 2) + std::string(Replay::kMaxFileBytes, ' ') + "}\n");
+    int too_large = -1;
+    EXPECT_NE(verify(file, too_large).find("larger than the 4 MB a recording may hold"),
+              std::string::npos);
+    EXPECT_EQ(too_large, 2);
     int code = -1;
     EXPECT_EQ(verify(dir_ / "replays" / "none.replay.json", code)
                   .rfind("Replay cannot be read: no such file", 0),
@@ -477,7 +486,7 @@ TEST_F(ReplayTest, AServicePastTheLongestRecordingIsNotRecorded) {
     for (std::size_t i = 0; i <= Replay::kMaxFrames; ++i) recorder.frame(0.0069f, scene->input);
     std::string problem;
     EXPECT_EQ(recorder.finish(*scene, problem), "");
-    EXPECT_EQ(problem, "the service ran past the 6912000 frames a recording holds");
+    EXPECT_EQ(problem, "the service ran past the 1728000 frames a recording holds");
     EXPECT_TRUE(recorder.replay().frames.empty());
     scene->unload();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "replays"));
