@@ -88,9 +88,10 @@ std::string replay_to_json(const Replay& replay);
 // (format 3)", "not a Tavolune replay", "the frame times are damaged at frame 812", ...).
 bool replay_from_json(const std::string& text, Replay& out, std::string& problem);
 
-// The frame times as one compact string: a frame time that is a whole number of microseconds
-// (what the frame clock measures) is written as the change from the previous one, a repeated
-// time as '.', and anything else as its exact bits.
+// The frame times as the first format writes them, one string of characters: a frame time that
+// is a whole number of microseconds (what the frame clock measures) is written as the change
+// from the previous one, a repeated time as '.', and anything else as its exact bits. Recordings
+// of that format are still read; new ones are packed (replay_packed.h).
 std::string encode_frame_times(const std::vector<float>& frames);
 bool decode_frame_times(const std::string& text, std::vector<float>& out, std::string& problem);
 
