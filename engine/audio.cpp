@@ -13,11 +13,19 @@ namespace {
 
 constexpr float kFullVolume = 100.f;
 
-// Members are destroyed in reverse order, so the voices go before the buffers they play.
-struct Bank {
+bool s_headless = false;
+
+// What opens the sound device: made only when a sound is loaded or played, so a run that never
+// sounds (an evaluation, a worker, a replay check) never touches it. Members are destroyed in
+// reverse order, so the voices go before the buffers they play.
+struct Voices {
     std::map<std::string, sf::SoundBuffer> buffers;
     std::array<sf::Sound, Audio::kVoices> voices;
     sf::Sound music_voice;
+};
+
+struct Bank {
+    std::unique_ptr<Voices> sound;
     float music_base = kFullVolume;
     float master = kFullVolume;
     float effects = kFullVolume;
@@ -38,6 +46,11 @@ Bank& bank() {
     return *slot;
 }
 
+Voices& voices(Bank& b) {
+    if (!b.sound) b.sound = std::make_unique<Voices>();
+    return *b.sound;
+}
+
 // A volume that is not a number (a damaged options value) counts as silence rather than
 // reaching the sound device.
 float clamp_volume(float v) {
@@ -51,22 +64,24 @@ Audio::VoiceState describe(const sf::Sound& voice, const std::string& sound) {
 
 void reapply_music_volume() {
     Bank& b = bank();
-    b.music_voice.setVolume(Audio::music_voice_volume(b.music, b.music_base, b.master));
+    if (b.sound)
+        b.sound->music_voice.setVolume(Audio::music_voice_volume(b.music, b.music_base, b.master));
 }
 
 void play_effect(Bank& b, const std::string& name, const sf::SoundBuffer& buffer, float volume,
                  float pitch) {
-    const float v = Audio::effect_volume(b.effects, volume, b.master);
-    if (v <= 0.f) return;
+    const float level = Audio::effect_volume(b.effects, volume, b.master);
+    if (level <= 0.f) return;
     std::array<bool, Audio::kVoices> playing{};
+    Voices& v = voices(b);
     for (std::size_t i = 0; i < Audio::kVoices; ++i) {
-        playing[i] = b.voices[i].getStatus() == sf::Sound::Playing;
+        playing[i] = v.voices[i].getStatus() == sf::Sound::Playing;
     }
     const std::size_t i = Audio::pick_voice(playing);
-    sf::Sound& voice = b.voices[i];
+    sf::Sound& voice = v.voices[i];
     voice.stop();
     voice.setBuffer(buffer);
-    voice.setVolume(v);
+    voice.setVolume(level);
     voice.setPitch(pitch);
     voice.play();
     b.voice_sounds[i] = name;
@@ -75,18 +90,20 @@ void play_effect(Bank& b, const std::string& name, const sf::SoundBuffer& buffer
 // One jingle at a time: a new one cuts the previous off on the same voice.
 void play_music(Bank& b, const std::string& name, const sf::SoundBuffer& buffer, float volume,
                 float pitch) {
-    b.music_voice.stop();
-    b.music_voice.setBuffer(buffer);
+    sf::Sound& voice = voices(b).music_voice;
+    voice.stop();
+    voice.setBuffer(buffer);
     b.music_base = volume;
-    b.music_voice.setVolume(Audio::music_voice_volume(b.music, volume, b.master));
-    b.music_voice.setPitch(pitch);
-    b.music_voice.play();
+    voice.setVolume(Audio::music_voice_volume(b.music, volume, b.master));
+    voice.setPitch(pitch);
+    voice.play();
     b.music_sound = name;
 }
 
 }  // namespace
 
 bool Audio::load(const std::string& name, const std::string& path) {
+    if (s_headless) return false;
     sf::SoundBuffer buffer;
     if (!buffer.loadFromFile(path)) {
         Log::error("Audio: could not load " + path + " (the game runs without this sound)");
@@ -94,14 +111,15 @@ bool Audio::load(const std::string& name, const std::string& path) {
     }
     // Assigning over a buffer that a voice still plays detaches that voice first, so replacing
     // a sound never leaves a voice pointing at freed samples.
-    bank().buffers[name] = buffer;
+    voices(bank()).buffers[name] = buffer;
     return true;
 }
 
 void Audio::play(const std::string& name, float volume, float pitch, Channel channel) {
     Bank& b = bank();
-    const auto it = b.buffers.find(name);
-    if (it == b.buffers.end()) return;
+    if (s_headless || !b.sound) return;  // nothing loaded, nothing to play
+    const auto it = b.sound->buffers.find(name);
+    if (it == b.sound->buffers.end()) return;
     if (channel == Music) {
         play_music(b, name, it->second, volume, pitch);
     } else {
@@ -133,22 +151,32 @@ float Audio::music_volume() { return bank().music; }
 void Audio::shutdown() {
     auto& slot = bank_slot();
     if (!slot) return;
-    for (sf::Sound& voice : slot->voices) voice.stop();
-    slot->music_voice.stop();
+    if (slot->sound) {
+        for (sf::Sound& voice : slot->sound->voices) voice.stop();
+        slot->sound->music_voice.stop();
+    }
     slot.reset();
 }
 
-bool Audio::has_sound(const std::string& name) { return bank().buffers.count(name) > 0; }
+void Audio::set_headless(bool headless) { s_headless = headless; }
+
+bool Audio::device_in_use() { return bank_slot() && bank_slot()->sound; }
+
+bool Audio::has_sound(const std::string& name) {
+    const Bank& b = bank();
+    return b.sound && b.sound->buffers.count(name) > 0;
+}
 
 Audio::VoiceState Audio::effect_voice(std::size_t index) {
-    if (index >= kVoices) return {};
     const Bank& b = bank();
-    return describe(b.voices[index], b.voice_sounds[index]);
+    if (index >= kVoices || !b.sound) return {};
+    return describe(b.sound->voices[index], b.voice_sounds[index]);
 }
 
 Audio::VoiceState Audio::music_voice() {
     const Bank& b = bank();
-    return describe(b.music_voice, b.music_sound);
+    if (!b.sound) return {};
+    return describe(b.sound->music_voice, b.music_sound);
 }
 
 float Audio::effect_volume(float effects, float volume, float master) {

@@ -6,7 +6,8 @@
 #include <string>
 
 // Decoded sounds kept by name, played on a fixed pool of voices under the player's master,
-// effects and music volumes. The bank appears on first use and is destroyed by shutdown.
+// effects and music volumes. The bank appears on first use and is destroyed by shutdown; the
+// sound device is opened only when the first sound is loaded.
 class Audio {
 public:
     enum Channel : std::int32_t { Effects = 0, Music = 1 };
@@ -36,6 +37,12 @@ public:
 
     // Stops every voice and drops the bank with all its sounds; the next call starts afresh.
     static void shutdown();
+
+    // A run without a window (an evaluation, its workers, a replay check) never opens the sound
+    // device: nothing loads or plays, and the volumes are only kept.
+    static void set_headless(bool headless);
+    // Whether the sound device has been opened (a sound was loaded or played).
+    static bool device_in_use();
 
     static bool has_sound(const std::string& name);
     static VoiceState effect_voice(std::size_t index);

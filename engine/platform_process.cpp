@@ -142,4 +142,6 @@ void kill_self() {
     ::_exit(kExecFailed);
 }
 
+void stop_self() { ::raise(SIGSTOP); }
+
 }  // namespace platform

@@ -49,4 +49,8 @@ void lower_priority();
 // Ends this process as a kill from outside would; for testing how a crash is reported.
 [[noreturn]] void kill_self();
 
+// Stops this process as `kill -STOP` from outside would; for testing how a silent worker is
+// reported. Returns only if something continues it.
+void stop_self();
+
 }  // namespace platform

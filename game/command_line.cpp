@@ -2,6 +2,8 @@
 
 #include "engine/input.h"
 #include "game/cli_numbers.h"
+#include "game/rules/test_rule_sets.h"
+#include "game/common/version.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,8 +30,13 @@ struct Reader {
     CommandLine& cl;
     const Warn& warn;
     const std::filesystem::path& start_dir;
+    // Arguments that had no effect: warnings in the game, usage errors in a scripted run, which
+    // is only known once the whole line is read.
+    std::vector<std::string> ignored;
+    std::vector<std::string> modes;  // the mode switches given, in order
 
     void error(const std::string& text) { cl.errors.push_back(text); }
+    void ignore(const std::string& text) { ignored.push_back(text); }
 };
 
 std::filesystem::path read_path(const std::string& text, const std::filesystem::path& start_dir) {
@@ -144,9 +151,15 @@ void read_count(const std::string& name, const std::string& text, long long max,
     out = static_cast<int>(n);
 }
 
-void read_test_worker_abort(const std::string& text, Reader& r) {
+void read_test_seed(const std::string& text, long long& out) {
     long long seed = 0;
-    if (read_whole_number(text, 0, kMaxSeed, seed).empty()) r.cl.test_worker_abort = seed;
+    if (read_whole_number(text, 0, kMaxSeed, seed).empty()) out = seed;
+}
+
+void read_test_silence(const std::string& text, Reader& r) {
+    double seconds = 0.0;
+    if (read_decimal(text, 0.0, kMaxRunSeconds, "s", seconds).empty())
+        r.cl.test_worker_silence = seconds;
 }
 
 struct ValueSwitch {
@@ -183,10 +196,72 @@ const ValueSwitch kValueSwitches[] = {
     {"--verify-replay", 1, true,
      [](const auto& v, Reader& r) { r.cl.verify_replay = read_path(v[0], r.start_dir); }},
     {"--test-worker-abort", 1, false,
-     [](const auto& v, Reader& r) { read_test_worker_abort(v[0], r); }},
+     [](const auto& v, Reader& r) { read_test_seed(v[0], r.cl.test_worker_abort); }},
+    {"--test-worker-stop", 1, false,
+     [](const auto& v, Reader& r) { read_test_seed(v[0], r.cl.test_worker_stop); }},
+    {"--test-worker-silence", 1, false,
+     [](const auto& v, Reader& r) { read_test_silence(v[0], r); }},
 };
 
 bool is_switch(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
+
+// Switches that choose what the run does; --evaluate and --verify-replay run without a window.
+constexpr const char* kScriptedModes[] = {"--evaluate", "--verify-replay"};
+constexpr const char* kModes[] = {"--evaluate", "--verify-replay", "--replay",
+                                  "--play",     "--editor",        "--options"};
+// The windowed game's first scenes may be given together: the first in precedence wins.
+constexpr std::size_t kSceneModesFrom = 3;
+
+bool is_one_of(const std::string& arg, const char* const* begin, const char* const* end) {
+    return std::find_if(begin, end, [&](const char* m) { return arg == m; }) != end;
+}
+
+bool read_flag(const std::string& a, CommandLine& cl) {
+    if (a == "--play") return cl.play = true;
+    if (a == "--debug") return cl.debug = true;
+    if (a == "--editor") return cl.editor = true;
+    if (a == "--options") return cl.options = true;
+    if (a == "--test-invalid-rule") return cl.test_invalid = true;
+    if (a == "--help" || a == "-h") return cl.help = true;
+    if (a == "--version") return cl.version = true;
+    return false;
+}
+
+// Two modes at once: the run would quietly drop one of them.
+void check_modes(Reader& r) {
+    std::vector<std::string> distinct;
+    for (const std::string& m : r.modes) {
+        if (std::find(distinct.begin(), distinct.end(), m) == distinct.end()) distinct.push_back(m);
+    }
+    const auto scene_modes = static_cast<std::size_t>(
+        std::count_if(distinct.begin(), distinct.end(), [](const std::string& m) {
+            return is_one_of(m, std::begin(kModes) + kSceneModesFrom, std::end(kModes));
+        }));
+    const std::size_t others = distinct.size() - scene_modes;
+    if (others > 1 || (others == 1 && scene_modes > 0)) {
+        r.error(distinct[0] + " and " + distinct[1] +
+                " ask for two modes at once; give one (--help lists them)");
+    }
+}
+
+// What was ignored is said once the whole line is known: a scripted run refuses it.
+void settle(Reader& r) {
+    check_modes(r);
+    const bool scripted = is_scripted(r.cl);
+    for (const std::string& text : r.ignored) {
+        if (scripted)
+            r.error(text + " (--help lists the switches)");
+        else
+            r.warn(text + ", ignored (--help lists the switches)");
+    }
+    const auto& presets = test_rule_set_names();
+    if (scripted && !r.cl.rules_preset.empty() &&
+        std::find(presets.begin(), presets.end(), r.cl.rules_preset) == presets.end()) {
+        std::string known;
+        for (const std::string& name : presets) known += (known.empty() ? "" : ", ") + name;
+        r.error("Unknown rule set '" + r.cl.rules_preset + "' (--rules takes " + known + ")");
+    }
+}
 
 // Reads the switch at args[i] with its values; returns how many values it used. A value that
 // is itself a switch means the value is missing: that switch is read next.
@@ -197,13 +272,14 @@ std::size_t read_value_switch(const ValueSwitch& s, const std::vector<std::strin
         if (is_switch(args[i + k])) {
             const std::string text =
                 std::string(s.name) + ": missing value before '" + args[i + k] + "'";
-            s.required ? r.error(text) : r.warn(text);
+            s.required ? r.error(text) : r.ignore(text);
             return k - 1;
         }
         values.push_back(args[i + k]);
     }
     if (values.size() < s.values) {
-        if (s.required) r.error(std::string(s.name) + ": missing value");
+        const std::string text = std::string(s.name) + ": missing value";
+        s.required ? r.error(text) : r.ignore(text);
         return values.size();
     }
     s.read(values, r);
@@ -215,26 +291,67 @@ std::size_t read_value_switch(const ValueSwitch& s, const std::vector<std::strin
 CommandLine read_command_line(const std::vector<std::string>& args, const Warn& warn,
                               const std::filesystem::path& start_dir) {
     CommandLine cl;
-    Reader r{cl, warn, start_dir};
+    Reader r{cl, warn, start_dir, {}, {}};
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (is_one_of(a, std::begin(kModes), std::end(kModes))) r.modes.push_back(a);
+        if (is_one_of(a, std::begin(kScriptedModes), std::end(kScriptedModes))) cl.scripted = true;
         const auto s = std::find_if(std::begin(kValueSwitches), std::end(kValueSwitches),
                                     [&](const ValueSwitch& v) { return a == v.name; });
         if (s != std::end(kValueSwitches)) {
             i += read_value_switch(*s, args, i, r);
-        } else if (a == "--play") {
-            cl.play = true;
-        } else if (a == "--debug") {
-            cl.debug = true;
-        } else if (a == "--editor") {
-            cl.editor = true;
-        } else if (a == "--options") {
-            cl.options = true;
-        } else if (a == "--test-invalid-rule") {
-            cl.test_invalid = true;
+        } else if (read_flag(a, cl)) {
+        } else if (a.size() > 1 && a[0] == '-') {
+            r.ignore("unknown switch '" + a + "'");
+        } else {
+            r.ignore("stray argument '" + a + "'");
         }
     }
+    settle(r);
     return cl;
+}
+
+bool is_scripted(const CommandLine& cl) { return cl.scripted; }
+
+std::string version_text() { return std::string("Tavolune ") + kGameVersion; }
+
+std::string help_text() {
+    return version_text() +
+           ", a restaurant management game.\n"
+           "Usage: tavolune [switches]\n"
+           "\n"
+           "The game:\n"
+           "  --play                 start in the service\n"
+           "  --editor               start in the rule editor\n"
+           "  --options              start in the options\n"
+           "  --replay FILE          watch a recorded service in the window\n"
+           "  --rules NAME           use a rule preset for this run: default, good, bad, helpers, "
+           "defhelp, long\n"
+           "  --rules-file FILE      use the rules in FILE for this run; nothing is saved\n"
+           "  --seed N               fix the services' random seed (0 to 4294967295)\n"
+           "  --win-score N          the score that wins a service (1 to 1000000000)\n"
+           "  --save-dir DIR         keep the options, rules, high scores and recordings in DIR\n"
+           "  --debug                start the service with the debug overlay\n"
+           "\n"
+           "Without a window (results on standard output, exit 0, 1 on failure, 2 on a usage "
+           "error):\n"
+           "  --evaluate N           play N services and print their results and a summary\n"
+           "  --jobs N               worker processes for --evaluate (default: one per core)\n"
+           "  --evaluate-out FILE    also write the results of --evaluate to FILE as JSON\n"
+           "  --verify-replay FILE   play a recording again and say whether it matches\n"
+           "\n"
+           "For automated runs:\n"
+           "  --quit-after T         quit T seconds after the start\n"
+           "  --shot T FILE          take a screenshot T seconds after the start\n"
+           "  --keys SCRIPT          press keys at set times, such as 1.5:E,2:shift+Tab~0.5\n"
+           "  --fixed-step T         every frame lasts T seconds (0.001 to 0.05, or 1/60)\n"
+           "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
+           "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
+           "  --test-worker-stop N   the evaluation worker handed seed N stops\n"
+           "  --test-worker-silence T  end an evaluation worker after T seconds of silence\n"
+           "\n"
+           "  -h, --help             show this and stop\n"
+           "  --version              show the version and stop\n";
 }
 
 FirstScene first_scene(const CommandLine& cl) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-// What the command line asked for. Unknown arguments and switches without enough values at the
-// end are ignored, as automated runs expect; a value that cannot be used is refused with a
-// warning, or, when the run would do something else than asked (a bad --evaluate count), noted in
-// `errors` so the run does not start.
+// What the command line asked for. A value that cannot be used is refused with a warning, or,
+// when the run would do something else than asked (a bad --evaluate count), noted in `errors` so
+// the run does not start. An unknown switch, a stray argument or a switch without its value is
+// ignored with a warning that points to --help; in the scripted modes (--evaluate,
+// --verify-replay), where a typo would give a wrong result reported as success, it is a usage
+// error, as are two modes at once and an unknown --rules preset.
 struct CommandLine {
     struct Shot {
         float at;
@@ -22,6 +24,8 @@ struct CommandLine {
         float hold;
     };
 
+    bool help = false;     // --help, -h: the switches, then nothing else
+    bool version = false;  // --version
     bool play = false;
     bool editor = false;
     bool options = false;
@@ -47,8 +51,22 @@ struct CommandLine {
     // A test hook kept out of the player's way: the evaluation worker that is handed this seed
     // aborts, so the parent's report of lost seeds can be seen.
     long long test_worker_abort = -1;
+    // Likewise: the worker handed this seed stops, and the parent ends a worker after this many
+    // seconds of silence (0: its own limit), so the report of a silent worker can be seen.
+    long long test_worker_stop = -1;
+    double test_worker_silence = 0.0;
+    bool scripted = false;  // --evaluate or --verify-replay given, even with a refused value
     std::vector<std::string> errors;  // usage errors: the run stops with exit code 2
 };
+
+// Whether the run is a scripted one (--evaluate, --verify-replay): no window, results on
+// standard output.
+bool is_scripted(const CommandLine& cl);
+
+// Every switch, one line each, for --help.
+std::string help_text();
+// "Tavolune 1.0", for --version.
+std::string version_text();
 
 // The scene the game opens on. Several mode switches may be given; the first in this order wins.
 enum class FirstScene { Service, Editor, Options, Menu };

@@ -19,6 +19,7 @@
 #include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
 #include "game/service/sounds.h"
+#include "game/standard_output.h"
 #include "game/ui/menu_scene.h"
 #include "game/save/options.h"
 #include "game/ui/options_scene.h"
@@ -161,6 +162,8 @@ int run_evaluate(const CommandLine& cl) {
     settings.jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
     settings.worker_exe = platform::executable_path();
     settings.abort_at_seed = cl.test_worker_abort;
+    settings.stop_at_seed = cl.test_worker_stop;
+    settings.silence_limit = cl.test_worker_silence;
     Log::info("Evaluating " + std::to_string(settings.services) + " services from seed " +
               std::to_string(settings.first_seed) + " on " + std::to_string(settings.jobs) +
               (settings.jobs == 1 ? " process" : " processes"));
@@ -170,6 +173,25 @@ int run_evaluate(const CommandLine& cl) {
         return kExitFailure;
     }
     return EXIT_SUCCESS;
+}
+
+// A scripted run's results are its standard output: when they could not all be written, the run
+// failed, whatever it found.
+int checked_output(int code) {
+    const std::string problem = standard_output_problem();
+    if (problem.empty()) return code;
+    Log::error(problem);
+    return code == EXIT_SUCCESS ? kExitFailure : code;
+}
+
+// --help and --version answer before anything else starts: no log, no window.
+int print_and_stop(const CommandLine& cl, bool stdout_open) {
+    std::cout << (cl.help ? help_text() : version_text() + "\n");
+    const std::string problem =
+        stdout_open ? standard_output_problem() : "standard output is closed";
+    if (problem.empty()) return EXIT_SUCCESS;
+    std::cerr << "Error: " << problem << "\n";
+    return kExitFailure;
 }
 
 // Usage errors stop the run before anything starts: no window, no service, nothing written.
@@ -207,12 +229,18 @@ std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
 
 // Everything after the log is open: the usage checks, the set-up from the command line and the
 // save folder, then an evaluation or the game loop. Whatever any step throws reaches main's guard.
-int run(const CommandLine& cl, const std::vector<std::string>& warnings, const fs::path& exe_dir) {
+int run(const CommandLine& cl, const std::vector<std::string>& warnings, const fs::path& exe_dir,
+        bool stdout_open) {
     for (const std::string& w : warnings) Log::warn(w);
     if (const auto errors = usage_errors(cl); !errors.empty()) {
         for (const std::string& e : errors) Log::error(e);
         return kExitUsage;
     }
+    if (is_scripted(cl) && !stdout_open) {
+        Log::error("standard output is closed: the results would be lost");
+        return kExitFailure;
+    }
+    if (is_scripted(cl)) Audio::set_headless(true);
     enter_game_folder(exe_dir);
     if (!required_files_present(exe_dir)) return kExitFailure;
 
@@ -221,8 +249,9 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     if (!install_rules(cl)) return kExitUsage;
     install_options();
     install_service_switches(cl);
-    if (cl.evaluate > 0) return run_evaluate(cl);
-    if (!cl.verify_replay.empty()) return verify_replay(cl.verify_replay, std::cout);
+    if (cl.evaluate > 0) return checked_output(run_evaluate(cl));
+    if (!cl.verify_replay.empty())
+        return checked_output(verify_replay(cl.verify_replay, std::cout));
     Sounds::load_all();
     seed_c_random(cl);
 
@@ -243,10 +272,13 @@ int main(int argc, char** argv) {
     // nothing to save or close, so it ends without running the static destructors: without an
     // audio device the media library's teardown has been seen to abort a worker on its way out.
     if (is_evaluation_worker(argc, argv)) {
+        Audio::set_headless(true);
         const int code = run_evaluation_worker(std::cin, std::cout);
         std::cout.flush();
         std::_Exit(code);
     }
+    // Before any file is opened, so none can take a closed standard output's place.
+    const bool stdout_open = standard_output_open();
     // Taken before the game moves into its own folder: relative paths typed on the command line
     // mean the folder the command was typed in.
     std::error_code start_ec;
@@ -257,12 +289,12 @@ int main(int argc, char** argv) {
     const CommandLine cl = read_command_line(
         std::vector<std::string>(argv, argv + argc),
         [&](const std::string& w) { warnings.push_back(w); }, start_dir);
+    if (cl.help || cl.version) return print_and_stop(cl, stdout_open);
     Log::init(Log::places(exe_dir / kLogName, kTitle));
-    if (cl.evaluate > 0 || !cl.verify_replay.empty() || !cl.errors.empty())
-        Log::set_console_info(false);
+    if (is_scripted(cl) || !cl.errors.empty()) Log::set_console_info(false);
     Log::info("Tavolune starting");
-    const int code =
-        run_guarded(kLoadErrorTitle, kExitFailure, [&] { return run(cl, warnings, exe_dir); });
+    const int code = run_guarded(kLoadErrorTitle, kExitFailure,
+                                 [&] { return run(cl, warnings, exe_dir, stdout_open); });
     // Again after a failure: the sounds of a scene that failed to load may still be playing.
     Audio::shutdown();
     Log::shutdown();

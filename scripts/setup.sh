@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool
   clang libclang-rt-dev
+  zlib1g-dev
 )
 
 missing=()

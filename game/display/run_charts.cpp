@@ -84,8 +84,14 @@ void RunCharts::add_chart(const std::vector<float>& values, float top_value, con
     segment(frames_, {plot.left, plot.top}, {plot.left, bottom}, kFrame);
     if (low < 0.f)
         segment(frames_, {plot.left, y_of(0.f)}, {plot.left + plot.width, y_of(0.f)}, kRush);
-    for (float t = marks.rush_seconds; t < seconds; t += marks.rush_seconds)
-        segment(frames_, {x_of(t), plot.top}, {x_of(t), bottom}, kRush);
+    if (marks.rush_seconds > 0.f) {
+        const double rushes = std::min(std::ceil(static_cast<double>(seconds / marks.rush_seconds)),
+                                       static_cast<double>(RunHistory::kMaxSamples));
+        for (int i = 1; i < static_cast<int>(rushes); ++i) {
+            const float t = marks.rush_seconds * static_cast<float>(i);
+            segment(frames_, {x_of(t), plot.top}, {x_of(t), bottom}, kRush);
+        }
+    }
     if (win_line >= 0) {
         const float y = y_of(static_cast<float>(win_line));
         segment(frames_, {plot.left, y}, {plot.left + plot.width, y}, kWin);

@@ -105,9 +105,38 @@ void ServiceDisplay::build_bars() {
         make_text(font, 14, sf::Color(120, 144, 156), false, {16.f, 1054.f}, hud::controls_text());
 }
 
+namespace {
+
+constexpr float kFlashMargin = 40.f;
+
+// A flash wider than the view (a screenshot's whole path) is broken into lines that fit, after a
+// '/' or a space where one comes late enough, else where the line is full.
+sf::String fitted(const std::string& text, const sf::Font& font, unsigned size) {
+    const sf::String all = sf::String::fromUtf8(text.begin(), text.end());
+    const float glyph = font.getGlyph('M', size, false).advance;
+    const auto per_line =
+        static_cast<std::size_t>(std::max(1.f, (kViewWidth - 2.f * kFlashMargin) / glyph));
+    sf::String out;
+    std::size_t start = 0;
+    while (all.getSize() - start > per_line) {
+        std::size_t cut = start + per_line;
+        for (std::size_t i = cut; i > start + per_line / 2; --i) {
+            if (all[i - 1] == '/' || all[i - 1] == ' ') {
+                cut = i;
+                break;
+            }
+        }
+        out += all.substring(start, cut - start) + "\n";
+        start = cut;
+    }
+    return out + all.substring(start);
+}
+
+}  // namespace
+
 void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
                            float seconds, unsigned size) {
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font_, size);
+    sf::Text t(fitted(text, font_, size), font_, size);
     t.setFillColor(colour);
     t.setOutlineColor(kFlashOutline);
     t.setOutlineThickness(kFlashOutlineThickness);

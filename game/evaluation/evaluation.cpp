@@ -183,6 +183,8 @@ EvaluationJob job_of(const EvaluationSettings& settings) {
     job.win_score = settings.win_score;
     job.max_time = settings.max_time;
     job.abort_at_seed = settings.abort_at_seed;
+    job.stop_at_seed = settings.stop_at_seed;
+    job.silence_limit = settings.silence_limit;
     return job;
 }
 

@@ -21,6 +21,8 @@ struct EvaluationSettings {
     int jobs = 1;  // worker processes; 1 plays every service here, one after another
     std::filesystem::path worker_exe;  // the game's own executable, started in worker mode
     long long abort_at_seed = -1;      // test hook, see EvaluationJob
+    long long stop_at_seed = -1;       // test hook, see EvaluationJob
+    double silence_limit = 0.0;        // see EvaluationJob
 };
 
 struct EvaluationSummary {

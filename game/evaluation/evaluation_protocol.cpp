@@ -57,6 +57,7 @@ std::string job_text(const EvaluationJob& job) {
                        "\nwin_score " + std::to_string(job.win_score) + "\nfirst_seed " +
                        std::to_string(job.first_seed) + "\nabort_at " +
                        std::to_string(job.abort_at_seed) + "\n";
+    if (job.stop_at_seed >= 0) text += "stop_at " + std::to_string(job.stop_at_seed) + "\n";
     if (job.background) text += "background 1\n";
     // The rules travel as they are, unchecked: a set the editor would refuse (--test-invalid-rule)
     // must play in a worker as it plays in the parent.
@@ -81,6 +82,7 @@ bool read_job_line(const std::string& line, EvaluationJob& job, bool& complete) 
     if (key == "win_score") return static_cast<bool>(in >> job.win_score);
     if (key == "first_seed") return static_cast<bool>(in >> job.first_seed);
     if (key == "abort_at") return static_cast<bool>(in >> job.abort_at_seed);
+    if (key == "stop_at") return static_cast<bool>(in >> job.stop_at_seed);
     if (key == "background") return static_cast<bool>(in >> job.background);
     if (key == "clear") {
         for (RuleSet& set : job.rules) set.rules.clear();

@@ -17,6 +17,10 @@ struct EvaluationJob {
     int win_score = 5000;
     float max_time = 3600.f;
     long long abort_at_seed = -1;  // test hook: the worker handed this seed kills itself
+    long long stop_at_seed = -1;   // test hook: the worker handed this seed stops (SIGSTOP)
+    // Seconds a worker may send nothing before it is ended; 0: worked out from the job. Kept
+    // by the parent, never sent.
+    double silence_limit = 0.0;
     // Played behind a window: the workers yield the processor to it, so the screen stays smooth.
     bool background = false;
 };

@@ -1,14 +1,30 @@
 #include "game/evaluation/evaluation_workers.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/evaluation/evaluation_worker.h"
 
 namespace protocol = evaluation_protocol;
 
+namespace {
+
+constexpr double kSilenceFloorSeconds = 60.0;
+constexpr double kSilencePerFrameSeconds = 0.001;
+
+}  // namespace
+
+double EvaluationRun::silence_limit(const EvaluationJob& job) {
+    if (job.silence_limit > 0.0) return job.silence_limit;
+    const double frames =
+        job.step > 0.f ? static_cast<double>(job.max_time) / static_cast<double>(job.step) : 0.0;
+    return kSilenceFloorSeconds + frames * kSilencePerFrameSeconds;
+}
+
 bool EvaluationRun::start(const EvaluationJob& job, int jobs, const std::filesystem::path& exe) {
     cancel();
     job_ = job;
+    silence_limit_ = silence_limit(job);
     state_.assign(static_cast<std::size_t>(std::max(job.services, 0)), Seed::Waiting);
     outcomes_.assign(state_.size(), std::nullopt);
     failures_.clear();
@@ -29,6 +45,7 @@ bool EvaluationRun::start(const EvaluationJob& job, int jobs, const std::filesys
     }
     // A worker that dies on its first lines is noticed by the next poll like any other.
     for (Worker& w : workers_) {
+        w.last_news = std::chrono::steady_clock::now();
         platform::send_text(w.process.channel, job_text);
         hand_out(w);
     }
@@ -75,14 +92,35 @@ void EvaluationRun::worker_ended(Worker& w, bool expected) {
     const platform::ChildEnd end =
         expected ? platform::reap_child(w.process) : platform::kill_child(w.process);
     if (expected && end.clean && w.playing.empty()) return;
+    lose_seeds(w, "a worker ended unexpectedly (" + end.how + ")");
+}
+
+void EvaluationRun::lose_seeds(Worker& w, const std::string& why) {
     std::string seeds;
     for (int index : w.playing) {
         state_[static_cast<std::size_t>(index)] = Seed::Lost;
         seeds += (seeds.empty() ? "" : ", ") + std::to_string(job_.first_seed + index);
     }
-    failures_.push_back("a worker ended unexpectedly (" + end.how + ")" +
-                        (seeds.empty() ? "" : " while playing seed " + seeds));
+    failures_.push_back(why + (seeds.empty() ? "" : " while playing seed " + seeds));
     w.playing.clear();
+}
+
+// A worker that stopped or loops for ever would hold the run at its last seeds for good.
+void EvaluationRun::end_silent_workers() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto w = workers_.begin(); w != workers_.end();) {
+        const double silent = std::chrono::duration<double>(now - w->last_news).count();
+        if (silent <= silence_limit_) {
+            ++w;
+            continue;
+        }
+        platform::kill_child(w->process);
+        char why[96];
+        std::snprintf(why, sizeof why, "a worker sent nothing for %g s and was ended",
+                      silence_limit_);
+        if (!w->playing.empty()) lose_seeds(*w, why);
+        w = workers_.erase(w);
+    }
 }
 
 // With no worker left, the seeds never handed out cannot be played either.
@@ -97,13 +135,16 @@ bool EvaluationRun::poll(int timeout_ms) {
     for (int channel : platform::wait_readable(channels, timeout_ms)) {
         auto w = std::find_if(workers_.begin(), workers_.end(),
                               [&](const Worker& x) { return x.process.channel == channel; });
+        const std::size_t before = w->inbox.size();
         const bool open = platform::receive_some(channel, w->inbox);
+        if (w->inbox.size() != before) w->last_news = std::chrono::steady_clock::now();
         const bool sound = take_lines(*w);
         if (!open || !sound) {
             worker_ended(*w, open ? false : w->told_to_end && sound);
             workers_.erase(w);
         }
     }
+    end_silent_workers();
     if (workers_.empty()) {
         lose_unplayed();
         running_ = false;

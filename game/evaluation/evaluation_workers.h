@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,10 +13,17 @@
 // An evaluation spread over worker processes (this game's executable in worker mode), each
 // handed one seed at a time so a long service on one core does not hold up the rest. Nothing
 // here blocks unless asked to: a screen can start a run, poll it once a frame and cancel it.
-// A worker that dies loses the seeds it was playing; the others carry on with the rest.
+// A worker that dies loses the seeds it was playing; the others carry on with the rest. So does
+// a worker that sends nothing for far longer than its longest service could take (stopped, or
+// stuck in a loop): it is ended.
 class EvaluationRun {
 public:
     enum class Seed { Waiting, Done, Lost };
+
+    // How long a worker may send nothing, in seconds: a minute, plus a millisecond for every
+    // frame of the longest service the job allows (an hour at 1/60 s: 276 s in all), many times
+    // what a worker on a busy processor takes. `job.silence_limit`, when above 0, stands instead.
+    static double silence_limit(const EvaluationJob& job);
 
     EvaluationRun() = default;
     EvaluationRun(const EvaluationRun&) = delete;
@@ -50,11 +58,14 @@ private:
         std::string inbox;
         std::vector<int> playing;  // indices handed out and not yet answered
         bool told_to_end = false;
+        std::chrono::steady_clock::time_point last_news;
     };
 
     void hand_out(Worker& w);
     bool take_lines(Worker& w);
     void worker_ended(Worker& w, bool expected);
+    void lose_seeds(Worker& w, const std::string& why);
+    void end_silent_workers();
     void lose_unplayed();
 
     EvaluationJob job_;
@@ -62,6 +73,7 @@ private:
     std::vector<Seed> state_;
     std::vector<std::optional<ServiceOutcome>> outcomes_;
     std::vector<std::string> failures_;
+    double silence_limit_ = 0.0;
     int next_ = 0;
     int done_ = 0;
     bool running_ = false;

@@ -96,8 +96,8 @@ Sessions& session() {
     return sessions;
 }
 
-bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::path& exe,
-                   int jobs) {
+bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs,
+                   double silence_limit) {
     cancel();
     rules_ = rules;
     win_score_ = win_score;
@@ -109,6 +109,7 @@ bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::
     job.step = kStep;
     job.win_score = win_score;
     job.background = true;
+    job.silence_limit = silence_limit;
     run_ = std::make_unique<EvaluationRun>();
     if (exe.empty() || !run_->start(job, jobs, exe)) {
         failure_ = run_->failures().empty() ? "the game's own executable was not found"

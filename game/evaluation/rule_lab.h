@@ -73,7 +73,10 @@ class Runner {
 public:
     enum class Status { Idle, Running, Finished, Failed };
 
-    bool start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs);
+    // `silence_limit`: seconds a worker may send nothing before it is ended (0: worked out from
+    // the trial's services).
+    bool start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs,
+               double silence_limit = 0.0);
     // Takes in what the workers sent without waiting; Finished once, with the trial in `result`.
     Status poll();
     // Ends every worker and waits for each.

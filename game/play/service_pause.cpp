@@ -116,8 +116,8 @@ bool ServiceScene::update_panels() {
         if (options_panel_->update()) {
             // Flashes stand still with the service, so this one is read once play goes on.
             if (options_panel_->save_failed)
-                flash(kNoticePosition, OptionsPanel::kSaveFailedText, kBannerColour, kNoticeSeconds,
-                      kNoticeSize);
+                flash(kNoticePosition, OptionsPanel::save_failed_text(), kBannerColour,
+                      kNoticeSeconds, kNoticeSize);
             options_panel_.reset();
             if (pause_menu_) pause_menu_->refresh_hint();
         }

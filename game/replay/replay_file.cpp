@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/game_system.h"
 #include "game/save/json.h"
 #include "game/save/save_system.h"
 #include "game/service/manager_input.h"
+#include "game/replay/replay_packed.h"
 
 namespace {
 
@@ -29,10 +31,9 @@ constexpr char kRepeat = '.';
 constexpr char kRaw = '!';
 constexpr int kRawDigits = 8;
 constexpr float kMicro = 1000000.f;
-// A frame time is at most a fraction of a second; anything past this is not a frame time.
-constexpr long long kMaxMicros = 10000000;
-// More frames than a service of many hours would need: a damaged count must not be believed.
-constexpr double kMaxFrames = 1e8;
+// The frame loop clamps every frame to this, so a longer one was never recorded: believed, it
+// would run the physics for as many steps as it lasts.
+constexpr long long kMaxMicros = 50000;
 
 std::uint32_t bits_of(float f) {
     std::uint32_t b = 0;
@@ -50,7 +51,7 @@ float float_of(std::uint32_t b) {
 float from_micros(long long us) { return static_cast<float>(us) / kMicro; }
 
 bool as_micros(float dt, long long& us) {
-    if (!(dt >= 0.f) || dt > 10.f) return false;
+    if (!(dt >= 0.f) || dt > GameSystem::kMaxFrameTime) return false;
     us = std::llround(static_cast<double>(dt) * 1e6);
     return us <= kMaxMicros && bits_of(from_micros(us)) == bits_of(dt);
 }
@@ -202,18 +203,28 @@ void read_header(const Json& doc, Replay& r) {
 }
 
 void read_frames(const Json& doc, Replay& r) {
-    const auto count = static_cast<std::size_t>(need_number(doc, "frameCount", 0, kMaxFrames));
+    const auto count = static_cast<std::size_t>(
+        need_number(doc, "frameCount", 0, static_cast<double>(Replay::kMaxFrames)));
+    const std::string& text = need(doc, "frames", Json::String).text;
     std::string problem;
-    if (!decode_frame_times(need(doc, "frames", Json::String).text, r.frames, problem))
-        throw Bad{problem};
-    if (r.frames.size() != count)
+    const bool read = r.format >= 2
+                          ? unpack_frame_times(text, Replay::kMaxFrames, r.frames, problem)
+                          : decode_frame_times(text, r.frames, problem);
+    if (!read) throw Bad{problem};
+    if (r.frames.size() < count)
         throw Bad{"the file is cut short: " + std::to_string(r.frames.size()) + " of " +
                   std::to_string(count) + " frames"};
+    if (r.frames.size() > count)
+        throw Bad{"the frame count is damaged: it says " + std::to_string(count) +
+                  " frames, the frame times hold " + std::to_string(r.frames.size())};
 }
 
 void read_lists(const Json& doc, Replay& r) {
     const std::size_t frames = r.frames.size();
     std::uint64_t last = 0;
+    // The recorder notes at most one change a frame, so the frames only grow: more entries than
+    // frames are damage.
+    bool first = true;
     for (const Json& e : need(doc, "inputs", Json::Array).items) {
         if (!e.is(Json::Array) || e.items.size() != 2 || !e.items[0].is(Json::Number) ||
             !e.items[1].is(Json::Number))
@@ -221,9 +232,11 @@ void read_lists(const Json& doc, Replay& r) {
         const double f = e.items[0].number;
         const double b = e.items[1].number;
         if (!(f >= static_cast<double>(last) && f <= static_cast<double>(frames)) ||
+            (!first && !(f > static_cast<double>(last))) ||
             !(b >= 0 && b <= static_cast<double>(ManagerInput::kAllBits)))
             throw Bad{"an input entry is out of order or range"};
         last = static_cast<std::uint64_t>(f);
+        first = false;
         r.inputs.push_back({last, static_cast<std::uint32_t>(b)});
     }
     for (const Json& e : need(doc, "ruleChanges", Json::Array).items)
@@ -270,7 +283,18 @@ bool decode_frame_times(const std::string& text, std::vector<float>& out, std::s
         problem = "the frame times are damaged at frame " + std::to_string(out.size() + 1);
         return false;
     };
+    auto too_long = [&](float dt) {
+        problem = "frame " + std::to_string(out.size() + 1) + " lasts " +
+                  fmt("%g", static_cast<double>(dt)) + " s, longer than a frame can (" +
+                  fmt("%g", static_cast<double>(GameSystem::kMaxFrameTime)) + " s)";
+        return false;
+    };
     while (i < text.size()) {
+        if (out.size() >= Replay::kMaxFrames) {
+            problem =
+                "the frame times hold more than " + std::to_string(Replay::kMaxFrames) + " frames";
+            return false;
+        }
         const char c = text[i];
         if (c == kRepeat) {
             if (out.empty()) return damaged();
@@ -291,6 +315,7 @@ bool decode_frame_times(const std::string& text, std::vector<float>& out, std::s
             }
             const float dt = float_of(b);
             if (!(dt >= 0.f) || !std::isfinite(dt)) return damaged();
+            if (dt > GameSystem::kMaxFrameTime) return too_long(dt);
             out.push_back(dt);
             i += 1 + kRawDigits;
         } else {
@@ -308,7 +333,8 @@ bool decode_frame_times(const std::string& text, std::vector<float>& out, std::s
             const long long delta =
                 (z & 1) ? -static_cast<long long>((z + 1) >> 1) : static_cast<long long>(z >> 1);
             last_us += delta;
-            if (last_us < 0 || last_us > kMaxMicros) return damaged();
+            if (last_us < 0) return damaged();
+            if (last_us > kMaxMicros) return too_long(from_micros(last_us));
             out.push_back(from_micros(last_us));
         }
     }
@@ -349,7 +375,8 @@ std::string replay_to_json(const Replay& r) {
     }
     out += "  \"inputs\": " + inputs + (r.inputs.empty() ? "]" : "\n  ]") + ",\n";
     out += "  \"frameCount\": " + std::to_string(r.frames.size()) + ",\n";
-    out += "  \"frames\": \"" + encode_frame_times(r.frames) + "\"\n}\n";
+    out += "  \"frames\": \"" +
+           (r.format >= 2 ? pack_frame_times(r.frames) : encode_frame_times(r.frames)) + "\"\n}\n";
     return out;
 }
 
@@ -376,6 +403,26 @@ std::string describe_summary(const Replay::Summary& s) {
     return s.reason + ", score " + std::to_string(s.score) + ", reputation " +
            std::to_string(s.reputation) + ", served " + std::to_string(s.served) + ", walkouts " +
            std::to_string(s.walkouts) + ", time " + strfmt("%.2f s", static_cast<double>(s.time));
+}
+
+std::string summary_difference(const Replay::Summary& a, const Replay::Summary& b) {
+    auto both = [](const char* name, const std::string& x, const std::string& y) {
+        return std::string(name) + " " + x + " recorded, " + y + " replayed";
+    };
+    auto yes_no = [](bool v) { return std::string(v ? "yes" : "no"); };
+    if (a.reason != b.reason) return both("end", json::quote(a.reason), json::quote(b.reason));
+    if (a.ended != b.ended) return both("decided", yes_no(a.ended), yes_no(b.ended));
+    if (a.won != b.won) return both("won", yes_no(a.won), yes_no(b.won));
+    if (a.score != b.score) return both("score", std::to_string(a.score), std::to_string(b.score));
+    if (a.reputation != b.reputation)
+        return both("reputation", std::to_string(a.reputation), std::to_string(b.reputation));
+    if (a.served != b.served)
+        return both("served", std::to_string(a.served), std::to_string(b.served));
+    if (a.walkouts != b.walkouts)
+        return both("walkouts", std::to_string(a.walkouts), std::to_string(b.walkouts));
+    if (bits_of(a.time) != bits_of(b.time))
+        return both("end time", exact(a.time) + " s", exact(b.time) + " s");
+    return "";
 }
 
 std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {

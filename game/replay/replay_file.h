@@ -1,19 +1,29 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/rules/rules.h"
+#include "game/common/version.h"
 
 // One recorded service: what started it, every running frame's time and the player's input
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for
 // bit, so the service plays again exactly.
 struct Replay {
-    static constexpr int kFormat = 1;
+    // 1: frame times as a string of characters; 2: packed (replay_packed.h). Both are read.
+    static constexpr int kFormat = 2;
+    // The longest recording the recorder makes: two hours of running frames at 240 a second
+    // (a service rarely lasts half an hour). A longer service is not recorded (the log says why).
+    static constexpr std::size_t kMaxFrames = 2 * 3600 * 240;
+    // The largest file the recorder writes, and so the largest the reader reads: a recording
+    // that would be larger is not written. Reading one builds a document many times its size in
+    // memory (a list of small entries takes some 60 times), so the limit stays a few MB.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
     // The game's version as the recording names it.
-    static constexpr const char* kGameVersion = "1.0";
+    static constexpr const char* kGameVersion = ::kGameVersion;
     // A checkpoint every so many seconds of service time.
     static constexpr float kCheckpointSeconds = 10.f;
 
@@ -78,11 +88,16 @@ std::string replay_to_json(const Replay& replay);
 // (format 3)", "not a Tavolune replay", "the frame times are damaged at frame 812", ...).
 bool replay_from_json(const std::string& text, Replay& out, std::string& problem);
 
-// The frame times as one compact string: a frame time that is a whole number of microseconds
-// (what the frame clock measures) is written as the change from the previous one, a repeated
-// time as '.', and anything else as its exact bits.
+// The frame times as the first format writes them, one string of characters: a frame time that
+// is a whole number of microseconds (what the frame clock measures) is written as the change
+// from the previous one, a repeated time as '.', and anything else as its exact bits. Recordings
+// of that format are still read; new ones are packed (replay_packed.h).
 std::string encode_frame_times(const std::vector<float>& frames);
 bool decode_frame_times(const std::string& text, std::vector<float>& out, std::string& problem);
+
+// The first field that differs between two summaries ("end \"Reached 120 points\" recorded,
+// \"Reached 150 points\" replayed"), or empty when every field agrees.
+std::string summary_difference(const Replay::Summary& recorded, const Replay::Summary& replayed);
 
 // One line for a summary, as --verify-replay prints it.
 std::string describe_summary(const Replay::Summary& s);

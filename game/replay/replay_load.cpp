@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "game/save/save_system.h"
+#include "game/save/bounded_read.h"
 
 bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
     std::error_code ec;
     std::string text;
     if (!std::filesystem::exists(file, ec)) {
         problem = "no such file " + file.u8string();
-    } else if (!SaveSystem::read_file(file, text, problem)) {
+    } else if (!read_bounded(file, Replay::kMaxFileBytes, text, problem, "a recording")) {
         problem = "cannot read " + file.u8string() + " (" + problem + ")";
     } else if (replay_from_json(text, out, problem)) {
         return true;

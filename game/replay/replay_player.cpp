@@ -91,20 +91,8 @@ void ReplayPlayer::check_end(const Service& service) {
                                 std::to_string(replay_.frames.size() - next_) + " frames");
     if (s.ended && !service.has_ended())
         diverge(s.time, "the recording ended (" + s.reason + "), the replay goes on");
-    Replay::Checkpoint a;
-    a.time = s.time;
-    a.score = s.score;
-    a.reputation = s.reputation;
-    a.served = s.served;
-    a.walkouts = s.walkouts;
-    const Replay::Summary now = summary_of(outcome_of(service));
-    Replay::Checkpoint b = a;
-    b.time = now.time;
-    b.score = now.score;
-    b.reputation = now.reputation;
-    b.served = now.served;
-    b.walkouts = now.walkouts;
-    const std::string what = checkpoint_difference(a, b);
+    // "Matches" means the whole summary: the end, its reason and time, and every count.
+    const std::string what = summary_difference(s, summary_of(outcome_of(service)));
     if (!what.empty()) diverge(s.time, what);
 }
 

@@ -28,6 +28,7 @@ constexpr const char* kSuffix = ".replay.json";
 constexpr std::uint32_t kFnvBasis = 2166136261u;
 constexpr std::uint32_t kFnvPrime = 16777619u;
 constexpr const char* kNamePrefix = "replay-";
+constexpr const char* kSeedPart = "-seed";
 
 struct Checksum {
     std::uint32_t h = kFnvBasis;
@@ -55,30 +56,72 @@ std::string local_stamp(const char* pattern) {
     return buf;
 }
 
-bool is_replay_name(const std::string& name) {
-    const std::size_t n = std::strlen(kSuffix);
-    return name.size() > n && name.compare(name.size() - n, n, kSuffix) == 0;
+// The recorder's own names: "replay-" + its number + "-seed" + the seed + ".replay.json". Only
+// these are numbered and pruned; a player's own copies beside them are left alone.
+constexpr long long kMaxNumber = 999999999;
+constexpr std::size_t kMaxDigits = 9;
+constexpr std::size_t kMaxSeedDigits = 10;
+constexpr int kMaxNameTries = 1000;
+
+bool all_digits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number of the newest recording in the folder, 0 when there is none.
-long long newest_number(const fs::path& folder) {
+// The recording's number when `name` is one of the recorder's own, else -1. Read with a range
+// check: a planted number past the range is not the recorder's.
+long long own_number(const std::string& name) {
     const std::size_t prefix = std::strlen(kNamePrefix);
-    long long newest = 0;
+    const std::size_t suffix = std::strlen(kSuffix);
+    if (name.size() <= prefix + suffix || name.compare(0, prefix, kNamePrefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kSuffix) != 0)
+        return -1;
+    const std::string middle = name.substr(prefix, name.size() - prefix - suffix);
+    const std::size_t seed_at = middle.find(kSeedPart);
+    if (seed_at == std::string::npos) return -1;
+    const std::string number = middle.substr(0, seed_at);
+    const std::string seed = middle.substr(seed_at + std::strlen(kSeedPart));
+    if (!all_digits(number) || number.size() > kMaxDigits || !all_digits(seed) ||
+        seed.size() > kMaxSeedDigits)
+        return -1;
+    return std::stoll(number);
+}
+
+struct OwnRecording {
+    long long number;
+    std::string name;
+};
+
+std::vector<OwnRecording> own_recordings(const fs::path& folder) {
+    std::vector<OwnRecording> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().u8string();
-        if (!is_replay_name(name) || name.compare(0, prefix, kNamePrefix) != 0) continue;
-        newest = std::max(newest, std::atoll(name.c_str() + prefix));
+        const long long number = own_number(name);
+        if (number >= 0) found.push_back({number, name});
     }
-    return newest;
+    std::sort(found.begin(), found.end(), [](const OwnRecording& a, const OwnRecording& b) {
+        return a.number != b.number ? a.number < b.number : a.name < b.name;
+    });
+    return found;
 }
 
 // Numbered in the order they were played, so the same runs in a fresh save folder write the
-// same names (and logs), and the newest sort last.
+// same names (and logs), and the newest sort last. A name already taken (by a file, a folder or
+// another game writing at the same time) is never written over: the next number is tried. Empty
+// when the numbers have run out.
 fs::path free_name(const fs::path& folder, std::uint32_t seed) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%s%06lld", kNamePrefix, newest_number(folder) + 1);
-    return folder / (std::string(number) + "-seed" + std::to_string(seed) + kSuffix);
+    const auto own = own_recordings(folder);
+    long long number = own.empty() ? 1 : own.back().number + 1;
+    for (int tries = 0; tries < kMaxNameTries && number <= kMaxNumber; ++tries, ++number) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%06lld", kNamePrefix, number);
+        const fs::path file =
+            folder / (std::string(text) + kSeedPart + std::to_string(seed) + kSuffix);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec))) return file;
+    }
+    return {};
 }
 
 }  // namespace
@@ -136,10 +179,18 @@ void ServiceRecorder::start(const ServiceConfig& config) {
     replay_.rules = config.rules;
     last_bits_ = 0;
     finished_ = false;
+    too_long_ = false;
 }
 
 void ServiceRecorder::frame(float dt, const ManagerInput& input) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
+    if (replay_.frames.size() >= Replay::kMaxFrames) {
+        too_long_ = true;
+        replay_ = Replay();  // its memory back: nothing of it will be written
+        Log::warn(std::string(kPrefix) + "this service is not recorded: it runs past the " +
+                  std::to_string(Replay::kMaxFrames) + " frames a recording holds");
+        return;
+    }
     if (input.bits != last_bits_) {
         replay_.inputs.push_back({replay_.frames.size(), input.bits});
         last_bits_ = input.bits;
@@ -148,17 +199,17 @@ void ServiceRecorder::frame(float dt, const ManagerInput& input) {
 }
 
 void ServiceRecorder::after_step(const Service& scene) {
-    if (finished_ || !checkpoint_due(scene.time, replay_.checkpoints.size())) return;
+    if (finished_ || too_long_ || !checkpoint_due(scene.time, replay_.checkpoints.size())) return;
     replay_.checkpoints.push_back(take_checkpoint(scene));
 }
 
 void ServiceRecorder::event(const Service& scene, const std::string& kind) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
     replay_.events.push_back({replay_.frames.size(), scene.time, kind});
 }
 
 void ServiceRecorder::rules_changed(const Service& scene) {
-    if (finished_) return;
+    if (finished_ || too_long_) return;
     replay_.rule_changes.push_back({replay_.frames.size(), scene.time, scene.rules()});
 }
 
@@ -167,6 +218,11 @@ fs::path ServiceRecorder::folder() { return SaveSystem::dir() / kFolder; }
 std::string ServiceRecorder::finish(const Service& scene, std::string& problem) {
     if (finished_) return "";
     finished_ = true;
+    if (too_long_) {
+        problem = "the service ran past the " + std::to_string(Replay::kMaxFrames) +
+                  " frames a recording holds";
+        return "";
+    }
     replay_.summary = summary_of(outcome_of(scene));
     replay_.recorded = local_stamp("%Y-%m-%d %H:%M:%S");
     const fs::path dir = folder();
@@ -179,7 +235,21 @@ std::string ServiceRecorder::finish(const Service& scene, std::string& problem) 
         return "";
     }
     const fs::path file = free_name(dir, replay_.seed);
-    if (!SaveSystem::write_atomic(file, replay_to_json(replay_))) {
+    if (file.empty()) {
+        problem = "no free recording number is left in " + dir.u8string();
+        Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
+        return "";
+    }
+    const std::string text = replay_to_json(replay_);
+    // What the reader would refuse is not written: every recording kept can be watched.
+    if (text.size() > Replay::kMaxFileBytes) {
+        problem = "the recording would take " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(Replay::kMaxFileBytes) +
+                  " a recording may";
+        Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
+        return "";
+    }
+    if (!SaveSystem::write_atomic(file, text)) {
         problem = "cannot write " + file.u8string();
         Log::warn(std::string(kPrefix) + "this service is not recorded: " + problem);
         return "";
@@ -191,21 +261,25 @@ std::string ServiceRecorder::finish(const Service& scene, std::string& problem) 
 }
 
 void ServiceRecorder::prune(const fs::path& dir) {
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().u8string();
-        if (is_replay_name(name) && it->is_regular_file(ec)) names.push_back(name);
-    }
-    if (names.size() <= kKeepNewest) return;
+    const auto own = own_recordings(dir);
+    if (own.size() <= kKeepNewest) return;
     std::set<std::string> kept;
     for (const SaveSystem::HighScore& h : SaveSystem::load_high_scores())
         if (!h.replay.empty()) kept.insert(h.replay);
-    std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + kKeepNewest < names.size(); ++i) {
-        if (kept.count(names[i]) != 0) continue;
-        if (!fs::remove(dir / names[i], ec) && ec)
-            Log::warn(std::string(kPrefix) + "cannot remove " + names[i] + " (" + ec.message() +
-                      ")");
+    for (std::size_t i = 0; i + kKeepNewest < own.size(); ++i) {
+        const std::string& name = own[i].name;
+        std::error_code ec;
+        if (kept.count(name) != 0 || !fs::is_regular_file(fs::symlink_status(dir / name, ec)))
+            continue;
+        if (!fs::remove(dir / name, ec) && ec)
+            Log::warn(std::string(kPrefix) + "cannot remove " + name + " (" + ec.message() + ")");
     }
+}
+
+fs::path ServiceRecorder::recording_path(const std::string& name) {
+    // A plain name of a file in the folder: no folder part, nothing that climbs out of it.
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    return folder() / fs::u8path(name);
 }

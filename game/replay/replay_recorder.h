@@ -41,11 +41,16 @@ public:
 
     // The folder the recordings go to.
     static std::filesystem::path folder();
-    // Removes all but the newest kKeepNewest recordings and those the high-score table names.
+    // Removes all but the newest kKeepNewest of the recorder's own recordings (by their number)
+    // and those the high-score table names; any other file in the folder is left alone.
     static void prune(const std::filesystem::path& folder);
+    // The file a high-score entry's recording `name` stands for: only a plain file name inside
+    // folder() is one; anything else (a path, "..", empty) gives an empty path.
+    static std::filesystem::path recording_path(const std::string& name);
 
 private:
     Replay replay_;
     std::uint32_t last_bits_ = 0;
     bool finished_ = false;
+    bool too_long_ = false;  // ran past Replay::kMaxFrames: the recording is given up
 };

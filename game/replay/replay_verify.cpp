@@ -16,6 +16,14 @@ constexpr int kMatches = 0;
 constexpr int kDiverges = 1;
 constexpr int kUnreadable = 2;
 
+// A recording of another version of the game reads the same when its format is known; the line
+// says so, since the rules of play may have changed between them.
+std::string version_note(const Replay& replay) {
+    if (replay.game_version == Replay::kGameVersion) return "";
+    return " (recorded by version " + replay.game_version + ", this is " + Replay::kGameVersion +
+           ")";
+}
+
 }  // namespace
 
 int verify_replay(const std::filesystem::path& file, std::ostream& out) {
@@ -25,6 +33,7 @@ int verify_replay(const std::filesystem::path& file, std::ostream& out) {
         out << "Replay cannot be read: " << problem << "\n";
         return kUnreadable;
     }
+    const std::string note = version_note(replay);
     ReplayPlayer player(std::move(replay));
     const Replay::Summary replayed = [&player] {
         Service service(player.config());
@@ -42,7 +51,7 @@ int verify_replay(const std::filesystem::path& file, std::ostream& out) {
         out << "Replay diverges at " << difference << "\n";
         return kDiverges;
     }
-    out << "Replay matches: " << describe_summary(replayed) << "\n";
+    out << "Replay matches: " << describe_summary(replayed) << note << "\n";
     Log::info("Replay: " + file.u8string() + " matches");
     return kMatches;
 }

@@ -4,12 +4,17 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 
+#include <algorithm>
+
 void install_rule_preset(const std::string& name) {
     RuleBook::override_active() = true;
+    const auto& names = test_rule_set_names();
+    // Said once for the name, not once for every role it would have filled.
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        Log::warn("Unknown rule set '" + name + "', using the defaults");
     for (Role role : staff_roles) {
         RuleSet set;
-        if (!test_rule_set(name, role, set))
-            Log::error("Unknown rule set '" + name + "', using the defaults");
+        test_rule_set(name, role, set);
         if (!set.validate()) {
             Log::error(std::string("Invalid ") + role_name(role) + " rules in set '" + name +
                        "', using the defaults");

@@ -26,11 +26,12 @@ std::string kind_problem(mode_t mode) {
     return "not a regular file";
 }
 
-std::string too_large(std::size_t limit) {
-    return "larger than the " + size_text(limit) + " a save file may hold";
+std::string too_large(std::size_t limit, const char* holder) {
+    return "larger than the " + size_text(limit) + " " + holder + " may hold";
 }
 
-bool read_open(int fd, std::size_t limit, std::string& out, std::string& problem) {
+bool read_open(int fd, std::size_t limit, const char* holder, std::string& out,
+               std::string& problem) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         problem = platform::error_text(errno);
@@ -42,7 +43,7 @@ bool read_open(int fd, std::size_t limit, std::string& out, std::string& problem
         return false;
     }
     if (static_cast<std::size_t>(st.st_size) > limit) {
-        problem = too_large(limit);
+        problem = too_large(limit, holder);
         return false;
     }
     std::string content;
@@ -58,7 +59,7 @@ bool read_open(int fd, std::size_t limit, std::string& out, std::string& problem
         content.append(buffer, static_cast<std::size_t>(n));
         // A file that grows while it is read is cut off here, not followed.
         if (content.size() > limit) {
-            problem = too_large(limit);
+            problem = too_large(limit, holder);
             return false;
         }
     }
@@ -69,7 +70,7 @@ bool read_open(int fd, std::size_t limit, std::string& out, std::string& problem
 }  // namespace
 
 bool read_bounded(const std::filesystem::path& file, std::size_t limit, std::string& out,
-                  std::string& problem) {
+                  std::string& problem, const char* holder) {
     // The kind is checked before opening: opening a device can have effects of its own.
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
@@ -89,7 +90,7 @@ bool read_bounded(const std::filesystem::path& file, std::size_t limit, std::str
         problem = platform::error_text(errno);
         return false;
     }
-    const bool read = read_open(fd, limit, out, problem);
+    const bool read = read_open(fd, limit, holder, out, problem);
     ::close(fd);
     return read;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -69,6 +70,12 @@ float narrow(double x) {
         std::clamp(x, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
+std::string short_number(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", x);
+    return buf;
+}
+
 const Json* string_member(const Json& v, const char* key) {
     const Json* m = v.member(key);
     return m != nullptr && m->is(Json::String) ? m : nullptr;
@@ -80,8 +87,12 @@ std::string read_value(const Json& e, const Condition& c, const std::string& nam
     const Json* v = e.member("value");
     if (v == nullptr || !v->is(Json::Number)) return "rule '" + name + "' has no number value";
     const float value = narrow(v->number);
-    if (clamp_value(c, value) != value)
-        return "value " + json::num(v->number) + " out of range for '" + name + "'";
+    if (clamp_value(c, value) != value) {
+        // Short whatever was written: 1e300 is not to become a 300-digit number in a warning.
+        const ValueRange range = value_range(c);
+        return "value " + short_number(v->number) + " out of range for '" + name + "' (" +
+               short_number(range.min) + " to " + short_number(range.max) + ")";
+    }
     rule.value = value;
     return "";
 }
@@ -216,8 +227,9 @@ bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& ou
         Log::warn(std::string(kPrefix) + path + " does not exist");
         return false;
     }
-    if (!read_file(file, text)) {
-        Log::warn(std::string(kPrefix) + "cannot read " + path);
+    std::string problem;
+    if (!read_file(file, text, problem)) {
+        Log::warn(std::string(kPrefix) + "cannot read " + path + " (" + problem + ")");
         return false;
     }
     LoadReport report(kPrefix);

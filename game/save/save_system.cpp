@@ -121,8 +121,9 @@ fs::path SaveSystem::rules_path() { return _dir / kRulesFile; }
 fs::path SaveSystem::scores_path() { return _dir / kScoresFile; }
 
 bool SaveSystem::has_saved_rules() {
+    // Only a file the loader could read counts; a pipe or a folder in its place holds no rules.
     std::error_code ec;
-    return fs::exists(rules_path(), ec) && !ec;
+    return fs::is_regular_file(rules_path(), ec) && !ec;
 }
 
 std::string SaveSystem::today() { return today(std::time(nullptr)); }

@@ -6,6 +6,8 @@
 // service runs; read from the service, never read by it.
 struct RunHistory {
     static constexpr float kEvery = 1.f;
+    // Four days of service: more than any recording holds, and a bound whatever the clock says.
+    static constexpr int kMaxSamples = 4 * 24 * 3600;
 
     std::vector<float> score;
     std::vector<float> reputation;

@@ -2,6 +2,7 @@
 
 #include "engine/game_system.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/common/fmt_time.h"
@@ -11,6 +12,7 @@
 #include "game/ui/menu_scene.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -123,8 +125,16 @@ void HighScoresScene::watch_selected() {
         notice.setString("This run has no recording.");
         return;
     }
+    const std::filesystem::path file = ServiceRecorder::recording_path(name);
+    if (file.empty()) {
+        // The table is a file of the save folder: whatever it names must stay inside replays/.
+        notice.setString("This run's recording is not a file of the replays folder.");
+        Log::warn("High scores: refused to open the recording '" + name +
+                  "': not a plain file name in the replays folder");
+        return;
+    }
     std::string problem;
-    if (auto scene = make_replay_scene(ServiceRecorder::folder() / name, problem)) {
+    if (auto scene = make_replay_scene(file, problem)) {
         GameSystem::change_scene(scene);
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "game/save/save_system.h"
 #include "game/service/sounds.h"
+#include "game/ui/save_failed_text.h"
 
 #include <algorithm>
 
@@ -158,7 +159,7 @@ void OptionsPanel::apply_display() {
         applied += " (the monitor has no " + size_text(chosen) + " mode)";
     // The window has changed either way; the player must not believe it will come back so.
     if (save_failed)
-        set_message(applied + ". " + kSaveFailedText, true);
+        set_message(applied + ". " + save_failed_text(), true);
     else
         set_message(applied, false);
 }
@@ -320,4 +321,8 @@ void OptionsPanel::pointer(const Frame& f, bool& leaving) {
         focus = r;
         change(r, f.wheel > 0.f ? +1 : -1);
     }
+}
+
+std::string OptionsPanel::save_failed_text() {
+    return ::save_failed_text("options.json", "The settings still apply to this run.");
 }

@@ -18,8 +18,8 @@
 // menu; the paused service embeds it over the darkened floor.
 class OptionsPanel {
 public:
-    static constexpr const char* kSaveFailedText =
-        "Could not save options.json (see tavolune.log). The settings still apply to this run.";
+    // "Could not save options.json (see LOG). The settings still apply to this run."
+    static std::string save_failed_text();
     enum Kind : int {
         Resolution = 0,
         WindowMode,

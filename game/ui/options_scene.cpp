@@ -39,7 +39,7 @@ void OptionsScene::update(const float& dt) {
     }
     if (panel_.update()) {
         auto menu = std::make_shared<MenuScene>();
-        if (panel_.save_failed) menu->arrival_notice = OptionsPanel::kSaveFailedText;
+        if (panel_.save_failed) menu->arrival_notice = OptionsPanel::save_failed_text();
         GameSystem::change_scene(menu);
     }
     Scene::update(dt);

@@ -6,6 +6,7 @@
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
+#include "game/ui/save_failed_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,9 +242,7 @@ bool RuleEditorPanel::commit() {
     }
     if (!SaveSystem::save_rules(RuleBook::current())) {
         save_failed = true;
-        set_message(
-            "Could not save rules.json (see tavolune.log). The rules still apply to this run.",
-            true);
+        set_message(save_failed_text("rules.json", "The rules still apply to this run."), true);
     }
     return true;
 }

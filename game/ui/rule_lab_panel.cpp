@@ -66,7 +66,7 @@ void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
         state_ = State::Showing;
         return;
     }
-    if (!runner_.start(rules, score, worker_exe, jobs)) {
+    if (!runner_.start(rules, score, worker_exe, jobs, worker_silence_limit)) {
         note = {"The trial could not start: " + runner_.failure() + ".", true};
         Log::warn("Rule lab: trial could not start, " + runner_.failure());
         return;
@@ -88,7 +88,9 @@ void RuleLabPanel::poll(Note& note) {
             finish(note);
             break;
         case rule_lab::Runner::Status::Failed:
-            note = {"The trial stopped: " + runner_.failure() + ".", true};
+            note = {"The trial stopped: " + runner_.failure() +
+                        ". Try these rules again to start over.",
+                    true};
             Log::warn("Rule lab: trial stopped, " + runner_.failure());
             state_ = State::Editing;
             break;

@@ -55,7 +55,8 @@ public:
     std::unique_ptr<Clipboard> clipboard;
     std::filesystem::path worker_exe;
     int jobs = 1;
-    int win_score = 0;  // 0: the service's current win score
+    int win_score = 0;                  // 0: the service's current win score
+    double worker_silence_limit = 0.0;  // 0: the limit the trial's services work out to
 
 private:
     struct Target {

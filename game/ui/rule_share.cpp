@@ -8,6 +8,8 @@
 namespace {
 
 constexpr std::size_t kShownProblem = 80;  // a pasted essay must not fill the editor
+// Six rules for each of four roles take under 3 KB as one line; far more is no rule set.
+constexpr std::size_t kMaxPastedBytes = 64 * 1024;
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -37,7 +39,18 @@ std::string copy(Clipboard& clipboard, const RuleSets& sets) {
 std::string paste(const Clipboard& clipboard, RuleSets& sets, bool& pasted) {
     pasted = false;
     const std::string text = trimmed(clipboard.text());
-    if (text.empty()) return "The clipboard holds no text: nothing pasted.";
+    // A rule set is a few KB at most; the desktop may hand over nothing at all for a very long
+    // text, so an empty clipboard may be one too.
+    if (text.empty())
+        return "The clipboard holds no text, or more than the desktop hands over at once: "
+               "nothing pasted.";
+    if (text.size() > kMaxPastedBytes) {
+        Log::warn("Rule editor: pasted text refused, " + std::to_string(text.size()) +
+                  " bytes is too long for a rule set");
+        return "The clipboard's text is too long for a rule set (" +
+               std::to_string(text.size() / 1024) +
+               " KB; a rule set takes a few KB): nothing pasted.";
+    }
     std::string problem;
     RuleSets read = sets;
     if (!SaveSystem::read_rules_text(text, read, problem)) {

@@ -4,6 +4,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,9 +113,10 @@ TEST(CommandLine, AValueThatIsASwitchIsAMissingValue) {
     EXPECT_TRUE(p.cl.debug);
     EXPECT_TRUE(p.cl.editor);
     EXPECT_TRUE(p.cl.save_dir.empty());
-    const std::vector<std::string> expected = {"--shot: missing value before '--play'",
-                                               "--save-dir: missing value before '--debug'",
-                                               "--seed: missing value before '--editor'"};
+    const std::vector<std::string> expected = {
+        "--shot: missing value before '--play', ignored (--help lists the switches)",
+        "--save-dir: missing value before '--debug', ignored (--help lists the switches)",
+        "--seed: missing value before '--editor', ignored (--help lists the switches)"};
     EXPECT_EQ(p.warnings, expected);
     EXPECT_TRUE(p.cl.errors.empty());
     // A negative number is a value, not a switch.
@@ -283,6 +285,118 @@ TEST(CommandLine, EvaluateAndJobsTakeACountOrStopTheRun) {
         EXPECT_TRUE(p.warnings.empty()) << label;
     }
     EXPECT_EQ(parse({}).cl.evaluate, 0);
+}
+
+// A typo must not pass in silence: the game names what it ignored and where the switches are
+// listed, and still starts.
+TEST(CommandLine, IgnoredArgumentsAreNamedWithAPointerToHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* warning;
+    } cases[] = {
+        {{"--bogus"}, "unknown switch '--bogus', ignored (--help lists the switches)"},
+        {{"-x", "--play"}, "unknown switch '-x', ignored (--help lists the switches)"},
+        {{"play"}, "stray argument 'play', ignored (--help lists the switches)"},
+        {{"--seed", "3", "4"}, "stray argument '4', ignored (--help lists the switches)"},
+        {{"--quit-after"}, "--quit-after: missing value, ignored (--help lists the switches)"},
+        {{"--rules", "good", "--rule", "bad"},
+         "unknown switch '--rule', ignored (--help lists the switches)"},
+    };
+    for (const auto& c : cases) {
+        const auto p = parse(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        EXPECT_TRUE(p.cl.errors.empty()) << label;
+        ASSERT_FALSE(p.warnings.empty()) << label;
+        EXPECT_EQ(p.warnings.front(), c.warning) << label;
+    }
+    // An unknown preset is the game's to warn about once, when it puts the defaults in force.
+    const auto preset = parse({"--rules", "nosuch"});
+    EXPECT_TRUE(preset.warnings.empty());
+    EXPECT_TRUE(preset.cl.errors.empty());
+}
+
+// In a scripted run what would be ignored changes the result: the run stops before any work.
+TEST(CommandLine, InScriptedRunsWhatWouldBeIgnoredIsAUsageError) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--evaluate", "3", "--rule", "good"},
+         "unknown switch '--rule' (--help lists the switches)"},
+        {{"--verify-replay", "a.json", "b.json"},
+         "stray argument 'b.json' (--help lists the switches)"},
+        {{"--evaluate", "3", "--seed"}, "--seed: missing value (--help lists the switches)"},
+        {{"--evaluate", "2", "--verify-replay", "X"},
+         "--evaluate and --verify-replay ask for two modes at once; give one (--help lists them)"},
+        {{"--play", "--evaluate", "2"},
+         "--play and --evaluate ask for two modes at once; give one (--help lists them)"},
+        {{"--replay", "a", "--verify-replay", "b"},
+         "--replay and --verify-replay ask for two modes at once; give one (--help lists them)"},
+        {{"--evaluate", "3", "--rules", "nosuch"},
+         "Unknown rule set 'nosuch' (--rules takes default, good, bad, helpers, defhelp, long)"},
+        {{"--verify-replay", "a", "--rules", "Good"},
+         "Unknown rule set 'Good' (--rules takes default, good, bad, helpers, defhelp, long)"},
+    };
+    for (const auto& c : cases) {
+        const auto p = parse(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        EXPECT_TRUE(is_scripted(p.cl)) << label;
+        ASSERT_FALSE(p.cl.errors.empty()) << label;
+        EXPECT_EQ(p.cl.errors.front(), c.error) << label;
+        EXPECT_TRUE(p.warnings.empty()) << label;
+    }
+    EXPECT_TRUE(parse({"--evaluate", "3", "--rules", "good", "--seed", "4"}).cl.errors.empty());
+    // The game's own scenes may still come together, the first in precedence winning.
+    EXPECT_TRUE(parse({"--play", "--editor", "--options"}).cl.errors.empty());
+    // Watching a recording passes over a start screen: said, not dropped.
+    EXPECT_EQ(parse({"--replay", "a", "--play"}).cl.errors,
+              std::vector<std::string>{
+                  "--replay and --play ask for two modes at once; give one (--help lists them)"});
+}
+
+TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
+    EXPECT_TRUE(parse({"--help"}).cl.help);
+    EXPECT_TRUE(parse({"-h"}).cl.help);
+    EXPECT_TRUE(parse({"--version"}).cl.version);
+    EXPECT_TRUE(parse({"--help", "--version"}).warnings.empty());
+    const char* switches[] = {"--play",
+                              "--editor",
+                              "--options",
+                              "--replay",
+                              "--rules",
+                              "--rules-file",
+                              "--seed",
+                              "--win-score",
+                              "--save-dir",
+                              "--debug",
+                              "--evaluate",
+                              "--jobs",
+                              "--evaluate-out",
+                              "--verify-replay",
+                              "--quit-after",
+                              "--shot",
+                              "--keys",
+                              "--fixed-step",
+                              "--test-invalid-rule",
+                              "--test-worker-abort",
+                              "--test-worker-stop",
+                              "--test-worker-silence",
+                              "--help",
+                              "--version"};
+    const std::string help = "\n" + help_text();
+    for (const char* name : switches) {
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = help.find(name, at)) != std::string::npos; ++at) {
+            const std::size_t line = help.rfind('\n', at) + 1;
+            const std::string before = help.substr(line, at - line);
+            const char after = help[at + std::strlen(name)];
+            if (before.find_first_not_of(" -h,") == std::string::npos &&
+                (after == ' ' || after == '\n'))
+                ++lines;
+        }
+        EXPECT_EQ(lines, 1u) << name;
+    }
+    EXPECT_EQ(version_text(), "Tavolune 1.0");
 }
 
 // The game moves into its own folder before reading the command line, so a relative path must

@@ -86,6 +86,24 @@ TEST_F(EvaluateJobs, AKilledWorkerIsReportedWithItsSeed) {
     EXPECT_EQ(out.find("wins"), std::string::npos) << out;
 }
 
+// A stopped worker (kill -STOP) holds its seed for good: after its silence it is ended and the
+// seed reported lost, as for a worker that died.
+TEST_F(EvaluateJobs, AStoppedWorkerIsEndedAndReportedWithItsSeed) {
+    EXPECT_EQ(run("stopped",
+                  "--evaluate 6 --seed 10 --jobs 2 --fixed-step 0.05 "
+                  "--test-worker-stop 13 --test-worker-silence 5"),
+              1);
+    const std::string err = file("stopped.err");
+    EXPECT_NE(err.find("Error: Evaluation: 1 of 6 services not played, seeds 13; a worker sent "
+                       "nothing for 5 s and was ended while playing seed 13"),
+              std::string::npos)
+        << err;
+    const std::string out = file("stopped.out");
+    EXPECT_NE(out.find("seed 15 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("wins"), std::string::npos) << out;
+    EXPECT_EQ(children(), "");
+}
+
 TEST_F(EvaluateJobs, ACancelledRunLeavesNoProcessBehind) {
     EvaluationJob job;
     job.services = 40;

@@ -143,6 +143,23 @@ TEST_F(AudioBank, ShutdownLeavesAFreshBankBehind) {
     EXPECT_FALSE(any_effect_used());
 }
 
+// Volumes alone (the options applied at start) leave the sound device closed; a run without a
+// window never opens it, so a machine without sound hears no complaint from the audio library.
+TEST_F(AudioBank, OnlyASoundOpensTheDeviceAndAHeadlessRunNever) {
+    Audio::set_volumes(10, 20, 30);
+    Audio::play("cue", 100, 1, Audio::Effects);
+    EXPECT_FALSE(Audio::device_in_use());
+    EXPECT_EQ(Audio::master_volume(), 10);
+    Audio::set_headless(true);
+    EXPECT_FALSE(Audio::load("cue", kLongSound));
+    Audio::play("cue", 100, 1, Audio::Music);
+    EXPECT_FALSE(Audio::device_in_use());
+    EXPECT_FALSE(Audio::has_sound("cue"));
+    Audio::set_headless(false);
+    ASSERT_TRUE(Audio::load("cue", kLongSound));
+    EXPECT_TRUE(Audio::device_in_use());
+}
+
 // --- the game's catalogue ------------------------------------------------------------------
 
 TEST_F(AudioBank, EveryCatalogueSoundShipsAndLoads) {

@@ -2,7 +2,10 @@
 #include "game/rules/test_rule_sets.h"
 #include "game/save/save_system.h"
 #include "game/evaluation/rule_lab.h"
+#include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
+#include "game/ui/save_failed_text.h"
+#include "tests/support/font_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,33 @@ TEST(RuleShare, ADamagedTextIsRefusedAndChangesNothing) {
     }
 }
 
+// A pasted essay is named as too long, not as no text at all.
+TEST(RuleShare, ATextFarLongerThanARuleSetIsSaidToBeTooLong) {
+    FakeClipboard clipboard;
+    rule_share::copy(clipboard, preset("good"));
+    const std::string line = clipboard.held;
+    std::string essay;
+    while (essay.size() < 105 * 1024) essay += line;
+    clipboard.held = essay;
+    RuleSets into = preset("bad");
+    bool pasted = true;
+    EXPECT_EQ(rule_share::paste(clipboard, into, pasted),
+              "The clipboard's text is too long for a rule set (" +
+                  std::to_string(essay.size() / 1024) +
+                  " KB; a rule set takes a few KB): nothing pasted.");
+    EXPECT_FALSE(pasted);
+    EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(preset("bad")));
+}
+
+// The log may sit far from the game (an installed game keeps it in the state folder): the
+// message names it whole.
+TEST(SaveFailedText, NamesTheLogByItsWholePath) {
+    EXPECT_EQ(save_failed_text("rules.json", "The rules still apply to this run.",
+                               "/home/ann/.local/state/Tavolune/tavolune.log"),
+              "Could not save rules.json (see /home/ann/.local/state/Tavolune/tavolune.log). The "
+              "rules still apply to this run.");
+}
+
 // The shared line saved to a file is a rules file `--rules-file` reads.
 TEST(RuleShare, TheSharedLineIsARulesFile) {
     FakeClipboard clipboard;
@@ -243,4 +273,83 @@ TEST(RuleLabRunner, AMissingExecutableIsAFailureNotAHang) {
     EXPECT_NE(runner.failure().find("40 of 40 services were lost"), std::string::npos)
         << runner.failure();
     EXPECT_EQ(children(), 0);
+}
+
+namespace {
+
+// A worker that takes its job and then says nothing, as a stopped or looping one would.
+std::filesystem::path silent_worker() {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tavolune_silent_worker_" + std::to_string(getpid()) + ".sh");
+    std::ofstream(file) << "#!/bin/sh\nexec sleep 60\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+}  // namespace
+
+TEST(RuleLabRunner, ASilentWorkerIsEndedItsSeedsLostAndTheTrialCanStartAgain) {
+    constexpr int kPolls = 1000;
+    const auto exe = silent_worker();
+    rule_lab::Runner runner;
+    ASSERT_TRUE(runner.start(default_rule_sets(), 5000, exe, 2, 0.3));
+    for (int i = 0; i < kPolls && runner.poll() == rule_lab::Runner::Status::Running; ++i)
+        usleep(10000);
+    EXPECT_EQ(runner.status(), rule_lab::Runner::Status::Failed);
+    EXPECT_NE(runner.failure().find("40 of 40 services were lost with a worker (a worker sent "
+                                    "nothing for 0.3 s and was ended while playing seed 0"),
+              std::string::npos)
+        << runner.failure();
+    EXPECT_EQ(children(), 0);
+    // The player tries again: a fresh trial starts.
+    EXPECT_TRUE(runner.start(default_rule_sets(), 5000, exe, 2, 0.3));
+    EXPECT_EQ(runner.poll(), rule_lab::Runner::Status::Running);
+    runner.cancel();
+    EXPECT_EQ(children(), 0);
+    std::filesystem::remove(exe);
+}
+
+class RuleLabPanelTest : public FontTest {};
+
+// The editor says the trial stopped, how many services were lost and why, and that the rules can
+// be tried again; trying them again starts a fresh trial.
+TEST_F(RuleLabPanelTest, AStoppedTrialIsSaidAndTheRulesCanBeTriedAgain) {
+    constexpr int kFrames = 1000;
+    RuleLabPanel panel;
+    panel.load(font);
+    panel.worker_exe = silent_worker();
+    panel.jobs = 2;
+    panel.worker_silence_limit = 0.3;
+    RuleSets rules = default_rule_sets();
+    RuleLabPanel::Note note;
+    panel.try_rules(rules, note);
+    ASSERT_EQ(panel.state(), RuleLabPanel::State::Running);
+    for (int i = 0; i < kFrames && panel.state() == RuleLabPanel::State::Running; ++i) {
+        panel.update(rules, note);
+        usleep(10000);
+    }
+    EXPECT_EQ(panel.state(), RuleLabPanel::State::Editing);
+    EXPECT_TRUE(note.is_error);
+    EXPECT_EQ(note.text.rfind("The trial stopped: 40 of 40 services were lost with a worker (a "
+                              "worker sent nothing for 0.3 s and was ended",
+                              0),
+              0u)
+        << note.text;
+    EXPECT_NE(note.text.find("Try these rules again to start over."), std::string::npos);
+    panel.try_rules(rules, note);
+    EXPECT_EQ(panel.state(), RuleLabPanel::State::Running);
+    panel.cancel(note);
+    EXPECT_EQ(children(), 0);
+    std::filesystem::remove(panel.worker_exe);
+}
+
+// Long enough for the slowest service the job allows, many times over; the figure the README
+// names.
+TEST(RuleLabRunner, TheSilenceLimitGrowsWithTheLongestService) {
+    EvaluationJob job;
+    EXPECT_NEAR(EvaluationRun::silence_limit(job), 60.0 + 216.0, 1e-3);
+    job.max_time = 7200.f;
+    EXPECT_NEAR(EvaluationRun::silence_limit(job), 60.0 + 432.0, 1e-3);
+    job.silence_limit = 2.0;
+    EXPECT_EQ(EvaluationRun::silence_limit(job), 2.0);
 }

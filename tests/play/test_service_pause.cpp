@@ -292,6 +292,23 @@ TEST_F(PauseTest, TheHintIsInkedOnTheCentreLine) {
 }
 
 // F12 tells where the picture went, in full: the game's folder is not where the player started.
+// A whole path can be longer than the view is wide: the message is broken into lines that stay
+// on the screen, and keeps every character.
+TEST_F(PauseTest, AFlashWiderThanTheViewIsBrokenIntoLinesInsideIt) {
+    std::string text = "Screenshot saved: /home";
+    for (int i = 0; i < 12; ++i) text += "/a_rather_long_folder_name_" + std::to_string(i);
+    text += "/screenshot_1765700000.png";
+    scene->service().flash({960.f, 150.f}, text, sf::Color::White, 1.f, 22);
+    const sf::Text& shown = scene->display()->flashes().back().text;
+    const sf::FloatRect b = shown.getGlobalBounds();
+    EXPECT_GE(b.left, 0.f);
+    EXPECT_LE(b.left + b.width, 1920.f);
+    std::string back = shown.getString().toAnsiString();
+    EXPECT_GT(std::count(back.begin(), back.end(), '\n'), 0);
+    back.erase(std::remove(back.begin(), back.end(), '\n'), back.end());
+    EXPECT_EQ(back, text);
+}
+
 TEST_F(PauseTest, TheScreenshotMessageNamesTheWholePath) {
     frame({Key::F12});
     const std::string prefix =

@@ -1,7 +1,9 @@
 #include "game/replay/replay_file.h"
+#include "game/replay/replay_packed.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -47,6 +49,80 @@ TEST(ReplayFrameTimes, ReadBackBitForBit) {
         for (std::size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(bits_of(back[i]), bits_of(frames[i])) << "frame " << i;
     }
+}
+
+// The frame loop never hands on more than its longest frame, so nothing longer was recorded; a
+// longer one would run the physics for as many steps as it claims.
+TEST(ReplayFrameTimes, TimesNoFrameCouldLastAreRefused) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"1e30 s as bits", "!7149f2ca", "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"1e9 s as bits", "!4e6e6b28", "frame 1 lasts 1e+09 s"},
+        {"0.06 s in micros", encode_frame_times({0.016f, 0.06f}), "frame 2 lasts 0.06 s"},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> back;
+        std::string problem;
+        EXPECT_FALSE(decode_frame_times(c.text, back, problem)) << c.name;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+    }
+    std::vector<float> back;
+    std::string problem;
+    EXPECT_TRUE(decode_frame_times(encode_frame_times({0.05f, 0.f}), back, problem)) << problem;
+}
+
+TEST(ReplayFrameTimes, PackedReadBackBitForBit) {
+    std::vector<float> measured;
+    for (std::size_t i = 0; i < 5000; ++i) measured.push_back(jittered(i));
+    const std::vector<std::vector<float>> cases = {
+        {},
+        {1.f / 60.f, 1.f / 60.f, 1.f / 60.f},
+        {0.05f, 0.05f, 0.016667f, 0.000001f, 0.f},
+        {0.0123456789f, 0.033333335f, 0.0123456789f},
+        measured,
+    };
+    for (const auto& frames : cases) {
+        std::vector<float> back;
+        std::string problem;
+        ASSERT_TRUE(unpack_frame_times(pack_frame_times(frames), Replay::kMaxFrames, back, problem))
+            << problem;
+        ASSERT_EQ(back.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(bits_of(back[i]), bits_of(frames[i])) << "frame " << i;
+    }
+}
+
+// A few bytes of damage must not unpack into more frames than any recording holds.
+TEST(ReplayFrameTimes, PackedTimesPastTheLongestRecordingAreRefused) {
+    const std::string many = pack_frame_times(std::vector<float>(Replay::kMaxFrames + 1, 0.02f));
+    EXPECT_LT(many.size(), 100000u);
+    std::vector<float> back;
+    std::string problem;
+    EXPECT_FALSE(unpack_frame_times(many, Replay::kMaxFrames, back, problem));
+    EXPECT_NE(problem.find("more than 1728000 frames"), std::string::npos) << problem;
+    std::string text(Replay::kMaxFrames + 1, '.');
+    text[0] = 'A';
+    EXPECT_FALSE(decode_frame_times(text, back, problem));
+    EXPECT_NE(problem.find("more than 1728000 frames"), std::string::npos) << problem;
+}
+
+// Frame times as a monitor at 144 frames a second gives them: about 6.9 ms, scattered over a
+// millisecond by the scheduler.
+TEST(ReplayFrameTimes, TenMinutesAt144FramesASecondPackUnder200KB) {
+    constexpr std::size_t kFrames = 144 * 600;
+    std::vector<float> frames;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        state = state * 1664525u + 1013904223u;
+        frames.push_back(static_cast<float>(6444 + (state >> 8) % 1000) / 1000000.f);
+    }
+    const std::size_t packed = pack_frame_times(frames).size();
+    std::printf("ten minutes at 144 frames a second: %zu bytes packed, %zu as text\n", packed,
+                encode_frame_times(frames).size());
+    EXPECT_LT(packed, 180u * 1024u);  // the rest of a recording stays well below 20 KB
 }
 
 TEST(ReplayFrameTimes, MeasuredFramesTakeAboutTwoCharactersAndFixedStepsOne) {
@@ -204,6 +280,15 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         std::function<std::string(std::string)> damage;
         const char* message;
     };
+    // The frame times come last in the file.
+    const std::string format = "\"format\": " + std::to_string(Replay::kFormat);
+    // The frame times come last; `text_form` writes them as the first format did.
+    auto frames_are = [&](std::string t, const char* count, const std::string& frames,
+                          bool text_form = true) {
+        if (text_form) t.replace(t.find(format), format.size(), "\"format\": 1");
+        return t.substr(0, t.find("\"frameCount\": ")) + "\"frameCount\": " + count +
+               ",\n  \"frames\": \"" + frames + "\"\n}\n";
+    };
     auto swap = [](std::string t, const std::string& from, const std::string& to) {
         const auto at = t.find(from);
         if (at != std::string::npos) t.replace(at, from.size(), to);
@@ -212,11 +297,19 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
     const std::vector<Case> cases = {
         {"truncated", [](std::string t) { return t.substr(0, t.size() / 2); }, "not JSON ("},
         {"not JSON", [](std::string) { return std::string("\x01\x02 garbage"); }, "not JSON ("},
-        {"future version", [&](std::string t) { return swap(t, "\"format\": 1", "\"format\": 7"); },
-         "recorded by a newer game (format 7, this game reads format 1)"},
+        {"future version", [&](std::string t) { return swap(t, format, "\"format\": 7"); },
+         "recorded by a newer game (format 7, this game reads format 2)"},
         {"foreign file", [](std::string) { return SaveSystem::rules_to_text(default_rule_sets()); },
          "not a Tavolune replay"},
         {"frame times", [&](std::string t) { return swap(t, "\"frames\": \"", "\"frames\": \"*"); },
+         "the frame times are damaged (not Z85)"},
+        {"frame times not zlib",
+         [&](std::string t) { return frames_are(t, "2", "0aaaaaaaaaa", false); },
+         "the frame times are damaged (not zlib)"},
+        {"packed frame of 1e30 s",
+         [&](std::string t) { return frames_are(t, "1", pack_frame_times({1e30f}), false); },
+         "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"text frame times damaged", [&](std::string t) { return frames_are(t, "1", "*"); },
          "the frame times are damaged at frame 1"},
         {"frames missing",
          [&](std::string t) { return swap(t, "\"frameCount\": ", "\"frameCount\": 9"); },
@@ -224,6 +317,15 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         {"rules",
          [&](std::string t) { return swap(t, "\"role\": \"Host\"", "\"role\": \"Chef\""); },
          "the rules at the start are damaged"},
+        {"two input changes in one frame",
+         [&](std::string t) { return swap(t, "\"inputs\": [", "\"inputs\": [[0,0],[0,0],"); },
+         "an input entry is out of order or range"},
+        {"frame count too small", [&](std::string t) { return frames_are(t, "1", "AA"); },
+         "the frame count is damaged: it says 1 frames, the frame times hold 2"},
+        {"frame of 1e30 s", [&](std::string t) { return frames_are(t, "1", "!7149f2ca"); },
+         "frame 1 lasts 1e+30 s, longer than a frame can (0.05 s)"},
+        {"frame of 1e9 s", [&](std::string t) { return frames_are(t, "2", "A!4e6e6b28"); },
+         "frame 2 lasts 1e+09 s"},
     };
     for (const Case& c : cases) {
         write(file, c.damage(good));
@@ -233,6 +335,12 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
         EXPECT_EQ(line.rfind("Replay cannot be read: ", 0), 0u) << c.name << ": " << line;
         EXPECT_NE(line.find(c.message), std::string::npos) << c.name << ": " << line;
     }
+    // Past the largest recording the recorder writes, the file is not read at all.
+    write(file, good.substr(0, good.size() - 2) + std::string(Replay::kMaxFileBytes, ' ') + "}\n");
+    int too_large = -1;
+    EXPECT_NE(verify(file, too_large).find("larger than the 4 MB a recording may hold"),
+              std::string::npos);
+    EXPECT_EQ(too_large, 2);
     int code = -1;
     EXPECT_EQ(verify(dir_ / "replays" / "none.replay.json", code)
                   .rfind("Replay cannot be read: no such file", 0),
@@ -240,23 +348,139 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(code, 2);
 }
 
+// "Matches" must mean the whole summary agrees: an edited end, win or time is a divergence. A
+// recording of another version with a format this game reads plays, and the line says so.
+TEST_F(ReplayTest, MatchesOnlyWhenEverySummaryFieldAgrees) {
+    Replay recorded;
+    const auto file = record({300, hand_keys, 0}, &recorded);
+    const std::string good = text_of(file);
+    const std::size_t summary = good.find("\"summary\": {");
+    ASSERT_NE(summary, std::string::npos);
+    // Replaces the summary's `key` value (up to the next ',' or '}') with `value`.
+    auto edit = [&](const std::string& key, const std::string& value) {
+        std::string t = good;
+        const std::size_t at = t.find("\"" + key + "\": ", summary) + key.size() + 4;
+        t.replace(at, t.find_first_of(",}", at) - at, value);
+        return t;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* difference;
+    } cases[] = {
+        {"reason", edit("reason", "\"Reached 150 points\""),
+         "end \"Reached 150 points\" recorded, \"left\" replayed"},
+        {"won", edit("won", "true"), "won yes recorded, no replayed"},
+        {"ended", edit("ended", "true"), "the recording ended (left), the replay goes on"},
+        {"score", edit("score", std::to_string(recorded.summary.score + 30)), "score "},
+        {"time", edit("time", "999"), "end time 999 s recorded, "},
+    };
+    for (const auto& c : cases) {
+        write(file, c.text);
+        int code = -1;
+        const std::string line = verify(file, code);
+        EXPECT_EQ(code, 1) << c.name << ": " << line;
+        EXPECT_EQ(line.rfind("Replay diverges at t=", 0), 0u) << c.name << ": " << line;
+        EXPECT_NE(line.find(c.difference), std::string::npos) << c.name << ": " << line;
+    }
+    std::string later = good;
+    const std::string version = "\"gameVersion\": \"" + std::string(Replay::kGameVersion) + "\"";
+    later.replace(later.find(version), version.size(), "\"gameVersion\": \"1.3\"");
+    write(file, later);
+    int code = -1;
+    EXPECT_EQ(verify(file, code), "Replay matches: " + describe_summary(recorded.summary) +
+                                      " (recorded by version 1.3, this is " + Replay::kGameVersion +
+                                      ")\n");
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(ReplayTest, TheNewestTwentyAndEveryHighScoreRecordingAreKept) {
     const auto folder = dir_ / "replays";
     std::filesystem::create_directories(folder);
-    for (int i = 10; i < 40; ++i)
-        write(folder / ("202612" + std::to_string(i) + "-seed0.replay.json"), "{}");
+    auto own = [](int n) { return "replay-0000" + std::to_string(n) + "-seed0.replay.json"; };
+    for (int i = 10; i < 40; ++i) write(folder / own(i), "{}");
     write(folder / "notes.txt", "mine");
     SaveSystem::HighScore best;
     best.score = 900;
-    best.replay = "20261211-seed0.replay.json";
+    best.replay = own(11);
     SaveSystem::record_high_score(best, nullptr);
     ServiceRecorder::prune(folder);
-    EXPECT_TRUE(std::filesystem::exists(folder / "20261211-seed0.replay.json"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "20261210-seed0.replay.json"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "20261219-seed0.replay.json"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "20261220-seed0.replay.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder / own(11)));
+    EXPECT_FALSE(std::filesystem::exists(folder / own(10)));
+    EXPECT_FALSE(std::filesystem::exists(folder / own(19)));
+    EXPECT_TRUE(std::filesystem::exists(folder / own(20)));
     EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
     EXPECT_EQ(SaveSystem::load_high_scores().front().replay, best.replay);
+}
+
+// The player's own copies beside the recordings are never pruned, whatever their names; the
+// recorder's are pruned by their number, not by how their names sort.
+TEST_F(ReplayTest, OnlyTheRecordersOwnNamesArePrunedByTheirNumber) {
+    const auto folder = dir_ / "replays";
+    std::filesystem::create_directories(folder);
+    const char* theirs[] = {
+        "aaa_friend.replay.json",
+        "zzz_friend.replay.json",
+        "replay-9223372036854775807-seed0.replay.json",  // past any number the recorder uses
+        "replay-99999999999999999999-seed0.replay.json",
+        "replay-000001-seedX.replay.json",
+        "replay--5-seed0.replay.json",
+        "replay-000002.replay.json",
+    };
+    for (const char* name : theirs) write(folder / name, "kept");
+    // 9 sorts after 10 by name, before it by number.
+    for (int n = 1; n <= 25; ++n)
+        write(folder / ("replay-" + std::to_string(n) + "-seed0.replay.json"), "{}");
+    ServiceRecorder::prune(folder);
+    for (const char* name : theirs) EXPECT_EQ(text_of(folder / name), "kept") << name;
+    for (int n = 1; n <= 25; ++n) {
+        const bool kept = std::filesystem::exists(
+            folder / ("replay-" + std::to_string(n) + "-seed0.replay.json"));
+        EXPECT_EQ(kept, n > 5) << n;
+    }
+}
+
+// A planted huge number must not wrap the next one round, nor may two services with one seed
+// share a name: each recording gets a file of its own and nothing is written over.
+TEST_F(ReplayTest, ANewRecordingNeverOverwritesAnother) {
+    const auto folder = dir_ / "replays";
+    std::filesystem::create_directories(folder);
+    const auto planted = folder / "replay-9223372036854775807-seed3.replay.json";
+    write(planted, "mine");
+    const auto first = record({60, hand_keys, 0});
+    const auto second = record({60, hand_keys, 0});
+    EXPECT_EQ(first.filename(), "replay-000001-seed3.replay.json");
+    EXPECT_EQ(second.filename(), "replay-000002-seed3.replay.json");
+    EXPECT_EQ(text_of(planted), "mine");
+}
+
+// A high-score entry names its recording; the table is a file anyone can edit, so only a plain
+// name of a file in the replays folder is opened.
+TEST_F(ReplayTest, AHighScoreRecordingIsOnlyAPlainNameInTheReplaysFolder) {
+    const char* refused[] = {
+        "../../outside.json", "/etc/passwd", "sub/x.replay.json", "..", ".", "",
+        "a\\b.replay.json"};
+    for (const char* name : refused)
+        EXPECT_TRUE(ServiceRecorder::recording_path(name).empty()) << name;
+    EXPECT_EQ(ServiceRecorder::recording_path("replay-000001-seed0.replay.json"),
+              ServiceRecorder::folder() / "replay-000001-seed0.replay.json");
+    EXPECT_EQ(ServiceRecorder::recording_path("my copy.replay.json"),
+              ServiceRecorder::folder() / "my copy.replay.json");
+}
+
+// The recorder writes nothing the reader would refuse: a service past the longest recording is
+// not recorded, and the log and the results screen say why.
+TEST_F(ReplayTest, AServicePastTheLongestRecordingIsNotRecorded) {
+    Service service(config());
+    service.start();
+    ServiceRecorder recorder;
+    recorder.start(service.config());
+    for (std::size_t i = 0; i <= Replay::kMaxFrames; ++i) recorder.frame(0.0069f, ManagerInput{});
+    std::string problem;
+    EXPECT_EQ(recorder.finish(service, problem), "");
+    EXPECT_EQ(problem, "the service ran past the 1728000 frames a recording holds");
+    EXPECT_TRUE(recorder.replay().frames.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "replays"));
 }
 
 TEST_F(ReplayTest, AnUnwritableFolderLosesTheRecordingAndNothingElse) {

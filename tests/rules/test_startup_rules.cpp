@@ -54,12 +54,15 @@ TEST_F(StartupRules, APresetReplacesEveryRoleAndBlocksSaving) {
     EXPECT_EQ(count(log, "[error]"), 0);
 }
 
-TEST_F(StartupRules, AnUnknownPresetLogsOncePerRoleAndLeavesTheDefaults) {
+// One warning for the name: four of them read as four problems.
+TEST_F(StartupRules, AnUnknownPresetWarnsOnceAndLeavesTheDefaults) {
     RuleBook::current()[0].rules.clear();
     const std::string log = logged([] { install_rule_preset("Default"); });
     EXPECT_TRUE(is_default_rules(RuleBook::current()));
     EXPECT_TRUE(RuleBook::override_active());
-    EXPECT_EQ(count(log, "[error] Unknown rule set 'Default', using the defaults"), 4);
+    EXPECT_EQ(count(log, "Unknown rule set"), 1);
+    EXPECT_EQ(count(log, "[warn] Unknown rule set 'Default', using the defaults"), 1);
+    EXPECT_EQ(count(log, "[error]"), 0);
     EXPECT_EQ(count(log, "overrides the saved rules"), 1);
 }
 

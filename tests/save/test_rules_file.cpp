@@ -224,12 +224,18 @@ const RepairCase kRepairs[] = {
      [](RuleSets& s) { s[0].rules = {rule("door_wait", T::GREET, 10)}; }},
     {"value out of range",
      host(R"({"condition": "task_waiting", "action": "GREET", "value": 999})"),
-     {"Host: value 999 out of range for 'task_waiting', using the defaults for this role"},
+     {"Host: value 999 out of range for 'task_waiting' (0 to 120), using the defaults for this "
+      "role"},
      [](RuleSets&) {}},
     {"value beyond float range",
      host(R"({"condition": "task_waiting", "action": "GREET", "value": -1e300})"),
-     {"Host: value " + json::num(-1e300) +
-      " out of range for 'task_waiting', using the defaults for this role"},
+     {"Host: value -1e+300 out of range for 'task_waiting' (0 to 120), using the defaults for this "
+      "role"},
+     [](RuleSets&) {}},
+    {"value past any float, written short",
+     host(R"({"condition": "task_waiting", "action": "GREET", "value": 1e300})"),
+     {"Host: value 1e+300 out of range for 'task_waiting' (0 to 120), using the defaults for this "
+      "role"},
      [](RuleSets&) {}},
     {"no number value",
      host(R"({"condition": "task_waiting", "action": "GREET", "value": "5"})"),

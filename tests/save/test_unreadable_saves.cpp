@@ -56,6 +56,30 @@ TEST_F(UnreadableSave, AnOddEntryIsMovedAsideAsItIsAndTheSaveGoesThrough) {
     }
 }
 
+// --rules-file names why it cannot use the file, as the save files' loaders do.
+TEST_F(UnreadableSave, ARulesFileForOneRunSaysWhyItCannotBeRead) {
+    const fs::path file = dir_ / "mine.json";
+    for (const OddEntry& odd : odd_entries()) {
+        SCOPED_TRACE(odd.kind);
+        odd.make(file);
+        RuleSets sets;
+        EXPECT_FALSE(SaveSystem::read_rules_file(file, sets));
+        EXPECT_EQ(warnings().back(),
+                  "Rules: cannot read " + file.u8string() + " (" + odd.problem + ")");
+        fs::remove_all(file);
+    }
+}
+
+// Only a file counts as saved rules: a folder, a pipe or a device in its place holds none.
+TEST_F(UnreadableSave, AnOddEntryIsNoSavedRules) {
+    for (const OddEntry& odd : odd_entries()) {
+        SCOPED_TRACE(odd.kind);
+        odd.make(SaveSystem::rules_path());
+        EXPECT_EQ(SaveSystem::has_saved_rules(), odd.kind == std::string("file over the cap"));
+        fs::remove_all(SaveSystem::rules_path());
+    }
+}
+
 // When the entry cannot be moved aside (a folder full of things holds the ".bad" name), the save
 // is refused and the entry stays where it was.
 TEST_F(UnreadableSave, AnEntryThatCannotBeMovedAsideIsNeverReplaced) {

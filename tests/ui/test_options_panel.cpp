@@ -281,7 +281,7 @@ TEST_F(OptionsPanelTest, ASaveThatFailsIsNeverReportedAsDone) {
     EXPECT_TRUE(panel.save_failed);
     EXPECT_TRUE(panel.message_is_error);
     EXPECT_EQ(panel.message, std::string("Display applied: 1920 x 1080, Windowed, VSync on. ") +
-                                 P::kSaveFailedText);
+                                 P::save_failed_text());
     EXPECT_EQ(GameSystem::get_display().width, 1920u);
     panel.leave();
     EXPECT_TRUE(panel.save_failed);

@@ -1,6 +1,7 @@
 #include "tests/ui/test_rule_editor_fixture.h"
 
 #include "engine/log.h"
+#include "game/ui/save_failed_text.h"
 
 #include <fstream>
 #include <sstream>
@@ -234,8 +235,7 @@ TEST_F(RuleEditorTest, AFailedSaveStillLetsThePlayerLeave) {
     std::ofstream(save_dir.string()) << "not a folder";
     SaveSystem::init(save_dir / "sub", save_dir);
     EXPECT_TRUE(panel.commit());
-    EXPECT_EQ(panel.message,
-              "Could not save rules.json (see tavolune.log). The rules still apply to this run.");
+    EXPECT_EQ(panel.message, save_failed_text("rules.json", "The rules still apply to this run."));
     EXPECT_TRUE(panel.message_is_error);
     std::filesystem::remove(save_dir);
 }
