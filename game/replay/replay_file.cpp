@@ -285,8 +285,8 @@ bool decode_frame_times(const std::string& text, std::vector<float>& out, std::s
     };
     auto too_long = [&](float dt) {
         problem = "frame " + std::to_string(out.size() + 1) + " lasts " +
-                  fmt("%g", static_cast<double>(dt)) + " s, longer than a frame can (" +
-                  fmt("%g", static_cast<double>(GameSystem::kMaxFrameTime)) + " s)";
+                  strfmt("%g", static_cast<double>(dt)) + " s, longer than a frame can (" +
+                  strfmt("%g", static_cast<double>(GameSystem::kMaxFrameTime)) + " s)";
         return false;
     };
     while (i < text.size()) {
