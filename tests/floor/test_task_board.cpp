@@ -427,4 +427,51 @@ TEST_F(TaskBoardTest, TheResetDropCountsForTheWorkersRole) {
     EXPECT_FALSE(scene->board.contains(*reset));
 }
 
+// ---------------------------------------------------------------------------------------------
+// On the board, and the steps kept with each task
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(TaskBoardTest, ATaskOffTheBoardByAnyRoadIsNeitherOnItNorValid) {
+    GuestGroupComponent& leaving = add_group();
+    GuestGroupComponent& staying = add_group();
+    const TaskPtr cancelled = task_of(TaskType::GREET, &leaving);
+    const TaskPtr done = task_of(TaskType::GREET, &staying);
+    const TaskPtr pruned = scene->board.post(TaskType::RESET, nullptr, &table(1));
+    table(2).dirty = true;
+    const TaskPtr kept = scene->board.post(TaskType::RESET, nullptr, &table(2));
+    ASSERT_TRUE(scene->board.is_valid(*cancelled));
+    ASSERT_TRUE(scene->board.is_valid(*done));
+    leaving.leave(VisitResult::WalkedOut, "ran out of patience");
+    scene->board.complete(*done);
+    scene->board.prune();
+    for (const TaskPtr& t : {cancelled, done, pruned}) {
+        EXPECT_FALSE(scene->board.contains(*t)) << "T" << t->id;
+        EXPECT_FALSE(scene->board.is_valid(*t)) << "T" << t->id;
+    }
+    EXPECT_TRUE(scene->board.is_valid(*kept));
+    scene->board.clear();
+    EXPECT_FALSE(scene->board.contains(*kept));
+    EXPECT_FALSE(scene->board.is_valid(*kept));
+}
+
+TEST_F(TaskBoardTest, EachTaskKeepsItsOwnStepsAndTheyActOnThatTaskAlone) {
+    GuestGroupComponent& first = ordered_group();
+    GuestGroupComponent& second = ordered_group();
+    first.drinks_made();
+    second.drinks_made();
+    const TaskPtr a = task_of(TaskType::SERVE_DRINKS, &first);
+    const TaskPtr b = task_of(TaskType::SERVE_DRINKS, &second);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(&scene->board.legs(a), &scene->board.legs(a));
+    EXPECT_NE(&scene->board.legs(a), &scene->board.legs(b));
+    FakeWorker runner(Role::Runner);
+    ASSERT_TRUE(scene->board.claim(*b, runner));
+    scene->board.legs(b).front().on_done(runner);
+    EXPECT_EQ(second.drink_state, ItemState::Carried);
+    EXPECT_EQ(first.drink_state, ItemState::Ready);
+    ASSERT_TRUE(scene->board.legs(b).back().table_of);
+    EXPECT_EQ(scene->board.legs(b).back().table_of(), second.table);
+}
+
 }  // namespace
