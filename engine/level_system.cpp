@@ -117,7 +117,11 @@ void LevelSystem::set_offset(const sf::Vector2<float>& offset) {
     if (_tiles) build_sprites();
 }
 
+// The squares always show the tiles and colours in force, so a colour set again unchanged (each
+// service sets every colour before loading its level) leaves nothing to rebuild.
 void LevelSystem::set_color(Tile tile, sf::Color color) {
+    const auto it = _colors.find(tile);
+    if (it != _colors.end() && it->second == color) return;
     _colors[tile] = color;
     if (_tiles) build_sprites();
 }

@@ -86,10 +86,11 @@ TEST_F(EntityPass, ComponentMarkedFromElsewhereLeavesAtItsEntitysNextUpdate) {
     make("killer", [&](Probe&) { doomed->set_for_delete(); });
     scene.update(0.1f);
     EXPECT_EQ(target->get_components().size(), 2u);
+    scene.update(0.1f);
+    ASSERT_EQ(target->get_components().size(), 1u);
     trace.clear();
     scene.update(0.1f);
     EXPECT_EQ(trace, (std::vector<std::string>{"u:kept", "u:killer"}));
-    ASSERT_EQ(target->get_components().size(), 1u);
 }
 
 TEST_F(EntityPass, AliveAndVisibleGateUpdateAndDrawSeparately) {
