@@ -43,6 +43,12 @@ std::unique_ptr<Field> compute_field(sf::Vector2<int> goal) {
     const int height = LevelSystem::get_height();
     auto field = std::make_unique<Field>(static_cast<std::size_t>(width) * height);
     std::vector<char> closed(field->size(), 0);
+    // Read once: the search asks about every cell and its orthogonal neighbours many times.
+    std::vector<char> walkable(field->size(), 0);
+    for (std::size_t i = 0; i < walkable.size(); ++i) {
+        const int index = static_cast<int>(i);
+        walkable[i] = LevelSystem::is_walkable({index % width, index / width});
+    }
     using QueueItem = std::pair<double, int>;  // ties go to the smaller cell index
     std::priority_queue<QueueItem, std::vector<QueueItem>, std::greater<QueueItem>> queue;
     const int goal_index = goal.x + goal.y * width;
@@ -54,13 +60,18 @@ std::unique_ptr<Field> compute_field(sf::Vector2<int> goal) {
         queue.pop();
         if (closed[index]) continue;
         closed[index] = 1;
+        if (!walkable[index]) continue;
         const sf::Vector2<int> cell(index % width, index / width);
-        if (!LevelSystem::is_walkable(cell)) continue;
         const Entry here = (*field)[index];
         for (const a_star::Step& step : a_star::kSteps) {
             const sf::Vector2<int> next = cell + step.delta;
-            if (!LevelSystem::is_inside(next) || !a_star::corner_clear(cell, step)) continue;
+            if (!LevelSystem::is_inside(next)) continue;
             const int next_index = next.x + next.y * width;
+            // With both cells inside, the two cells a diagonal passes are inside too.
+            if (step.diagonal &&
+                !(walkable[next.x + cell.y * width] && walkable[cell.x + next.y * width])) {
+                continue;
+            }
             if (closed[next_index]) continue;
             Entry candidate = here;
             ++(step.diagonal ? candidate.diagonal : candidate.straight);

@@ -92,15 +92,6 @@ std::string cell_text(sf::Vector2<int> cell) {
     return "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
 }
 
-// floor() of a float as an int, saturated, so NaN or huge positions land outside any grid
-// instead of overflowing the conversion.
-int floor_to_int(float v) {
-    constexpr float kLimit = 1.0e9f;
-    if (!(v > -kLimit)) return -static_cast<int>(kLimit);
-    if (v > kLimit) return static_cast<int>(kLimit);
-    return static_cast<int>(std::floor(v));
-}
-
 }  // namespace
 
 void LevelSystem::load_level(const std::string& path, float tile_size) {
@@ -126,7 +117,11 @@ void LevelSystem::set_offset(const sf::Vector2<float>& offset) {
     if (_tiles) build_sprites();
 }
 
+// The squares always show the tiles and colours in force, so a colour set again unchanged (each
+// service sets every colour before loading its level) leaves nothing to rebuild.
 void LevelSystem::set_color(Tile tile, sf::Color color) {
+    const auto it = _colors.find(tile);
+    if (it != _colors.end() && it->second == color) return;
     _colors[tile] = color;
     if (_tiles) build_sprites();
 }
@@ -163,11 +158,6 @@ sf::Vector2<float> LevelSystem::get_tile_position(sf::Vector2<int> cell) {
 
 sf::Vector2<float> LevelSystem::get_tile_centre(sf::Vector2<int> cell) {
     return get_tile_position(cell) + sf::Vector2<float>(_tile_size / 2.f, _tile_size / 2.f);
-}
-
-sf::Vector2<int> LevelSystem::get_grid_position(sf::Vector2<float> position) {
-    return {floor_to_int((position.x - _offset.x) / _tile_size),
-            floor_to_int((position.y - _offset.y) / _tile_size)};
 }
 
 std::vector<sf::Vector2<int>> LevelSystem::find_tiles(Tile tile) {

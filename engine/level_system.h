@@ -5,6 +5,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,7 +62,11 @@ public:
 
     static sf::Vector2<float> get_tile_position(sf::Vector2<int> cell);
     static sf::Vector2<float> get_tile_centre(sf::Vector2<int> cell);
-    static sf::Vector2<int> get_grid_position(sf::Vector2<float> position);
+    // Inline: every worker and group asks for its cell several times a frame.
+    static sf::Vector2<int> get_grid_position(sf::Vector2<float> position) {
+        return {floor_to_int((position.x - _offset.x) / _tile_size),
+                floor_to_int((position.y - _offset.y) / _tile_size)};
+    }
 
     static std::vector<sf::Vector2<int>> find_tiles(Tile tile);
     static std::vector<sf::Vector2<int>> find_chars(char c);
@@ -72,6 +77,14 @@ public:
 
 private:
     static void batch_sprites();
+    // floor() of a float as an int, saturated, so NaN or huge positions land outside any grid
+    // instead of overflowing the conversion.
+    static int floor_to_int(float v) {
+        constexpr float kLimit = 1.0e9f;
+        if (!(v > -kLimit)) return -static_cast<int>(kLimit);
+        if (v > kLimit) return static_cast<int>(kLimit);
+        return static_cast<int>(std::floor(v));
+    }
 
     static std::unique_ptr<Tile[]> _tiles;
     static std::vector<char> _chars;

@@ -130,7 +130,6 @@ void Physics::shutdown() {
 }
 
 bool Physics::is_initialised() { return _world != nullptr; }
-std::uint32_t Physics::get_world_id() { return _world_id; }
 b2World* Physics::get_world() { return _world.get(); }
 
 void Physics::set_step_listener(std::function<void()> listener) { _listener = std::move(listener); }
@@ -210,8 +209,6 @@ CollisionFilter Physics::make_filter(std::uint64_t category, std::uint64_t mask)
     return filter;
 }
 
-sf::Vector2f Physics::bv2_to_sv2(const b2Vec2& v) { return {v.x * kScale, v.y * kScale}; }
-b2Vec2 Physics::sv2_to_bv2(const sf::Vector2f& v) { return {v.x * kInvScale, v.y * kInvScale}; }
 sf::Vector2f Physics::invert_height(const sf::Vector2f& v, float height) {
     return {v.x, height - v.y};
 }

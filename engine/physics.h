@@ -76,7 +76,7 @@ public:
     static void shutdown();
     static bool is_initialised();
     // Number of the current world, 0 without one; every world gets a new number.
-    static std::uint32_t get_world_id();
+    static std::uint32_t get_world_id() { return _world_id; }
     // Null without a world. Never keep the pointer past `shutdown` or `initialise`.
     static b2World* get_world();
 
@@ -98,8 +98,9 @@ public:
     static std::uintptr_t get_user_data(ShapeId shape);
 
     static CollisionFilter make_filter(std::uint64_t category, std::uint64_t mask);
-    static sf::Vector2f bv2_to_sv2(const b2Vec2& v);
-    static b2Vec2 sv2_to_bv2(const sf::Vector2f& v);
+    // Inline: every body is converted both ways every frame.
+    static sf::Vector2f bv2_to_sv2(const b2Vec2& v) { return {v.x * kScale, v.y * kScale}; }
+    static b2Vec2 sv2_to_bv2(const sf::Vector2f& v) { return {v.x * kInvScale, v.y * kInvScale}; }
     static sf::Vector2f invert_height(const sf::Vector2f& v, float height);
     // Outlines and fills every shape of the world in view units; nothing without a world.
     static void debug_draw(sf::RenderTarget& target);

@@ -141,6 +141,8 @@ bool ManagerControlComponent::in_reach(const Task& t, const Leg& leg) const {
 bool ManagerControlComponent::in_reach_from(sf::Vector2<int> here, const Task& t,
                                             const Leg& leg) const {
     if (leg.kind == LegKind::AtTable) {
+        // No sensor touched, no table in reach: the usual answer, without asking for the table.
+        if (service.sensors.touching.empty()) return false;
         const Table* table = leg.table_of ? leg.table_of() : nullptr;
         return table && service.sensors.table_in_reach(table->number);
     }

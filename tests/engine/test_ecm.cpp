@@ -77,6 +77,22 @@ TEST_F(EntityPass, ComponentDeletingItselfIsRemovedAfterTheRestRan) {
     EXPECT_EQ(e->get_components().size(), 1u);
 }
 
+// An entity sweeps its list only when told a component was marked, so a mark made anywhere
+// must reach it: here by another entity, after the victim's own update of that pass.
+TEST_F(EntityPass, ComponentMarkedFromElsewhereLeavesAtItsEntitysNextUpdate) {
+    auto target = make("target");
+    target->add_component<Probe>(&trace, "kept");
+    Component* doomed = target->get_components().front().get();
+    make("killer", [&](Probe&) { doomed->set_for_delete(); });
+    scene.update(0.1f);
+    EXPECT_EQ(target->get_components().size(), 2u);
+    scene.update(0.1f);
+    ASSERT_EQ(target->get_components().size(), 1u);
+    trace.clear();
+    scene.update(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"u:kept", "u:killer"}));
+}
+
 TEST_F(EntityPass, AliveAndVisibleGateUpdateAndDrawSeparately) {
     auto hidden = make("hidden");
     auto frozen = make("frozen");

@@ -10,6 +10,7 @@
 #include "engine/ai_cmps.h"
 #include "engine/physics_cmp.h"
 #include "engine/renderer.h"
+#include "game/floor/guest_states.h"
 #include "tests/support/floor_fixture.h"
 
 namespace {
@@ -280,6 +281,40 @@ TEST_F(GuestGroupTest, ALeftGroupFadesForASecondThenGoes) {
 // ---------------------------------------------------------------------------------------------
 // Where it is, where it goes, what it shows
 // ---------------------------------------------------------------------------------------------
+
+// The phase is read again from the state's name only after a change, so it must follow every
+// change however it is made, and a machine swapped in is read afresh.
+TEST_F(GuestGroupTest, ThePhaseFollowsEveryChangeOfItsMachine) {
+    GuestGroupComponent& g = add_group();
+    EXPECT_EQ(g.phase(), GuestPhase::Door);
+    const struct {
+        const char* name;
+        GuestPhase phase;
+        bool active;
+    } kCases[] = {
+        {guest_state::kGreeted, GuestPhase::Greeted, true},
+        {guest_state::kSeated, GuestPhase::Seated, true},
+        {guest_state::kOrdered, GuestPhase::Ordered, true},
+        {guest_state::kEating, GuestPhase::Eating, true},
+        {guest_state::kBill, GuestPhase::Bill, true},
+        {guest_state::kDoor, GuestPhase::Door, true},
+        {guest_state::kWalkout, GuestPhase::Walkout, false},
+        {guest_state::kLeft, GuestPhase::Left, false},
+    };
+    for (const auto& c : kCases) {
+        g.machine->change_state(c.name);
+        EXPECT_EQ(g.phase(), c.phase) << c.name;
+        EXPECT_EQ(g.is_active(), c.active) << c.name;
+    }
+    StateMachineComponent* own = g.machine;
+    auto other = g.entity()->add_component<StateMachineComponent>();
+    other->add_state(guest_state::kEating, std::make_shared<guest_state::Eating>(g));
+    other->change_state(guest_state::kEating);
+    g.machine = other.get();
+    EXPECT_EQ(g.phase(), GuestPhase::Eating);
+    g.machine = own;
+    EXPECT_EQ(g.phase(), GuestPhase::Left);
+}
 
 TEST_F(GuestGroupTest, TileIsTheTableSpotThenTheQueueSpotThenWhereItStands) {
     GuestGroupComponent& g = add_group();

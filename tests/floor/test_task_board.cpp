@@ -427,4 +427,51 @@ TEST_F(TaskBoardTest, TheResetDropCountsForTheWorkersRole) {
     EXPECT_FALSE(service->board.contains(*reset));
 }
 
+// ---------------------------------------------------------------------------------------------
+// On the board, and the steps kept with each task
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(TaskBoardTest, ATaskOffTheBoardByAnyRoadIsNeitherOnItNorValid) {
+    GuestGroupComponent& leaving = add_group();
+    GuestGroupComponent& staying = add_group();
+    const TaskPtr cancelled = task_of(TaskType::GREET, &leaving);
+    const TaskPtr done = task_of(TaskType::GREET, &staying);
+    const TaskPtr pruned = service->board.post(TaskType::RESET, nullptr, &table(1));
+    table(2).dirty = true;
+    const TaskPtr kept = service->board.post(TaskType::RESET, nullptr, &table(2));
+    ASSERT_TRUE(service->board.is_valid(*cancelled));
+    ASSERT_TRUE(service->board.is_valid(*done));
+    leaving.leave(VisitResult::WalkedOut, "ran out of patience");
+    service->board.complete(*done);
+    service->board.prune();
+    for (const TaskPtr& t : {cancelled, done, pruned}) {
+        EXPECT_FALSE(service->board.contains(*t)) << "T" << t->id;
+        EXPECT_FALSE(service->board.is_valid(*t)) << "T" << t->id;
+    }
+    EXPECT_TRUE(service->board.is_valid(*kept));
+    service->board.clear();
+    EXPECT_FALSE(service->board.contains(*kept));
+    EXPECT_FALSE(service->board.is_valid(*kept));
+}
+
+TEST_F(TaskBoardTest, EachTaskKeepsItsOwnStepsAndTheyActOnThatTaskAlone) {
+    GuestGroupComponent& first = ordered_group();
+    GuestGroupComponent& second = ordered_group();
+    first.drinks_made();
+    second.drinks_made();
+    const TaskPtr a = task_of(TaskType::SERVE_DRINKS, &first);
+    const TaskPtr b = task_of(TaskType::SERVE_DRINKS, &second);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(&service->board.legs(a), &service->board.legs(a));
+    EXPECT_NE(&service->board.legs(a), &service->board.legs(b));
+    FakeWorker runner(Role::Runner);
+    ASSERT_TRUE(service->board.claim(*b, runner));
+    service->board.legs(b).front().on_done(runner);
+    EXPECT_EQ(second.drink_state, ItemState::Carried);
+    EXPECT_EQ(first.drink_state, ItemState::Ready);
+    ASSERT_TRUE(service->board.legs(b).back().table_of);
+    EXPECT_EQ(service->board.legs(b).back().table_of(), second.table);
+}
+
 }  // namespace

@@ -162,6 +162,17 @@ TEST_F(ReachTest, DisagreementWithTheGridCountsOncePerCheck) {
     EXPECT_EQ(sensors.mismatches, 2u);
 }
 
+// The check repeats its last answer while the tile and the touched sensors stay the same; the
+// events of a step change the sensors, and the answer must follow them on the same tile.
+TEST_F(ReachTest, TheSameTileIsJudgedAgainOnceTheSensorsChange) {
+    manager_body->teleport(centre_of({5, 3}));
+    sensors.check_against_grid({5, 3}, restaurant);
+    EXPECT_EQ(sensors.mismatches, 1u);
+    stand_at({5, 3});
+    EXPECT_EQ(sensors.checks, 2u);
+    EXPECT_EQ(sensors.mismatches, 1u);
+}
+
 TEST_F(ReachTest, AfterClearStepsAreIgnoredUntilANewProbe) {
     const ShapeId probe = sensors.probe;
     sensors.clear();

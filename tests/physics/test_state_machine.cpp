@@ -135,6 +135,28 @@ TEST_F(StateMachineTest, StateThatRemovesItselfSurvivesItsOwnExecute) {
     EXPECT_EQ(sm->state_time(), 0.f);
 }
 
+// Replacing a state under the same name while it runs must keep the running one alive as well.
+TEST_F(StateMachineTest, StateThatReplacesItselfSurvivesItsOwnExecute) {
+    int destroyed = 0;
+    auto door = add("door", &destroyed);
+    add("queue");
+    sm->change_state("door");
+    int destroyed_during_execute = -1;
+    door->hook = [&] {
+        sm->add_state("door", std::make_shared<TraceState>(&trace, "door v2"));
+        sm->change_state("queue");
+        destroyed_during_execute = destroyed;
+    };
+    std::weak_ptr<TraceState> watch = door;
+    door.reset();
+    sm->update(0.1f);
+    EXPECT_EQ(destroyed_during_execute, 0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(watch.expired());
+    sm->change_state("door");
+    EXPECT_EQ(trace.back(), "enter door v2");
+}
+
 // A state whose exit asks for another change: the change already under way must finish as asked,
 // with one exit and one enter, whatever the exit asks for.
 TEST_F(StateMachineTest, ChangeAskedForWhileExitingIsRefused) {
