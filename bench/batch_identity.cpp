@@ -21,11 +21,11 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
-#include "game/rules/startup_rules.h"
-#include "game/save/save_system.h"
 #include "game/play/end_scene.h"
 #include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
+#include "game/rules/startup_rules.h"
+#include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
@@ -144,7 +144,8 @@ void check_services(Checker& checker) {
         checker.look(scene, "service opening, seed " + std::to_string(seed));
         look_paused(checker, scene, "opening, seed " + std::to_string(seed));
         while (!scene.service().has_ended() && scene.service().time < kBusiestTo) {
-            for (int i = 0; i < kStepsBetweenLooks && !scene.service().has_ended(); ++i) step(scene);
+            for (int i = 0; i < kStepsBetweenLooks && !scene.service().has_ended(); ++i)
+                step(scene);
             if (scene.service().time < kBusiestFrom || scene.service().has_ended()) continue;
             const std::string when =
                 std::to_string(int(scene.service().time)) + " s, seed " + std::to_string(seed);
@@ -235,7 +236,8 @@ int main() {
     std::filesystem::remove_all(save_dir);
     SaveSystem::init(save_dir, save_dir);
     install_rule_preset("good");
-    PlaySettings::current().win_score = 1000000;  // keep the service running through the busiest rushes
+    // Keeps the service running through the busiest rushes.
+    PlaySettings::current().win_score = 1000000;
     check_window(1600, 900);
     check_window(1920, 1080);
     check_window(1280, 1024);

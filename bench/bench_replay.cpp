@@ -12,13 +12,13 @@
 
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "game/rules/startup_rules.h"
-#include "game/save/save_system.h"
 #include "game/evaluation/headless_service.h"
 #include "game/replay/replay_file.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
 #include "game/rules/rule_book.h"
+#include "game/rules/startup_rules.h"
+#include "game/save/save_system.h"
 #include "game/service/service.h"
 
 namespace {

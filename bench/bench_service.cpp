@@ -19,12 +19,12 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/renderer.h"
-#include "game/floor/cmp_staff.h"
-#include "game/rules/startup_rules.h"
 #include "game/evaluation/headless_service.h"
+#include "game/floor/cmp_staff.h"
 #include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
+#include "game/rules/startup_rules.h"
 #include "game/service/service.h"
 
 namespace {

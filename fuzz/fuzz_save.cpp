@@ -6,8 +6,8 @@
 
 #include "game/rules/rules.h"
 #include "game/save/json.h"
-#include "game/save/save_system.h"
 #include "game/save/options.h"
+#include "game/save/save_system.h"
 
 #include <unistd.h>
 #include <cstdint>

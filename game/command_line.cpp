@@ -2,8 +2,8 @@
 
 #include "engine/input.h"
 #include "game/cli_numbers.h"
-#include "game/rules/test_rule_sets.h"
 #include "game/common/version.h"
+#include "game/rules/test_rule_sets.h"
 
 #include <algorithm>
 #include <cstdint>

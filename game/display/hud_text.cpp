@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/input.h"
-#include "game/service/endless_director.h"
 #include "game/common/fmt_time.h"
+#include "game/service/endless_director.h"
 
 namespace hud {
 

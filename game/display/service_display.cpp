@@ -1,14 +1,14 @@
 // The service's display: the top bar (rush, clocks, score, reputation, counters), the bottom bar
 // (rule trace and controls), the floating texts and the debug panel.
 
-#include "game/common/view_size.h"
 #include "game/display/service_display.h"
+#include "game/common/view_size.h"
 
 #include <algorithm>
 
 #include "engine/renderer.h"
-#include "game/floor/cmp_guest.h"
 #include "game/display/hud_text.h"
+#include "game/floor/cmp_guest.h"
 #include "game/service/service.h"
 
 namespace {
@@ -175,8 +175,7 @@ void ServiceDisplay::refresh_top_bar() {
     const EndlessDirector& director = *service_.director;
     const PointsTracker& points = service_.points;
     int waiting = 0;
-    for (const Service::GroupRef& ref : service_.groups)
-        waiting += ref.group->is_waiting() ? 1 : 0;
+    for (const Service::GroupRef& ref : service_.groups) waiting += ref.group->is_waiting() ? 1 : 0;
 
     rush_text_.setString("RUSH " + std::to_string(director.rush));
     clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.time));

@@ -10,12 +10,12 @@
 #include "engine/astar.h"
 #include "engine/game_system.h"
 #include "engine/input.h"
+#include "game/common/text_format.h"
+#include "game/display/hud_text.h"
+#include "game/display/service_display.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
-#include "game/display/hud_text.h"
-#include "game/common/text_format.h"
-#include "game/display/service_display.h"
 #include "game/service/service.h"
 
 namespace {

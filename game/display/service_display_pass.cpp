@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/renderer.h"
-#include "game/floor/cmp_guest.h"
 #include "game/display/hud_text.h"
 #include "game/display/service_display.h"
+#include "game/floor/cmp_guest.h"
 #include "game/service/service.h"
 
 namespace {

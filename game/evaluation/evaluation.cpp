@@ -6,10 +6,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "game/rules/rule_book.h"
-#include "game/save/save_system.h"
 #include "game/evaluation/evaluation_workers.h"
 #include "game/evaluation/headless_service.h"
+#include "game/rules/rule_book.h"
+#include "game/save/save_system.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/save/json.h"
 #include "game/evaluation/evaluation.h"
+#include "game/save/json.h"
 
 namespace {
 

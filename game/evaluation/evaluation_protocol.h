@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/rules/rules.h"
 #include "game/evaluation/headless_service.h"
+#include "game/rules/rules.h"
 
 // What an evaluation hands its worker processes and what they send back, as lines of text.
 // Numbers that are not whole travel in hexadecimal float notation, so a worker's results are the

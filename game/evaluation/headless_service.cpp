@@ -5,8 +5,8 @@
 #include "engine/game_system.h"
 #include "game/service/service.h"
 
-ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_time,
-                                     int win_score, const RuleSets& rules) {
+ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_time, int win_score,
+                                     const RuleSets& rules) {
     const float dt = std::min(step, GameSystem::kMaxFrameTime);
     Service service(headless_config(seed, win_score, rules, dt));
     service.start();

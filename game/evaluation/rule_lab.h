@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/rules/rules.h"
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_workers.h"
+#include "game/rules/rules.h"
 
 #include <filesystem>
 #include <map>

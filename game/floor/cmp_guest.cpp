@@ -172,7 +172,7 @@ void GuestGroupComponent::check_back() {
     checked_on = true;
     service.play_sound("check");
     service.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
-                kCheckedSize);
+                  kCheckedSize);
     if (type == GuestType::Complainer) {
         patience = std::min(patience + kCheckBackPatience, kStartPatience);
         drain = base_drain;

@@ -50,8 +50,7 @@ void add_staff_shape(Entity& entity, Role role) {
 
 }  // namespace
 
-StaffBrainComponent::StaffBrainComponent(Entity* p, Service& service, Role role,
-                                         const RuleSet& set)
+StaffBrainComponent::StaffBrainComponent(Entity* p, Service& service, Role role, const RuleSet& set)
     : Component(p),
       service(service),
       role_(role),
@@ -267,8 +266,7 @@ const std::string& StaffBrainComponent::state_name() const {
     return machine ? machine->current_name() : kNone;
 }
 
-StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role,
-                                const RuleSet& rules) {
+StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role, const RuleSet& rules) {
     entity.set_position(LevelSystem::get_tile_centre(Layout::home(role)));
     auto physics = add_staff_body(entity);
     add_staff_shape(entity, role);

@@ -132,5 +132,4 @@ private:
 };
 
 // Turns an empty entity into a staff member at its home tile and returns its brain.
-StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role,
-                                const RuleSet& rules);
+StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role, const RuleSet& rules);

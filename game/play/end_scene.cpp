@@ -4,13 +4,13 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/floor/cmp_staff.h"
-#include "game/rules/rules.h"
-#include "game/common/fmt_time.h"
-#include "game/replay/replay_recorder.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_recorder.h"
+#include "game/rules/rules.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/rule_editor_scene.h"
@@ -171,9 +171,9 @@ float EndScene::add_heading_lines() {
              kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
     add_text("Score " + std::to_string(result.points.score) + " / " +
-                 std::to_string(result.win_score) + "  .  time played " +
-                 fmt_time(result.time) + "  .  reached Rush " + std::to_string(result.rush) +
-                 "  .  reputation " + std::to_string(result.points.reputation),
+                 std::to_string(result.win_score) + "  .  time played " + fmt_time(result.time) +
+                 "  .  reached Rush " + std::to_string(result.rush) + "  .  reputation " +
+                 std::to_string(result.points.reputation),
              28, kGold, kLeft, 160.f, true);
     return 210.f;
 }

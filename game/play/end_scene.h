@@ -2,9 +2,9 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
-#include "game/save/save_system.h"
 #include "game/display/run_charts.h"
 #include "game/play/run_result.h"
+#include "game/save/save_system.h"
 #include "game/ui/button_list.h"
 
 #include <SFML/Graphics/Color.hpp>

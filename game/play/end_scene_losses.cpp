@@ -1,9 +1,9 @@
 // The results screen's short list of what cost the run its points, the costliest first.
 
 #include "game/play/end_scene.h"
+#include "game/play/service_scene.h"
 #include "game/service/endless_director.h"
 #include "game/service/lost_points.h"
-#include "game/play/service_scene.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The texts of the results screen that are computed rather than laid out.
 
-#include "game/rules/rules.h"
 #include "game/play/end_scene.h"
+#include "game/rules/rules.h"
 
 #include <cmath>
 

@@ -6,12 +6,12 @@
 
 #include "engine/game_system.h"
 #include "game/floor/cmp_staff.h"
-#include "game/rules/rules.h"
-#include "game/service/cmp_manager.h"
 #include "game/play/end_scene.h"
 #include "game/play/run_result.h"
-#include "game/service/service_outcome.h"
 #include "game/play/service_scene.h"
+#include "game/rules/rules.h"
+#include "game/service/cmp_manager.h"
+#include "game/service/service_outcome.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);

@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "engine/game_system.h"
-#include "game/common/text_format.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "game/floor/cmp_staff.h"
+#include "game/common/text_format.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/hud_text.h"
-#include "game/rules/rule_book.h"
+#include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
-#include "game/replay/replay_recorder.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_recorder.h"
+#include "game/rules/rule_book.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
@@ -94,7 +94,8 @@ void ServiceScene::open_rule_editor() {
     rule_editor_ = std::make_unique<RuleEditorPanel>();
     rule_editor_->load(font_, RuleEditorPanel::MidRun);
     rule_editor_->evidence =
-        hud::pause_evidence(service_->time, service_->points.score, service_->points.served, service_->points.walkouts, service_->points.reputation);
+        hud::pause_evidence(service_->time, service_->points.score, service_->points.served,
+                            service_->points.walkouts, service_->points.reputation);
     for (const StaffBrainComponent* brain : service_->staff) {
         const int i = staff_role_index(brain->role());
         if (i >= 0) rule_editor_->fired[static_cast<std::size_t>(i)] = brain->fired_counts;

@@ -6,13 +6,13 @@
 
 #include "engine/physics.h"
 #include "engine/renderer.h"
-#include "game/service/cmp_manager.h"
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
-#include "game/play/pause_menu.h"
 #include "game/display/service_display.h"
+#include "game/play/pause_menu.h"
 #include "game/play/service_scene.h"
+#include "game/service/cmp_manager.h"
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
@@ -47,7 +47,7 @@ void ServiceScene::render() {
     FrozenFloor::Key key = FrozenFloor::key_for(window, dimmed, display_->flashes().size());
     key.over = options_panel_ ? FrozenFloor::Options
                : rule_editor_ ? FrozenFloor::RuleEditor
-                             : FrozenFloor::PauseMenu;
+                              : FrozenFloor::PauseMenu;
     key.looks = rule_editor_ ? rule_editor_->looks_version() : 0;
     if (frozen_->holds(key)) {
         frozen_->draw(window);

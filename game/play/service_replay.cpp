@@ -9,20 +9,20 @@
 #include <utility>
 
 #include "engine/game_system.h"
-#include "game/common/text_format.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "game/play/play_settings.h"
+#include "game/common/text_format.h"
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/hud_text.h"
 #include "game/display/inspect_panel.h"
+#include "game/display/service_display.h"
 #include "game/play/pause_menu.h"
+#include "game/play/play_settings.h"
+#include "game/play/service_scene.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
-#include "game/display/service_display.h"
-#include "game/play/service_scene.h"
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_panel.h"
@@ -143,8 +143,8 @@ void ServiceScene::update_watching() {
     replay_->watch(*service_, *this);
     if (service_->ended || !replay_->over()) return;
     // A service given up by its player has no results screen.
-    Log::info(mid_run_stamp(service_->time) + " replay over (" +
-              replay_->replay().summary.reason + ")");
+    Log::info(mid_run_stamp(service_->time) + " replay over (" + replay_->replay().summary.reason +
+              ")");
     GameSystem::change_scene(std::make_shared<MenuScene>());
 }
 

@@ -13,23 +13,22 @@
 #include "engine/level_system.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "game/floor/cmp_guest.h"
-#include "game/floor/cmp_staff.h"
-#include "game/rules/rule_book.h"
-#include "game/service/cmp_manager.h"
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
-#include "game/service/mulberry32.h"
+#include "game/display/service_display.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
 #include "game/play/play_settings.h"
 #include "game/replay/replay_recorder.h"
-#include "game/display/service_display.h"
+#include "game/rules/rule_book.h"
+#include "game/service/cmp_manager.h"
+#include "game/service/mulberry32.h"
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
-
 
 namespace {
 
@@ -93,8 +92,8 @@ void ServiceScene::build_views() {
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
     if (FirstServiceOverlay::due())
-        guide_ = std::make_unique<FirstServiceOverlay>(font_,
-                                                       service_->manager->body()->get_position());
+        guide_ =
+            std::make_unique<FirstServiceOverlay>(font_, service_->manager->body()->get_position());
 }
 
 void ServiceScene::update(const float& dt) {

@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "engine/game_system.h"
+#include "game/replay/replay_packed.h"
 #include "game/save/json.h"
 #include "game/save/save_system.h"
 #include "game/service/manager_input.h"
-#include "game/replay/replay_packed.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/rules.h"
 #include "game/common/version.h"
+#include "game/rules/rules.h"
 
 // One recorded service: what started it, every running frame's time and the player's input
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/service/manager_input.h"
 #include "game/replay/replay_file.h"
+#include "game/service/manager_input.h"
 
 class Service;
 struct ServiceConfig;

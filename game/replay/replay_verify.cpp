@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "game/replay/replay_player.h"
 #include "game/replay/replay_load.h"
+#include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"

@@ -114,8 +114,9 @@ bool eating_no_drinks(const ConditionContext& c, float) {
 
 bool drinks_backlog(const ConditionContext& c, float value) {
     if (!c.service) return false;
-    const int waiting = count_groups(
-        *c.service, [](const GuestGroupComponent& g) { return g.drink_state == ItemState::Ordered; });
+    const int waiting = count_groups(*c.service, [](const GuestGroupComponent& g) {
+        return g.drink_state == ItemState::Ordered;
+    });
     return static_cast<float>(waiting) >= value;
 }
 

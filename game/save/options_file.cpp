@@ -3,9 +3,9 @@
 #include "engine/log.h"
 #include "game/save/json.h"
 #include "game/save/load_report.h"
+#include "game/save/options.h"
 #include "game/save/repairing_load.h"
 #include "game/save/save_system.h"
-#include "game/save/options.h"
 
 #include <algorithm>
 #include <cctype>

@@ -309,7 +309,7 @@ void ManagerControlComponent::finish_calm() {
     service.play_sound("calm");
     calms += 1;
     service.flash(calm_target->position(), "+20 patience", kCalmFlashColour, kCalmFlashSeconds,
-                kCalmFlashSize);
+                  kCalmFlashSize);
     calm_target = nullptr;
 }
 
@@ -387,8 +387,9 @@ std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& s
     physics->create_circle_shape(kBodyRadius, kDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kManagerCategory, kWallCategory));
     physics->set_fixed_rotation(true);
-    service.sensors.probe = physics->add_probe(ManagerControlComponent::kProbeRadius,
-                                             Physics::make_filter(kProbeCategory, kSensorCategory));
+    service.sensors.probe =
+        physics->add_probe(ManagerControlComponent::kProbeRadius,
+                           Physics::make_filter(kProbeCategory, kSensorCategory));
     entity.add_component<AgentTagComponent>();
     auto shape = entity.add_component<ShapeComponent>();
     shape->set_shape<sf::RectangleShape>(sf::Vector2f(kSquare, kSquare));

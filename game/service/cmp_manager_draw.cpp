@@ -130,4 +130,3 @@ void ManagerControlComponent::draw_labels(sf::Vector2f at) {
         Renderer::queue(&text);
     }
 }
-

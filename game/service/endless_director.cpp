@@ -100,7 +100,7 @@ void EndlessDirector::advance_rush(float dt) {
     rush_time = 0.f;
     set_rush(rush + 1);
     service.flash(kRushPosition, "Rush " + std::to_string(rush) + "! Guests arrive faster",
-                kRushColour, kRushFlashSeconds, kRushFlashSize);
+                  kRushColour, kRushFlashSeconds, kRushFlashSize);
 }
 
 // At most one group per step, however long the step: a leftover negative timer is replaced by

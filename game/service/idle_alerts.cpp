@@ -11,12 +11,9 @@
 #include "game/rules/conditions.h"
 #include "game/service/service.h"
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-bool some_rule_covers(const StaffBrainComponent& worker, const Task& task,
-                      const Service& service) {
+bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const Service& service) {
     for (const Rule& rule : worker.rules.rules) {
         if (!rule.enabled || rule.action != task.type) continue;
         if (!action_usable_by(rule.action, worker.role())) continue;

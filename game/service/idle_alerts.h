@@ -53,5 +53,4 @@ private:
 
 // True when an enabled rule of the worker's list makes `task` eligible, cooldowns aside, or
 // will once the task has waited long enough.
-bool some_rule_covers(const StaffBrainComponent& worker, const Task& task,
-                      const Service& service);
+bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const Service& service);

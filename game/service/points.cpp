@@ -154,7 +154,7 @@ void PointsTracker::book_walkout(const VisitRecord& record, Service& service,
     const std::string where =
         at_table ? " at table " + std::to_string(record.table) : std::string(" at the door");
     service.flash(position + kLargeOffset, signed_total(c.points), kLossColour, kWalkoutSeconds,
-                kLargeSize);
+                  kLargeSize);
     service.flash(position + kSmallOffset, c.label + where, kWalkoutDetailColour, kWalkoutSeconds,
-                kSmallSize);
+                  kSmallSize);
 }

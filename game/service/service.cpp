@@ -160,8 +160,8 @@ void Service::apply_rules(const RuleSets& rules) {
     }
 }
 
-void Service::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
-                    float seconds, unsigned size) const {
+void Service::flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
+                    unsigned size) const {
     if (events_) events_->flash(position, text, colour, seconds, size);
 }
 

@@ -58,11 +58,9 @@ void Service::on_group_left(GuestGroupComponent& group, const std::string& reaso
 
 // The departure line names the state the group left from: by now the group already stands in
 // its leaving state.
-void Service::log_departure(const GuestGroupComponent& group,
-                                 const std::string& reason) const {
+void Service::log_departure(const GuestGroupComponent& group, const std::string& reason) const {
     const VisitRecord& record = group.record;
-    const std::string prefix =
-        "[group] " + clock_stamp(time) + "Group " + std::to_string(group.id);
+    const std::string prefix = "[group] " + clock_stamp(time) + "Group " + std::to_string(group.id);
     if (record.result == VisitResult::Paid) {
         play_sound_varied("paid");
         char buf[64];

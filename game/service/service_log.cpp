@@ -14,10 +14,11 @@
 #include "game/service/service.h"
 
 void Service::log_summary() const {
-    Log::info(strfmt(
-        "service ended at t=%.1f s: score %d, reputation %d, served %d, walkouts %d, "
-        "staff thinking %.1f s",
-        static_cast<double>(time), points.score, points.reputation, points.served, points.walkouts, static_cast<double>(thinking_total_)));
+    Log::info(
+        strfmt("service ended at t=%.1f s: score %d, reputation %d, served %d, walkouts %d, "
+               "staff thinking %.1f s",
+               static_cast<double>(time), points.score, points.reputation, points.served,
+               points.walkouts, static_cast<double>(thinking_total_)));
     log_movement_summary();
     for (const StaffBrainComponent* brain : staff) {
         for (const auto& [label, count] : brain->fired_counts) {

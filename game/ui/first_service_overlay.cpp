@@ -10,8 +10,8 @@
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/floor/restaurant.h"
-#include "game/save/save_system.h"
 #include "game/save/options.h"
+#include "game/save/save_system.h"
 
 namespace {
 

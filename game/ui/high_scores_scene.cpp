@@ -4,11 +4,11 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "game/common/view_size.h"
 #include "game/common/fmt_time.h"
-#include "game/replay/replay_recorder.h"
+#include "game/common/view_size.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_recorder.h"
 #include "game/ui/menu_scene.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/rules/rules.h"
 #include "game/evaluation/rule_lab.h"
+#include "game/rules/rules.h"
 #include "game/ui/rule_share.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>

@@ -7,11 +7,11 @@
 
 #include "engine/input.h"
 #include "engine/platform.h"
-#include "game/rules/rule_book.h"
 #include "game/common/fmt_time.h"
 #include "game/display/service_display.h"
-#include "game/service/service.h"
 #include "game/play/service_scene.h"
+#include "game/rules/rule_book.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -214,7 +214,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        scene->service().board.post(TaskType::RESET, nullptr, &scene->service().restaurant.tables.front());
+        scene->service().board.post(TaskType::RESET, nullptr,
+                                    &scene->service().restaurant.tables.front());
     scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();

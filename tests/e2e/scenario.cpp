@@ -268,9 +268,9 @@ RunOutput run_scenario(const Scenario& s, const fs::path& exe, const fs::path& r
     std::vector<std::string> args;
     for (const auto& a : s.args) {
         const std::string placed = replace_all(a, "{dir}", dir.string());
-        args.push_back(replace_all(replace_all(placed, "{services}",
-                                               std::to_string(E2E_EVALUATE_SERVICES)),
-                                   "{replays}", REPLAY_DIR));
+        args.push_back(
+            replace_all(replace_all(placed, "{services}", std::to_string(E2E_EVALUATE_SERVICES)),
+                        "{replays}", REPLAY_DIR));
     }
 
     RunOutput out;

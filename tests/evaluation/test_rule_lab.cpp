@@ -1,7 +1,7 @@
+#include "game/evaluation/rule_lab.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/save/save_system.h"
-#include "game/evaluation/rule_lab.h"
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
 #include "game/ui/save_failed_text.h"

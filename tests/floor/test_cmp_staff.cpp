@@ -162,8 +162,8 @@ TEST_F(StaffTest, ADrinksRuleInAWaitersListIsNeverActedOn) {
 }
 
 TEST_F(StaffTest, DisabledRulesAreSkippedButKeepTheirPlaceInTheNumbering) {
-    StaffBrainComponent* host = hire(
-        Role::Host, {rule("any_task", TaskType::GREET, 0.f, false), rule("any_task", TaskType::GREET)});
+    StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::GREET, 0.f, false),
+                                                  rule("any_task", TaskType::GREET)});
     arrive();
     ASSERT_TRUE(host->select_task());
     EXPECT_EQ(host->rule_index, 1);
@@ -188,7 +188,7 @@ TEST_P(PauseTest, EveryEnabledRulePastTheSecondCostsDecisionTime) {
     const TaskType fillers[] = {TaskType::SEAT, TaskType::ORDER, TaskType::BILL, TaskType::CHECK,
                                 TaskType::RESET};
     for (int i = 1; i < c.rules; ++i)
-        rules.push_back(rule("any_task", fillers[i - 1], i < c.enabled));
+        rules.push_back(rule("any_task", fillers[i - 1], 0.f, i < c.enabled));
     StaffBrainComponent* host = hire(Role::Host, rules);
     arrive();
     ASSERT_TRUE(host->select_task());

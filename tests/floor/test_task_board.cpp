@@ -71,7 +71,8 @@ TEST_F(TaskBoardTest, EligibilityAsksTheRulesConditionWithItsValue) {
     advance(5.f);
     const auto found = service->board.find_eligible(rule("door_wait", TaskType::GREET, 10), staff);
     EXPECT_EQ(ids(found), (std::vector<int>{task_of(TaskType::GREET, &early)->id}));
-    EXPECT_TRUE(service->board.find_eligible(rule("no_such_id", TaskType::GREET, 0), staff).empty());
+    EXPECT_TRUE(
+        service->board.find_eligible(rule("no_such_id", TaskType::GREET, 0), staff).empty());
 }
 
 // ---------------------------------------------------------------------------------------------

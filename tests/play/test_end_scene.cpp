@@ -1,7 +1,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
-#include "game/save/save_system.h"
 #include "game/play/end_scene.h"
+#include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"
 
 #include <gtest/gtest.h>

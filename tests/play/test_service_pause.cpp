@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "engine/game_system.h"
-#include "game/common/text_format.h"
 #include "engine/input.h"
 #include "engine/platform.h"
-#include "game/floor/cmp_staff.h"
-#include "game/rules/rule_book.h"
-#include "game/save/save_system.h"
+#include "game/common/text_format.h"
 #include "game/display/hud_text.h"
-#include "game/play/pause_menu.h"
 #include "game/display/service_display.h"
+#include "game/floor/cmp_staff.h"
+#include "game/play/pause_menu.h"
 #include "game/play/service_scene.h"
+#include "game/rules/rule_book.h"
 #include "game/save/options.h"
+#include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/support/key_events.h"
@@ -74,7 +74,7 @@ protected:
         SaveSystem::init(save_dir, save_dir);
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
-        RuleBook::override_active() = true;  // nothing is written to the save folder
+        RuleBook::override_active() = true;            // nothing is written to the save folder
         Options::current().first_service_seen = true;  // no guide over the floor
         scene = std::make_shared<ServiceScene>();
         scene->load();

@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "engine/physics.h"
-#include "game/rules/rule_book.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
+#include "game/rules/rule_book.h"
 #include "game/service/service.h"
 #include "tests/support/save_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "game/save/save_system.h"
 #include "game/save/options.h"
+#include "game/save/save_system.h"
 #include "tests/support/save_fixture.h"
 
 #include <functional>

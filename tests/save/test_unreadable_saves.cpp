@@ -1,6 +1,6 @@
 #include "game/rules/rules.h"
-#include "game/save/save_system.h"
 #include "game/save/options.h"
+#include "game/save/save_system.h"
 #include "tests/support/save_fixture.h"
 
 #include <functional>

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/platform.h"
+#include "game/display/service_display.h"
+#include "game/play/service_scene.h"
 #include "game/service/points.h"
 #include "game/service/scoring.h"
-#include "game/display/service_display.h"
 #include "game/service/service.h"
-#include "game/play/service_scene.h"
 
 namespace {
 

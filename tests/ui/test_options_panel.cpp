@@ -5,8 +5,8 @@
 #include "engine/platform.h"
 #include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
-#include "tests/support/key_events.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>

@@ -5,8 +5,8 @@
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
 #include "game/ui/rule_editor_panel.h"
-#include "tests/support/key_events.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Event.hpp>
