@@ -127,6 +127,9 @@ void GuestGroupComponent::setup_drawing() {
     badge.setFillColor(kComplainerFill);
     badge.setOutlineColor(sf::Color::White);
     badge.setOutlineThickness(2.f);
+    label_back.setFillColor(kLabelBack);
+    // A headless service has no font, and its groups never show their texts.
+    if (service.look.font == nullptr) return;
     const sf::Font& font = *service.look.font;
     badge_mark = sf::Text("!", font, 15);
     badge_mark.setStyle(sf::Text::Bold);
@@ -136,7 +139,6 @@ void GuestGroupComponent::setup_drawing() {
     countdown.setFillColor(kCountdownColour);
     label = sf::Text("", font, 15);
     label.setFillColor(kLabelText);
-    label_back.setFillColor(kLabelBack);
     type_label = sf::Text("", font, 12);
     type_label.setFillColor(colour);
 }

@@ -120,8 +120,9 @@ void draw_carried(Carry carry, sf::Vector2f position, sf::RectangleShape& rectan
     }
 }
 
+// A headless service has no font: its staff never draw their status.
 void StaffBrainComponent::build_drawing() {
-    status_text.setFont(*service.look.font);
+    if (service.look.font != nullptr) status_text.setFont(*service.look.font);
     status_text.setCharacterSize(kStatusSize);
     status_text.setFillColor(kStatusText);
     status_back.setFillColor(kStatusBack);

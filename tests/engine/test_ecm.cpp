@@ -83,7 +83,12 @@ TEST_F(EntityPass, ComponentMarkedFromElsewhereLeavesAtItsEntitysNextUpdate) {
     auto target = make("target");
     target->add_component<Probe>(&trace, "kept");
     Component* doomed = target->get_components().front().get();
-    make("killer", [&](Probe&) { doomed->set_for_delete(); });
+    // Marked once: after its entity's sweep the component is gone.
+    bool marked = false;
+    make("killer", [&](Probe&) {
+        if (!marked) doomed->set_for_delete();
+        marked = true;
+    });
     scene.update(0.1f);
     EXPECT_EQ(target->get_components().size(), 2u);
     scene.update(0.1f);
