@@ -142,9 +142,19 @@ void seed_c_random(const CommandLine& cl) {
 void install_service_switches(const CommandLine& cl) {
     PlaySettings& play = PlaySettings::current();
     if (cl.has_seed) play.seed_offset = cl.seed;
-    if (cl.has_win_score) play.win_score = cl.win_score;
+    if (cl.has_win_score) {
+        play.win_score = cl.win_score;
+        play.win_score_fixed = true;
+    }
     play.start_debug = cl.debug;
     play.record_replays = true;
+}
+
+// A player's window plays to the chosen target; a run that starts straight into a service or
+// from a key script keeps the service's own default, so scripted runs stay as they were.
+void install_chosen_target(const CommandLine& cl) {
+    if (cl.play || !cl.keys.empty()) return;
+    PlaySettings::current().use_target(Options::current().target);
 }
 
 // --evaluate N: whole services without a window or sound; the results go to standard output and
@@ -254,6 +264,7 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
         return checked_output(verify_replay(cl.verify_replay, std::cout));
     Sounds::load_all();
     seed_c_random(cl);
+    install_chosen_target(cl);
 
     GameSystem::require_display();
     const auto first = make_first_scene(cl);

@@ -1,11 +1,13 @@
 #include "game/display/hud_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/input.h"
 #include "game/common/fmt_time.h"
+#include "game/common/win_targets.h"
 #include "game/service/endless_director.h"
 
 namespace hud {
@@ -85,6 +87,17 @@ std::string trace_text(const std::map<Role, std::string>& last_rule) {
 }
 
 sf::Color score_colour(int score) { return score < 0 ? kNegativeScoreColour : kScoreColour; }
+
+std::string target_text(int win_score) {
+    const std::string score = "/ " + std::to_string(win_score);
+    const int index = win_targets::index_of_score(win_score);
+    if (index < 0) return score + " POINTS TO WIN";
+    // Shorter than the plain line, so the target's name fits before the reputation.
+    std::string name;
+    for (const char* c = win_targets::at(static_cast<std::size_t>(index)).name; *c; ++c)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    return score + " TO WIN (" + name + ")";
+}
 
 float score_fraction(int score, int win_score) {
     if (win_score <= 0) return score > 0 ? 1.f : 0.f;

@@ -23,6 +23,9 @@ std::string trace_text(const std::map<Role, std::string>& last_rule);
 sf::Color score_colour(int score);
 // Share of the winning score reached, 0 to 1.
 float score_fraction(int score, int win_score);
+// The score bar's "/ 3250 TO WIN (STANDARD)", or "/ 400 POINTS TO WIN" for a score that is no
+// target.
+std::string target_text(int win_score);
 sf::Color reputation_colour(int reputation);
 
 // A long debug line keeps its first 73 characters and a "~", so the panel keeps its width.

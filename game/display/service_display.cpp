@@ -85,7 +85,7 @@ void ServiceDisplay::build_bars() {
     warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
     target_text_ = make_text(font, 20, kPale, true, {830.f, 18.f},
-                             "/ " + std::to_string(service_.config().win_score) + " POINTS TO WIN");
+                             hud::target_text(service_.config().win_score));
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
     score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, sf::Color(255, 213, 79));
     reputation_label_ = make_text(font, 18, kPale, true, {1190.f, 8.f}, "REPUTATION");

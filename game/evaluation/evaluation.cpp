@@ -47,9 +47,13 @@ const char* verdict(const ServiceOutcome& o) {
 
 }  // namespace
 
-EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes) {
+EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win_score) {
     EvaluationSummary s;
     s.services = static_cast<int>(outcomes.size());
+    s.win_score = win_score;
+    std::vector<int> peaks;
+    for (const ServiceOutcome& o : outcomes) peaks.push_back(o.peak_score);
+    s.target_wins = win_targets::wins_by_target(peaks);
     std::vector<int> scores;
     std::vector<float> times;
     std::array<double, kStageCount> wait_total{};
@@ -109,7 +113,7 @@ void print_summary(const EvaluationSummary& s, std::ostream& out) {
                   "wins %d of %d . score mean %.1f, median %.1f, 10th percentile %.1f, 90th "
                   "percentile %.1f",
                   s.wins, s.services, s.mean, s.median, s.p10, s.p90);
-    out << buf << '\n' << "mean wait per stage:";
+    out << buf << '\n' << target_wins_line(s) << '\n' << "mean wait per stage:";
     for (int i = 0; i < kStageCount; ++i) {
         std::snprintf(buf, sizeof buf, "%s %s %.1f s", i ? "," : "",
                       stage_name(static_cast<Stage>(i)), s.mean_wait[i]);
@@ -125,6 +129,10 @@ void print_summary(const EvaluationSummary& s, std::ostream& out) {
     }
     out << '\n' << idle_alerts_line(s.idle_alerts) << '\n';
     out << "Lost points: " << biggest_losses_text(s.lost_points) << '\n';
+}
+
+std::string target_wins_line(const EvaluationSummary& s) {
+    return "wins by target: " + win_targets::wins_line(s.target_wins, s.services, s.win_score);
 }
 
 std::string run_line(const EvaluationSettings& settings) {
@@ -234,7 +242,7 @@ std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out
         outcomes = play_here(settings, out, progress);
         progress << '\n';
     }
-    const EvaluationSummary summary = summarise(outcomes);
+    const EvaluationSummary summary = summarise(outcomes, settings.win_score);
     print_summary(summary, out);
     out << run_line(settings) << '\n';
     if (settings.json_out.empty()) return "";

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/common/win_targets.h"
 #include "game/evaluation/headless_service.h"
+#include "game/service/service_config.h"
 
 // Plays many services without a window so a player can see how a rule set fares over many
 // seeds. Same simulation as the windowed game: only drawing is left out.
@@ -28,6 +30,10 @@ struct EvaluationSettings {
 struct EvaluationSummary {
     int services = 0;
     int wins = 0;
+    // The win score the services were played to, and how many would have been won at each
+    // target from their peak scores (told only for targets up to that win score).
+    int win_score = ServiceConfig::kDefaultWinScore;
+    std::array<int, win_targets::kCount> target_wins{};
     double mean = 0.0;
     double median = 0.0;
     double p10 = 0.0;
@@ -47,7 +53,10 @@ struct EvaluationSummary {
 // "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
 std::string idle_alerts_line(const std::array<int, 9>& counts);
 
-EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes);
+EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes,
+                            int win_score = ServiceConfig::kDefaultWinScore);
+// "wins by target: Relaxed 31 of 40 . Standard 4 of 40 . Expert 0 of 40"
+std::string target_wins_line(const EvaluationSummary& s);
 std::string outcome_line(const ServiceOutcome& o);
 void print_summary(const EvaluationSummary& s, std::ostream& out);
 // What it takes to play the same services again: seeds, win score and the exact step.

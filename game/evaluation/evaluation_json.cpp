@@ -17,9 +17,23 @@ std::string outcome_json(const ServiceOutcome& o) {
     return "    {" + field("seed", std::to_string(o.seed)) + ", " +
            field("result", json::quote(result)) + ", " + field("reason", json::quote(o.reason)) +
            ", " + field("score", std::to_string(o.score)) + ", " +
+           field("peak_score", std::to_string(o.peak_score)) + ", " +
            field("reputation", std::to_string(o.reputation)) + ", " +
            field("served", std::to_string(o.served)) + ", " +
            field("lost", std::to_string(o.lost)) + ", " + field("time", json::num(o.time)) + "}";
+}
+
+// A target above the win score played to is not told: null.
+std::string target_wins_json(const EvaluationSummary& s) {
+    std::string out;
+    for (std::size_t i = 0; i < win_targets::kCount; ++i) {
+        const WinTarget& target = win_targets::at(i);
+        const std::string wins =
+            target.score > s.win_score ? "null" : std::to_string(s.target_wins[i]);
+        out += std::string(i ? ", " : "") + "{" + field("target", json::quote(target.name)) + ", " +
+               field("win_score", std::to_string(target.score)) + ", " + field("wins", wins) + "}";
+    }
+    return "[" + out + "]";
 }
 
 std::string summary_json(const EvaluationSummary& s) {
@@ -53,10 +67,12 @@ std::string summary_json(const EvaluationSummary& s) {
                 field("points", json::num(loss.points)) + "}";
     }
     return "{" + field("services", std::to_string(s.services)) + ", " +
-           field("wins", std::to_string(s.wins)) + ", " + field("mean", json::num(s.mean)) + ", " +
-           field("median", json::num(s.median)) + ", " + field("p10", json::num(s.p10)) + ", " +
-           field("p90", json::num(s.p90)) + ",\n    " + field("mean_wait", "{" + waits + "}") +
-           ",\n    " + field("rules_fired", "{" + fired + "}") + ",\n    " +
+           field("wins", std::to_string(s.wins)) + ", " +
+           field("target_wins", target_wins_json(s)) + ", " + field("mean", json::num(s.mean)) +
+           ", " + field("median", json::num(s.median)) + ", " + field("p10", json::num(s.p10)) +
+           ", " + field("p90", json::num(s.p90)) + ",\n    " +
+           field("mean_wait", "{" + waits + "}") + ",\n    " +
+           field("rules_fired", "{" + fired + "}") + ",\n    " +
            field("idle_alerts", "[" + alerts + "]") + ",\n    " +
            field("lost_points", "[" + lost + "]") + "}";
 }

@@ -106,10 +106,10 @@ std::string outcome_text(int index, const ServiceOutcome& o) {
     std::ostringstream out;
     const ScoreSummary& s = o.summary;
     out << kOutcomeTag << ' ' << index << ' ' << o.seed << ' ' << o.decided << ' ' << o.won << ' '
-        << o.score << ' ' << o.reputation << ' ' << o.served << ' ' << o.lost << ' ' << hex(o.time)
-        << ' ' << s.visits << ' ' << s.served << ' ' << s.walkouts << ' ' << hex(s.total_tips)
-        << ' ' << hex(s.mood_stars) << ' ' << hex(s.speed_stars) << ' ' << hex(s.tip_stars) << ' '
-        << hex(s.overall_stars);
+        << o.score << ' ' << o.peak_score << ' ' << o.reputation << ' ' << o.served << ' ' << o.lost
+        << ' ' << hex(o.time) << ' ' << s.visits << ' ' << s.served << ' ' << s.walkouts << ' '
+        << hex(s.total_tips) << ' ' << hex(s.mood_stars) << ' ' << hex(s.speed_stars) << ' '
+        << hex(s.tip_stars) << ' ' << hex(s.overall_stars);
     for (const StageStats& st : s.stages) {
         out << ' ' << st.samples << ' ' << hex(st.total_seconds) << ' ' << st.on_target;
     }
@@ -132,8 +132,8 @@ bool read_outcome_line(const std::string& line, int& index, ServiceOutcome& o) {
     std::istringstream in(line.substr(0, reason_at));
     std::string tag;
     ScoreSummary& s = o.summary;
-    bool ok = in >> tag >> index >> o.seed >> o.decided >> o.won >> o.score >> o.reputation >>
-                  o.served >> o.lost &&
+    bool ok = in >> tag >> index >> o.seed >> o.decided >> o.won >> o.score >> o.peak_score >>
+                  o.reputation >> o.served >> o.lost &&
               tag == kOutcomeTag && read_real(in, o.time) &&
               in >> s.visits >> s.served >> s.walkouts && read_real(in, s.total_tips) &&
               read_real(in, s.mood_stars) && read_real(in, s.speed_stars) &&

@@ -28,7 +28,7 @@ Trial make_trial(const RuleSets& rules, int win_score,
     t.key = trial_key(rules, win_score);
     t.rules = rules;
     t.win_score = win_score;
-    t.summary = summarise(outcomes);
+    t.summary = summarise(outcomes, win_score);
     for (const ServiceOutcome& o : outcomes) t.scores.push_back(o.score);
     return t;
 }

@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
+#include "game/common/win_targets.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -110,6 +111,7 @@ void EndScene::load() {
     const bool lost_before = SaveSystem::has_lost_before();
     SaveSystem::HighScore entry;
     entry.score = result.points.score;
+    entry.target = result.win_score;
     entry.date = SaveSystem::today();
     entry.rush = result.rush;
     entry.served = result.points.served;
@@ -119,7 +121,9 @@ void EndScene::load() {
     int best_before = -1;
     // A recording watched again was counted when it was played.
     const int position = result.watched ? -1 : SaveSystem::record_high_score(entry, &best_before);
-    const std::vector<SaveSystem::HighScore> scores = SaveSystem::load_high_scores();
+    // "New best" and "top 10" are judged within the table of the target played.
+    const std::vector<SaveSystem::HighScore> scores =
+        SaveSystem::table_of(SaveSystem::load_high_scores(), result.win_score);
     const bool saved = run_was_saved(position, entry, scores);
     // The table says -1 both when it was empty and when its best was a score of -1; only an
     // empty table holds the run alone once it is saved.
@@ -144,6 +148,7 @@ void EndScene::load() {
         {"Play again", true}, {"Edit rules", false}, {"Main menu", false}};
     if (!result.replay_file.empty()) choices.push_back({kWatchChoice, false});
     buttons.setup(font, choices, kButtonsX, y + kButtonsDrop);
+    add_target_row();
     add_replay_note();
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
@@ -171,9 +176,9 @@ float EndScene::add_heading_lines() {
              kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
     add_text("Score " + std::to_string(result.points.score) + " / " +
-                 std::to_string(result.win_score) + "  .  time played " + fmt_time(result.time) +
-                 "  .  reached Rush " + std::to_string(result.rush) + "  .  reputation " +
-                 std::to_string(result.points.reputation),
+                 win_targets::label_of_score(result.win_score) + "  .  time played " +
+                 fmt_time(result.time) + "  .  reached Rush " + std::to_string(result.rush) +
+                 "  .  reputation " + std::to_string(result.points.reputation),
              28, kGold, kLeft, 160.f, true);
     return 210.f;
 }
@@ -319,6 +324,7 @@ void EndScene::watch_this_run() {
 
 void EndScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
+    if (targets.update()) relabel_play_again();
     switch (buttons.update()) {
         case 0:
             GameSystem::change_scene(std::make_shared<ServiceScene>());
@@ -342,5 +348,6 @@ void EndScene::render() {
     static_layer.queue();
     charts.queue();
     buttons.render();
+    targets.render();
     Scene::render();
 }

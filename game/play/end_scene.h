@@ -6,6 +6,7 @@
 #include "game/play/run_result.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
+#include "game/ui/target_choice.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -26,6 +27,10 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width);
 // The advice under the statistics: for a player's first recorded loss, and for every loss with
 // the house default rules. Empty when the run calls for none.
 std::string advice_text(bool won, bool lost_before, bool default_rules);
+
+// What the run means for the targets: after a win, the next target to try; after a loss, the
+// nearest lower target the run would have won and when. Empty when there is nothing to tell.
+std::string target_note(const RunResult& result);
 
 // The heading of the high-score box and the colour it takes.
 struct ScoreHeader {
@@ -63,6 +68,8 @@ public:
     std::vector<sf::Text> texts;
     std::vector<sf::RectangleShape> boxes;
     ButtonList buttons;
+    // The target "Play again" plays to, beside the title.
+    TargetChoice targets;
     RunCharts charts;
     // The whole report but the buttons.
     StaticLayer static_layer;
@@ -71,6 +78,9 @@ private:
     float add_heading_lines();
     void add_replay_note();
     void watch_this_run();
+    // The target row and its note (end_scene_target.cpp).
+    void add_target_row();
+    void relabel_play_again();
 
     bool told_replay_problem = false;
     float add_paragraph(const std::string& text, sf::Color colour, float y);

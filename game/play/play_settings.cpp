@@ -1,10 +1,19 @@
 #include "game/play/play_settings.h"
 
+#include "game/common/win_targets.h"
 #include "game/rules/rule_book.h"
 
 PlaySettings& PlaySettings::current() {
     static PlaySettings settings;
     return settings;
+}
+
+void PlaySettings::use_target(int index) {
+    if (!win_score_fixed) win_score = win_targets::at(static_cast<std::size_t>(index)).score;
+}
+
+int PlaySettings::trial_win_score() const {
+    return win_score_fixed ? win_score : win_targets::all().back().score;
 }
 
 ServiceConfig PlaySettings::next_config() const {

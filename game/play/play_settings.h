@@ -11,12 +11,20 @@
 struct PlaySettings {
     std::uint32_t seed_offset = 0;
     std::uint32_t c_seed = 0;
+    // The win score in force: --win-score, else the player's chosen target, else (a run that
+    // starts scripted) the service's own default until the player chooses.
     int win_score = ServiceConfig::kDefaultWinScore;
+    // --win-score was given: the player's choice of target does not change it.
+    bool win_score_fixed = false;
     bool start_debug = false;
     // Services played in the window are recorded to the save folder.
     bool record_replays = false;
 
     static PlaySettings& current();
+    // Puts target `index` in force, unless --win-score fixed the score.
+    void use_target(int index);
+    // What the rule lab plays its trials to: the highest target, so one trial tells them all.
+    int trial_win_score() const;
     // The next windowed service: these values and the rules in force.
     ServiceConfig next_config() const;
 };

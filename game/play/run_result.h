@@ -6,6 +6,9 @@
 #include "game/service/run_history.h"
 #include "game/service/scoring.h"
 
+#include "game/common/win_targets.h"
+
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +30,10 @@ struct StaffDecision {
 struct RunResult {
     int win_score = 0;
     bool won = false;
+    // The highest score judged, and when the run first reached each target's score (negative
+    // for a target it never reached): what it would have won at the other targets.
+    int peak_score = 0;
+    std::array<float, win_targets::kCount> reached_at{-1.f, -1.f, -1.f};
     std::string reason;
     float time = 0.f;
     int rush = 1;

@@ -18,6 +18,9 @@ RunResult run_result_of(const Service& service) {
     RunResult result;
     result.win_score = service.config().win_score;
     result.won = outcome.won;
+    result.peak_score = outcome.peak_score;
+    for (std::size_t i = 0; i < win_targets::kCount; ++i)
+        result.reached_at[i] = service.director->time_reaching(win_targets::at(i).score);
     result.reason = outcome.reason;
     result.time = outcome.time;
     result.summary = outcome.summary;

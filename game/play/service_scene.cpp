@@ -13,17 +13,18 @@
 #include "engine/level_system.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "game/common/win_targets.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
+#include "game/rules/rule_book.h"
+#include "game/service/cmp_manager.h"
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
 #include "game/display/service_display.h"
-#include "game/floor/cmp_guest.h"
-#include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
 #include "game/play/play_settings.h"
 #include "game/replay/replay_recorder.h"
-#include "game/rules/rule_book.h"
-#include "game/service/cmp_manager.h"
 #include "game/service/mulberry32.h"
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
@@ -77,8 +78,7 @@ void ServiceScene::load() {
     build_views();
     paused_ = false;
     start_recording();
-    flash(kBannerPosition,
-          "Service starts. Reach " + std::to_string(config_.win_score) + " points to win.",
+    flash(kBannerPosition, "Service starts. " + win_targets::reach_text(config_.win_score),
           kBannerColour, kStartBannerSeconds, kStartBannerSize);
     if (!arrival_notice_.empty()) {
         flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -47,6 +48,8 @@ bool read_entry(const Json& e, HighScore& out) {
     const Json* score = e.member("score");
     if (score == nullptr || !score->is(Json::Number)) return false;
     out.score = to_int(std::round(score->number));  // halves away from zero
+    if (const Json* v = e.member("target"); v != nullptr && v->is(Json::Number))
+        out.target = std::max(1, to_int(std::trunc(v->number)));
     if (const Json* v = e.member("date"); v != nullptr && v->is(Json::String))
         out.date = v->text.substr(0, kMaxDateBytes);
     if (const Json* v = e.member("rush"); v != nullptr && v->is(Json::Number))
@@ -61,7 +64,15 @@ bool read_entry(const Json& e, HighScore& out) {
     return true;
 }
 
-ScoreFile read_scores(const std::string& text) {
+// Each target's ten best, in the order they come; the rest are dropped.
+void keep_top_of_each_table(std::vector<HighScore>& entries) {
+    std::map<int, std::size_t> kept;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const HighScore& h) { return ++kept[h.target] > kTableSize; }),
+                  entries.end());
+}
+
+ScoreFile read_scores(const std::string& text, bool tell = true) {
     const Json doc = json::parse_document(text);
     const Json* scores = doc.member("scores");
     if (scores == nullptr || !scores->is(Json::Array)) throw ParseError("no \"scores\" list");
@@ -72,14 +83,14 @@ ScoreFile read_scores(const std::string& text) {
         HighScore entry;
         if (read_entry(e, entry)) {
             file.entries.push_back(entry);
-        } else {
+        } else if (tell) {
             Log::warn(std::string(kPrefix) + "skipped an entry without a score");
         }
     }
     // Stable: of equal scores the older entry, earlier in the file, keeps the higher rank.
     std::stable_sort(file.entries.begin(), file.entries.end(),
                      [](const HighScore& a, const HighScore& b) { return a.score > b.score; });
-    if (file.entries.size() > kTableSize) file.entries.resize(kTableSize);
+    keep_top_of_each_table(file.entries);
     return file;
 }
 
@@ -107,8 +118,9 @@ ScoreFile load_score_file() {
 }
 
 std::string entry_text(const HighScore& h) {
-    return "{\"score\": " + std::to_string(h.score) + ", \"date\": " + json::quote(h.date) +
-           ", \"rush\": " + std::to_string(h.rush) + ", \"served\": " + std::to_string(h.served) +
+    return "{\"score\": " + std::to_string(h.score) + ", \"target\": " + std::to_string(h.target) +
+           ", \"date\": " + json::quote(h.date) + ", \"rush\": " + std::to_string(h.rush) +
+           ", \"served\": " + std::to_string(h.served) +
            ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) +
            (h.replay.empty() ? std::string() : ", \"replay\": " + json::quote(h.replay)) + "}";
 }
@@ -135,18 +147,39 @@ void log_saved(const HighScore& run, std::size_t position) {
 
 std::vector<HighScore> SaveSystem::load_high_scores() { return load_score_file().entries; }
 
+std::vector<HighScore> SaveSystem::table_of(const std::vector<HighScore>& scores, int target) {
+    std::vector<HighScore> table;
+    for (const HighScore& h : scores)
+        if (h.target == target) table.push_back(h);
+    return table;
+}
+
+std::vector<HighScore> SaveSystem::peek_high_scores() {
+    std::string text;
+    std::string problem;
+    std::error_code ec;
+    if (!std::filesystem::exists(scores_path(), ec) || !read_file(scores_path(), text, problem))
+        return {};
+    try {
+        return read_scores(text, false).entries;
+    } catch (const ParseError&) {
+        return {};
+    }
+}
+
 bool SaveSystem::has_lost_before() { return load_score_file().lost_before; }
 
 int SaveSystem::record_high_score(const HighScore& run, int* previous_best) {
     ScoreFile file = load_score_file();
-    if (previous_best != nullptr)
-        *previous_best = file.entries.empty() ? -1 : file.entries.front().score;
+    const std::vector<HighScore> table = table_of(file.entries, run.target);
+    if (previous_best != nullptr) *previous_best = table.empty() ? -1 : table.front().score;
     // A tie ranks below the older entry: the first score that was reached keeps its place.
     const auto at = std::find_if(file.entries.begin(), file.entries.end(),
                                  [&](const HighScore& h) { return h.score < run.score; });
-    const auto position = static_cast<std::size_t>(at - file.entries.begin());
+    const auto position = static_cast<std::size_t>(std::count_if(
+        file.entries.begin(), at, [&](const HighScore& h) { return h.target == run.target; }));
     file.entries.insert(at, run);
-    if (file.entries.size() > kTableSize) file.entries.resize(kTableSize);
+    keep_top_of_each_table(file.entries);
     if (!run.won) file.lost_before = true;
     if (!file.writable || !may_replace(scores_path())) {
         Log::warn(kPrefix + scores_path().u8string() +

@@ -109,5 +109,5 @@ std::string Options::problem() const {
 bool operator==(const Options& a, const Options& b) {
     return a.resolution == b.resolution && a.window == b.window && a.vsync == b.vsync &&
            a.master == b.master && a.effects == b.effects && a.music == b.music &&
-           a.keys == b.keys && a.first_service_seen == b.first_service_seen;
+           a.keys == b.keys && a.first_service_seen == b.first_service_seen && a.target == b.target;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/game_system.h"
 #include "engine/input.h"
+#include "game/common/win_targets.h"
 
 #include <array>
 #include <cstddef>
@@ -39,6 +40,9 @@ struct Options {
     std::array<Input::Key, kRemappable> keys = default_keys();
     // The first service's guide has been shown and dismissed; files from before it read false.
     bool first_service_seen = false;
+    // The win target services started from the menu play to, as an index of the targets; files
+    // from before the choice start on the middle one.
+    int target = static_cast<int>(win_targets::kDefault);
 
     static Options defaults();
     static std::array<Input::Key, kRemappable> default_keys();

@@ -63,6 +63,8 @@ std::string options_text(const Options& o) {
     out += std::string("  \"vsync\": ") + (o.vsync ? "true" : "false") + ",\n";
     out += std::string("  \"first_service_seen\": ") + (o.first_service_seen ? "true" : "false") +
            ",\n";
+    out += "  \"target\": " +
+           json::quote(win_targets::lower_name(static_cast<std::size_t>(o.target))) + ",\n";
     out += "  \"volume\": " + volume_text(o) + ",\n";
     out += "  \"keys\": " + keys_text(o) + "\n";
     return out + "}\n";
@@ -112,6 +114,19 @@ void read_first_service(const Json& doc, Options& o, LoadReport& report) {
         o.first_service_seen = v->boolean;
     } else {
         report.warn("first_service_seen is not true/false, using false");
+    }
+}
+
+// Older files lack the key and start on the middle target.
+void read_target(const Json& doc, Options& o, LoadReport& report) {
+    const Json* v = doc.member("target");
+    if (v == nullptr) return;
+    const int index = v->is(Json::String) ? win_targets::index_of_name(v->text) : -1;
+    if (index >= 0) {
+        o.target = index;
+    } else {
+        report.warn(std::string("unknown target, using ") +
+                    win_targets::lower_name(win_targets::kDefault));
     }
 }
 
@@ -178,6 +193,7 @@ Options read_options(const std::string& text, LoadReport& report) {
     read_window(doc, o, report);
     read_vsync(doc, o, report);
     read_first_service(doc, o, report);
+    read_target(doc, o, report);
     read_volumes(doc, o, report);
     read_keys(doc, o, report);
     return o;

@@ -21,6 +21,9 @@ class SaveSystem {
 public:
     // One row of the high-score table.
     struct HighScore {
+        // Entries written before the choice of targets were all played to the service's default.
+        static constexpr int kOlderTarget = 5000;
+
         int score = 0;
         std::string date;
         int rush = 1;
@@ -29,6 +32,8 @@ public:
         float time = 0.f;
         // The recording of the run in the save folder's "replays" folder; empty when none.
         std::string replay;
+        // The win score the run was played to: each target keeps a table of its own.
+        int target = kOlderTarget;
     };
 
     // Chooses and creates the save folder: `override_dir` (--save-dir), else "Tavolune" in the
@@ -94,10 +99,16 @@ public:
     static std::string rules_to_text(const std::array<RuleSet, 4>& sets);
     static bool rules_from_json(const json::Json& doc, std::array<RuleSet, 4>& out);
 
+    // Every target's table, best first.
     static std::vector<HighScore> load_high_scores();
+    // The table as it reads, for a glance that must change nothing: no log line, and a damaged
+    // file is left for the next real load to deal with (it reads as empty here).
+    static std::vector<HighScore> peek_high_scores();
+    // The rows of `scores` played to `target`, in their order.
+    static std::vector<HighScore> table_of(const std::vector<HighScore>& scores, int target);
     static bool has_lost_before();
-    // The run's 0-based place in the table, or -1 outside the top ten; `previous_best` (when
-    // given) receives the best score before the run, or -1 for an empty table.
+    // The run's 0-based place in its target's table, or -1 outside the top ten; `previous_best`
+    // (when given) receives that table's best score before the run, or -1 for an empty table.
     static int record_high_score(const HighScore& run, int* previous_best);
 
 private:

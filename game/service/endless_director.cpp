@@ -128,8 +128,18 @@ void EndlessDirector::finish(bool w, const std::string& r) {
 
 // Winning is checked first, so a score that reaches the target in the same step as the last
 // reputation point is lost still wins.
+float EndlessDirector::time_reaching(int score) const {
+    for (const PeakRise& rise : peak_rises)
+        if (rise.score >= score) return rise.time;
+    return -1.f;
+}
+
 void EndlessDirector::check_end() {
     const PointsTracker& points = service.points;
+    if (points.score > peak_score) {
+        peak_score = points.score;
+        peak_rises.push_back({points.score, service.time});
+    }
     if (points.score >= service.config().win_score) {
         finish(true, "Reached " + std::to_string(service.config().win_score) + " points");
     } else if (points.reputation <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/floor/visit.h"
 
@@ -18,12 +19,21 @@ public:
         GuestType type;
     };
 
+    // A new highest score, as the director saw it when it judged the service.
+    struct PeakRise {
+        int score;
+        float time;
+    };
+
     explicit EndlessDirector(Service& service);
 
     void set_rush(int r);
     GroupPick pick_group();
     void update(float dt);
     void finish(bool won, const std::string& reason);
+    // When the director first saw a score of at least `score`, or a negative time if it never
+    // did: the moment a service played to that win score would have been won.
+    float time_reaching(int score) const;
 
     Service& service;
     int rush = 1;
@@ -40,6 +50,12 @@ public:
     float complainer_chance = 0.f;
     float burst_chance = 0.12f;
     int open_table_limit = 6;
+    // The highest score the director judged. Only the win score tells services of one seed
+    // apart, and it is read only here, so the same service played to any win score up to this
+    // peak would have been won; a score reached in the very step that ended the service is
+    // never judged, so it does not count.
+    int peak_score = 0;
+    std::vector<PeakRise> peak_rises;
 
 private:
     void advance_rush(float dt);

@@ -28,6 +28,7 @@ ServiceOutcome outcome_of(const Service& service) {
     o.won = o.decided && service.director->won;
     o.reason = service.director ? service.director->reason : std::string();
     o.score = service.points.score;
+    o.peak_score = service.director ? service.director->peak_score : 0;
     o.reputation = service.points.reputation;
     o.served = service.points.served;
     o.lost = service.points.walkouts;

@@ -21,6 +21,9 @@ struct ServiceOutcome {
     bool won = false;
     std::string reason;
     int score = 0;
+    // The highest score judged before the service ended: it would have been won at any win
+    // score up to this one.
+    int peak_score = 0;
     int reputation = 0;
     int served = 0;
     int lost = 0;

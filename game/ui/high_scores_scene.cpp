@@ -6,11 +6,15 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
+#include "game/common/win_targets.h"
+#include "game/play/play_settings.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
 #include "game/ui/menu_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -42,7 +46,23 @@ constexpr float kHintY = 676.f;
 constexpr float kNoticeY = 706.f;
 constexpr unsigned kHintSize = 18;
 constexpr const char* kWatch = "Watch replay";
+constexpr float kTabsLeft = 820.f;
+constexpr float kTabsRight = 1490.f;
+constexpr float kTabsTop = 196.f;
+constexpr float kTabWidth = 210.f;
+constexpr float kTabHeight = 46.f;
+constexpr float kTabGap = 10.f;
+constexpr unsigned kTabTextSize = 18;
+constexpr unsigned kTabHintSize = 15;
+const sf::Color kTab(84, 110, 122);
+const sf::Color kTabShown(67, 160, 71);
 enum Button : int { WatchButton = 0, BackButton = 1 };
+
+std::string table_name(int win_score) {
+    const int index = win_targets::index_of_score(win_score);
+    if (index < 0) return "Win " + win_targets::points_text(win_score);
+    return win_targets::at(static_cast<std::size_t>(index)).name;
+}
 
 }  // namespace
 
@@ -66,13 +86,75 @@ void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color
 void HighScoresScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    all_scores = SaveSystem::load_high_scores();
+    tables.clear();
+    for (const WinTarget& target : win_targets::all()) tables.push_back(target.score);
+    for (const SaveSystem::HighScore& h : all_scores)
+        if (std::find(tables.begin(), tables.end(), h.target) == tables.end())
+            tables.push_back(h.target);
+    // The table of the target in force first, so a run just played is on show.
+    const auto in_force =
+        std::find(tables.begin(), tables.end(), PlaySettings::current().win_score);
+    table = in_force == tables.end() ? static_cast<int>(win_targets::kDefault)
+                                     : static_cast<int>(in_force - tables.begin());
+    build();
+}
+
+void HighScoresScene::show_table(int index) {
+    const int n = static_cast<int>(tables.size());
+    const int next = (index % n + n) % n;
+    if (next == table) return;
+    table = next;
+    build();
+}
+
+void HighScoresScene::build_tabs() {
+    tabs.clear();
+    tab_labels.clear();
+    const float n = static_cast<float>(tables.size());
+    const float width = std::min(kTabWidth, (kTabsRight - kTabsLeft - (n - 1.f) * kTabGap) / n);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const bool shown = static_cast<int>(i) == table;
+        const float x = kTabsRight - (n - static_cast<float>(i)) * (width + kTabGap) + kTabGap;
+        sf::RectangleShape tab({width, kTabHeight});
+        tab.setPosition(x, kTabsTop);
+        tab.setFillColor(shown ? kTabShown : kTab);
+        tab.setOutlineColor(sf::Color::White);
+        tab.setOutlineThickness(shown ? 2.f : 0.f);
+        tabs.push_back(tab);
+        const std::string name = table_name(tables[i]) + " " + win_targets::points_text(tables[i]);
+        sf::Text label(name, font, kTabTextSize);
+        label.setFillColor(sf::Color::White);
+        if (shown) label.setStyle(sf::Text::Bold);
+        const sf::FloatRect b = label.getLocalBounds();
+        label.setPosition(std::round(x + (width - b.width) / 2.f - b.left),
+                          std::round(kTabsTop + (kTabHeight - b.height) / 2.f - b.top));
+        tab_labels.push_back(label);
+    }
+    sf::Text hint("Left / Right: another target's table", font, kTabHintSize);
+    hint.setFillColor(kEmpty);
+    const sf::FloatRect b = hint.getLocalBounds();
+    hint.setPosition(std::round(kTabsRight - b.width - b.left), kTabsTop + kTabHeight + 8.f);
+    tab_labels.push_back(hint);
+}
+
+int HighScoresScene::tab_hit(sf::Vector2f p) const {
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].getGlobalBounds().contains(p)) return static_cast<int>(i);
+    return -1;
+}
+
+void HighScoresScene::build() {
+    texts.clear();
+    selected = -1;
+    build_tabs();
     background.setSize(kViewSize);
     background.setFillColor(kBackground);
     panel.setSize({1100.f, 760.f});
     panel.setPosition(410.f, 160.f);
     panel.setFillColor(kPanel);
     add_text("High scores", 48, sf::Color::White, kTextX, 190.f, true);
-    scores = SaveSystem::load_high_scores();
+    scores = SaveSystem::table_of(all_scores, tables[static_cast<std::size_t>(table)]);
     if (scores.empty()) add_text("No runs yet.", 26, kEmpty, kTextX, kFirstRowY, false);
     bool any_replay = false;
     for (std::size_t i = 0; i < scores.size(); ++i) {
@@ -85,9 +167,8 @@ void HighScoresScene::load() {
         }
     }
     if (any_replay)
-        add_text(
-            "Left / Right: choose a run   .   " + std::string(kWatch) + ": watch its recording",
-            kHintSize, kEmpty, kTextX, kHintY, false);
+        add_text("Q / E: choose a run   .   " + std::string(kWatch) + ": watch its recording",
+                 kHintSize, kEmpty, kTextX, kHintY, false);
     notice = sf::Text("", font, kHintSize);
     notice.setFillColor(kNotice);
     notice.setPosition(kTextX, kNoticeY);
@@ -144,8 +225,15 @@ void HighScoresScene::watch_selected() {
 void HighScoresScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     const bool back = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
-    if (Input::was_pressed(Input::Left)) select_row(selected - 1);
-    if (Input::was_pressed(Input::Right)) select_row(selected + 1);
+    if (Input::was_pressed(Input::Left)) show_table(table - 1);
+    if (Input::was_pressed(Input::Right)) show_table(table + 1);
+    if (Input::was_pressed(Input::PrevRole)) select_row(selected - 1);
+    if (Input::was_pressed(Input::NextRole)) select_row(selected + 1);
+    if (Renderer::has_window() && Input::mouse_in_view() &&
+        Input::mouse_released(sf::Mouse::Left)) {
+        const int tab = tab_hit(Input::mouse_position());
+        if (tab >= 0) show_table(tab);
+    }
     const int chosen = buttons.update();
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
@@ -157,6 +245,8 @@ void HighScoresScene::update(const float& dt) {
 
 void HighScoresScene::render() {
     static_layer.queue();
+    for (const sf::RectangleShape& tab : tabs) Renderer::queue(&tab);
+    for (const sf::Text& label : tab_labels) Renderer::queue(&label);
     // The chosen row's frame and the notice change; the table under them does not.
     if (offers_replay) Renderer::queue(&selection);
     Renderer::queue(&notice);

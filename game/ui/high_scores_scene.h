@@ -16,12 +16,15 @@
 // " 1.   5200  won  05:12  rush 4   37 served  05/03/2025".
 std::string high_score_line(int index, const SaveSystem::HighScore& entry);
 
-// The ten best runs, best first, and a way back to the menu.
+// The ten best runs of each target, one table at a time (Left / Right or a click on its tab),
+// best first, and a way back to the menu.
 class HighScoresScene : public Scene {
 public:
     void load() override;
     void update(const float& dt) override;
     void render() override;
+    // Shows table `index` of `tables`, wrapping at either end.
+    void show_table(int index);
 
     sf::Font font;
     sf::RectangleShape background;
@@ -31,13 +34,23 @@ public:
     // The chosen row (Left / Right), whose recording "Watch replay" plays; -1 for an empty table.
     int selected = -1;
     bool offers_replay = false;
+    // The table on show: its rows, and the win score it is for among `tables` (the targets, then
+    // any other win score a run was played to).
     std::vector<SaveSystem::HighScore> scores;
+    std::vector<SaveSystem::HighScore> all_scores;
+    std::vector<int> tables;
+    int table = 0;
+    std::vector<sf::RectangleShape> tabs;
+    std::vector<sf::Text> tab_labels;
     sf::RectangleShape selection;
     sf::Text notice;
     // Everything but the button.
     StaticLayer static_layer;
 
 private:
+    void build();
+    void build_tabs();
+    int tab_hit(sf::Vector2f p) const;
     void select_row(int row);
     void watch_selected();
     void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,

@@ -25,6 +25,7 @@ constexpr float kTitleY = 270.f;
 constexpr float kPitchY = 400.f;
 constexpr float kButtonsTop = 480.f;
 constexpr float kControlsGap = 30.f;
+constexpr float kTargetsGap = 26.f;
 constexpr float kPanelBottomMargin = 24.f + 40.f;
 constexpr float kArrivalNoticeSeconds = 5.f;
 constexpr float kNoticeGap = 8.f;
@@ -73,7 +74,10 @@ void MenuScene::load() {
                    {"Options", false},
                    {"Quit", false}},
                   kCentreX, kButtonsTop);
-    const float controls_y = kButtonsTop + buttons.height() + kControlsGap;
+    const float targets_y = kButtonsTop + buttons.height() + kTargetsGap;
+    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets());
+    relabel_play();
+    const float controls_y = targets_y + TargetChoice::kChipHeight + kControlsGap;
     controls = centred(controls_text(), font, 18, kControls, controls_y);
     if (!arrival_notice.empty()) {
         notice = centred(arrival_notice, font, 18, kArrivalNotice, controls_y + 18.f + kNoticeGap);
@@ -83,6 +87,16 @@ void MenuScene::load() {
     panel.setSize({kPanelWidth, controls_y + kPanelBottomMargin - kPanelTop});
     panel.setFillColor(kPanel);
     static_layer.set({&background, &checker, &panel, &title, &pitch, &controls});
+}
+
+// The Play button names the target it plays to.
+void MenuScene::relabel_play() {
+    sf::Text& label = buttons.buttons[Play].label;
+    label.setString(targets.play_label("Play"));
+    const sf::FloatRect b = label.getLocalBounds();
+    const sf::FloatRect face = buttons.buttons[Play].shape.getGlobalBounds();
+    label.setPosition(face.left + (face.width - b.width) / 2.f - b.left,
+                      face.top + (face.height - b.height) / 2.f - b.top);
 }
 
 void MenuScene::build_checker() {
@@ -101,6 +115,7 @@ void MenuScene::build_checker() {
 void MenuScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     if (notice_left > 0.f) notice_left -= dt;
+    if (targets.update()) relabel_play();
     choose(buttons.update());
     Scene::update(dt);
 }
@@ -130,6 +145,7 @@ void MenuScene::choose(int choice) {
 void MenuScene::render() {
     static_layer.queue();
     buttons.render();
+    targets.render();
     if (notice_left > 0.f) Renderer::queue(&notice);
     Scene::render();
 }

@@ -3,6 +3,7 @@
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
 #include "game/ui/button_list.h"
+#include "game/ui/target_choice.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -34,10 +35,13 @@ public:
     std::string arrival_notice;
     float notice_left = 0.f;
     ButtonList buttons;
+    // Which target Play plays to, under the buttons.
+    TargetChoice targets;
     // Everything but the buttons and the notice, which change while the menu is up.
     StaticLayer static_layer;
 
 private:
     void choose(int choice);
     void build_checker();
+    void relabel_play();
 };

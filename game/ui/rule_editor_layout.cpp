@@ -2,6 +2,8 @@
 
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/common/win_targets.h"
+#include "game/play/play_settings.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/ui/rule_editor_style.h"
@@ -303,7 +305,9 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
 
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
-    std::string text = kBeforeServiceNotes;
+    std::string text = kBeforeServiceNotes +
+                       win_targets::win_at_text(PlaySettings::current().win_score) +
+                       kBeforeServiceSkills;
     if (mode == MidRun) {
         text = evidence + "\n\n" + role_name(role()) + " rules fired so far:";
         for (const auto& [label, count] : fired[tab])

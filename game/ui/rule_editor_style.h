@@ -91,8 +91,9 @@ constexpr const char* kBeforeServiceNotes =
     "Rules lock when service starts. Press R (or Esc, then Edit rules) to pause and change them "
     "mid-service. Staff take the first rule that has a valid task, so order matters, and a long "
     "list can send them after low-value work. Each staff member also pauses to decide before "
-    "every task: the longer the list, the longer the pause (shown on each tab). Win at 5000 "
-    "points.\n\nOnly the Bartender can make drinks; other roles work 50% slower outside their "
+    "every task: the longer the list, the longer the pause (shown on each tab). ";
+constexpr const char* kBeforeServiceSkills =
+    "\n\nOnly the Bartender can make drinks; other roles work 50% slower outside their "
     "own job (x1.5).";
 
 inline int wrap_index(int i, int n) { return ((i % n) + n) % n; }

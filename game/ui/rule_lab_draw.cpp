@@ -3,6 +3,8 @@
 
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/win_targets.h"
+#include "game/play/play_settings.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
 
@@ -25,6 +27,7 @@ constexpr float kColumnH = 850.f, kPad = 20.f;
 constexpr float kHistH = 190.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
+const sf::Color kTargetLine(255, 213, 79, 150);
 constexpr std::size_t kLabelChars = 41;
 constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
 
@@ -191,18 +194,22 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
         counts += (i ? " . " : "") + std::string(role_name(staff_roles[i])) + " " +
                   std::to_string(t.rules[i].rules.size());
     add_text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
+    // Every target's wins from the one trial; the arrow follows the target in force.
     const EvaluationSummary& s = t.summary;
-    const double rate = s.services ? 100.0 * s.wins / s.services : 0.0;
-    sf::Text& wins = add_text("Wins " + std::to_string(s.wins) + " of " +
-                                  std::to_string(s.services) + " (" + fixed(rate, 0) + "%)",
-                              x + kPad, kColumnY + 58, 28, sf::Color::White, true);
+    sf::Text& wins = add_text(win_targets::wins_line(s.target_wins, s.services, t.win_score),
+                              x + kPad, kColumnY + 60, 24, sf::Color::White, true);
     if (other) {
         const sf::FloatRect r = wins.getGlobalBounds();
-        const rule_lab::Change c = rule_lab::compare(other->summary.wins, s.wins, 1);
+        const int focus = win_targets::index_of_score(PlaySettings::current().win_score);
+        const auto wins_in_force = [focus](const EvaluationSummary& e) {
+            return focus >= 0 ? e.target_wins[static_cast<std::size_t>(focus)] : e.wins;
+        };
+        const rule_lab::Change c =
+            rule_lab::compare(wins_in_force(other->summary), wins_in_force(s), 1);
         add_mark(c, r.left + r.width + 12, kColumnY + 70);
         if (c.direction != 0)
-            add_text(delta(other->summary.wins, s.wins, 0) + " wins", r.left + r.width + 34,
-                     kColumnY + 66, 18, kHelp);
+            add_text(delta(wins_in_force(other->summary), wins_in_force(s), 0),
+                     r.left + r.width + 34, kColumnY + 66, 18, kHelp);
     }
     float y = build_histogram(t, x + kPad, kColumnY + 110, range);
     y = build_figures(t, other, x + kPad, y + 12);
@@ -231,13 +238,30 @@ float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
     const float span = static_cast<float>(range.second - range.first);
     const float wx = x + kHistW * (t.win_score - range.first) / span;
     add_rect(wx - 1.5f, top - 4, 3, kHistH + 8, kWinLine);
-    sf::Text& win =
-        add_text("win " + std::to_string(t.win_score), 0, top + kHistH + 4, 15, kWinLine, true);
-    win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
+    if (win_targets::index_of_score(t.win_score) < 0) {
+        sf::Text& win =
+            add_text("win " + std::to_string(t.win_score), 0, top + kHistH + 4, 15, kWinLine, true);
+        win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
+    }
+    build_target_marks(t, x, top, range);
     add_text(std::to_string(range.first), x, top + kHistH + 4, 14, kHelp);
     sf::Text& hi = add_text(std::to_string(range.second), 0, top + kHistH + 4, 14, kHelp);
     hi.setPosition(std::round(x + kHistW - hi.getLocalBounds().width), top + kHistH + 4);
     return top + kHistH + 26;
+}
+
+// Each target told by the trial, named under its line; the win score played to is the solid one.
+void RuleLabPanel::build_target_marks(const rule_lab::Trial& t, float x, float top,
+                                      std::pair<int, int> range) {
+    const float span = static_cast<float>(range.second - range.first);
+    for (const WinTarget& target : win_targets::all()) {
+        if (target.score > t.win_score || target.score < range.first) continue;
+        const float tx = x + kHistW * (target.score - range.first) / span;
+        if (target.score != t.win_score) add_rect(tx - 1.f, top, 2, kHistH, kTargetLine);
+        // Under the bars, where the counts over them cannot cover it.
+        sf::Text& name = add_text(target.name, 0, top + kHistH + 4, 15, kWinLine, true);
+        name.setPosition(std::round(tx - name.getLocalBounds().width / 2), top + kHistH + 4);
+    }
 }
 
 float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,

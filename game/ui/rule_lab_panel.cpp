@@ -57,7 +57,7 @@ bool RuleLabPanel::update(RuleSets& rules, Note& note) {
 }
 
 void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
-    const int score = win_score > 0 ? win_score : PlaySettings::current().win_score;
+    const int score = win_score > 0 ? win_score : PlaySettings::current().trial_win_score();
     rule_lab::Sessions& trials = rule_lab::session();
     const std::string key = rule_lab::trial_key(rules, score);
     if (const rule_lab::Trial* known = trials.find(key)) {

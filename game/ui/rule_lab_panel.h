@@ -73,6 +73,8 @@ private:
     void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, bool is_b,
                       std::pair<int, int> range);
     float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
+    void build_target_marks(const rule_lab::Trial& t, float x, float top,
+                            std::pair<int, int> range);
     float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
     float build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
     void build_fired(const rule_lab::Trial& t, float x, float y);

@@ -1,3 +1,4 @@
+#include "game/common/win_targets.h"
 #include "game/display/hud_text.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,14 @@ TEST(HudKitchen, CookingShowsTheFourSoonestThenHowManyMore) {
 TEST(HudKitchen, DrinkOrdersAgreeWithTheirCount) {
     EXPECT_EQ(hud::drink_orders_text(1), "1 drink order");
     EXPECT_EQ(hud::drink_orders_text(3), "3 drink orders");
+}
+
+// The score bar names the target in force; a win score from --win-score is shown as before.
+TEST(HudScore, TargetTextNamesTheTargetInForce) {
+    EXPECT_EQ(hud::target_text(5000), "/ 5000 TO WIN (EXPERT)");
+    EXPECT_EQ(hud::target_text(win_targets::at(0).score),
+              "/ " + std::to_string(win_targets::at(0).score) + " TO WIN (RELAXED)");
+    EXPECT_EQ(hud::target_text(400), "/ 400 POINTS TO WIN");
 }
 
 TEST(HudScore, BarFractionIsClampedAndNegativeScoresAreRed) {

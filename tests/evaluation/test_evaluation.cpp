@@ -34,6 +34,38 @@ TEST(Evaluation, SummaryCountsOnlyDecidedWinsAndRanksScores) {
     EXPECT_NEAR(sum.mean, 1550.0 / 11, 1e-9);
 }
 
+// The peak tells the wins at every target up to the win score played to; the line sits under the
+// wins line and names the targets above that score as not told.
+TEST(Evaluation, PeaksGiveTheWinsAtEveryTarget) {
+    std::vector<ServiceOutcome> runs;
+    for (const int peak :
+         {win_targets::at(0).score - 1, win_targets::at(0).score, win_targets::at(1).score, 5000}) {
+        ServiceOutcome o = outcome(peak - 300, peak >= 5000);
+        o.peak_score = peak;
+        runs.push_back(o);
+    }
+    const EvaluationSummary sum = summarise(runs, 5000);
+    EXPECT_EQ(sum.target_wins, (std::array<int, 3>{3, 2, 1}));
+    std::ostringstream printed;
+    print_summary(sum, printed);
+    std::istringstream lines(printed.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.substr(0, 10), "wins 1 of ");
+    EXPECT_EQ(second, "wins by target: Relaxed 3 of 4 . Standard 2 of 4 . Expert 1 of 4");
+    const std::string json = evaluation_json(runs, sum, EvaluationSettings{});
+    EXPECT_NE(json.find("\"target_wins\": [{\"target\": \"Relaxed\", \"win_score\": " +
+                        std::to_string(win_targets::at(0).score) + ", \"wins\": 3}"),
+              std::string::npos);
+    const EvaluationSummary low = summarise(runs, win_targets::at(0).score);
+    EXPECT_NE(evaluation_json(runs, low, EvaluationSettings{})
+                  .find("{\"target\": \"Expert\", \"win_score\": 5000, \"wins\": null}"),
+              std::string::npos);
+    EXPECT_EQ(target_wins_line(low),
+              "wins by target: Relaxed 3 of 4 . Standard untold . Expert untold");
+}
+
 TEST(Evaluation, MedianOfAnEvenCountIsTheMiddlePairsMean) {
     const EvaluationSummary sum = summarise({outcome(10, false), outcome(30, false)});
     EXPECT_DOUBLE_EQ(sum.median, 20.0);
@@ -92,6 +124,7 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     o.seed = 4000000000u;
     o.reason = "Score fell below 0 after the first 120 s";
     o.reputation = 37;
+    o.peak_score = 2461;
     o.served = 12;
     o.lost = 3;
     o.time = 1.f / 3.f;
@@ -112,6 +145,7 @@ TEST(EvaluationProtocol, OutcomesTravelBitForBit) {
     EXPECT_EQ(index, 9);
     EXPECT_EQ(outcome_line(back), outcome_line(o));
     EXPECT_EQ(back.time, o.time);
+    EXPECT_EQ(back.peak_score, 2461);
     EXPECT_EQ(back.summary.total_tips, o.summary.total_tips);
     EXPECT_EQ(back.summary.overall_stars, o.summary.overall_stars);
     EXPECT_EQ(back.summary.stages[4].total_seconds, o.summary.stages[4].total_seconds);

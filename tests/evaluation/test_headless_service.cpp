@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/evaluation/evaluation.h"
 #include "game/rules/test_rule_sets.h"
+#include "game/service/service.h"
 
 namespace {
 
@@ -74,5 +76,66 @@ TEST(HeadlessService, RepeatsExactlyAfterAnotherService) {
     const ServiceOutcome again = play_headless_service(2, kStep, 200.f, kWinScore, good);
     EXPECT_EQ(outcome_line(first), outcome_line(again));
 }
+
+// A service played to a lower win score runs the same course as one played to a higher score
+// until it is won, so the peak of one service tells the result at every lower win score. Each
+// case plays the higher service once, then the lower ones directly, seed by seed: won exactly
+// when the peak reaches the lower score, and won at the moment the peak first got there.
+struct PeakCase {
+    const char* preset;
+    std::uint32_t seed;
+    float max_time;
+};
+
+class PeakScore : public ::testing::TestWithParam<PeakCase> {};
+
+// The higher service's outcome and the moment its peak first reached each lower score; the
+// service is gone before the next one starts, as only one lives at a time.
+struct HighRun {
+    ServiceOutcome outcome;
+    std::vector<float> reached;
+};
+
+HighRun play_high(const PeakCase& c, const RuleSets& rules, const std::vector<int>& lower) {
+    Service service(headless_config(c.seed, kWinScore, rules, kStep));
+    service.start();
+    service.play_to_end(c.max_time);
+    HighRun run{outcome_of(service), {}};
+    for (int score : lower) run.reached.push_back(service.director->time_reaching(score));
+    return run;
+}
+
+TEST_P(PeakScore, TellsTheResultAtEveryLowerWinScore) {
+    const PeakCase& c = GetParam();
+    const RuleSets rules = preset(c.preset);
+    const int peak = play_high(c, rules, {}).outcome.peak_score;
+    const std::vector<int> lower = {peak / 2, peak - 1, peak, peak + 1, 2000, 3000};
+    const HighRun high = play_high(c, rules, lower);
+    ASSERT_FALSE(high.outcome.won) << "the case needs a service that falls short of " << kWinScore;
+    ASSERT_GT(peak, 0);
+    EXPECT_GE(peak, high.outcome.score);
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const ServiceOutcome o = play_headless_service(c.seed, kStep, c.max_time, lower[i], rules);
+        EXPECT_EQ(o.won, peak >= lower[i]) << "win score " << lower[i] << ", peak " << peak;
+        if (peak >= lower[i]) {
+            EXPECT_FLOAT_EQ(o.time, high.reached[i]) << "win score " << lower[i];
+            EXPECT_GE(o.peak_score, lower[i]);
+        } else {
+            EXPECT_LT(high.reached[i], 0.f);
+            EXPECT_EQ(outcome_line(o), outcome_line(high.outcome)) << "win score " << lower[i];
+        }
+    }
+}
+
+// The last case stops the service at the time limit: a score first reached in the last step
+// before the limit is never judged, and no run at that score wins.
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, PeakScore,
+    ::testing::Values(PeakCase{"good", 0, kLongest}, PeakCase{"good", 3, kLongest},
+                      PeakCase{"helpers", 1, kLongest}, PeakCase{"default", 2, kLongest},
+                      PeakCase{"good", 4, 300.f}),
+    [](const auto& info) {
+        return std::string(info.param.preset) + "_seed" + std::to_string(info.param.seed);
+    });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "game/play/end_scene.h"
+#include "game/play/play_settings.h"
+#include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"
 
@@ -128,6 +130,35 @@ TEST(EndSceneText, ASavedRunIsFoundAtItsPositionInTheReloadedTable) {
 }
 
 // The whole report over a save folder of its own.
+// After a win, the next target; after a loss, the nearest lower target the run reached, and when.
+TEST(EndSceneText, TheTargetNoteOffersTheNextOrTheNearestReached) {
+    const int relaxed = win_targets::at(0).score;
+    const int standard = win_targets::at(1).score;
+    const auto run = [](int win_score, bool won, std::array<float, 3> reached) {
+        RunResult r;
+        r.win_score = win_score;
+        r.won = won;
+        r.reached_at = reached;
+        return r;
+    };
+    const std::string standard_points = win_targets::points_text(standard);
+    const struct {
+        RunResult result;
+        std::string note;
+    } cases[] = {
+        {run(relaxed, true, {300.f, -1.f, -1.f}),
+         "Won Relaxed. Next: Standard, " + standard_points + " points."},
+        {run(5000, true, {100.f, 200.f, 400.f}), "Won Expert, the hardest target."},
+        {run(5000, false, {100.f, 400.f, -1.f}), "This run would have won Standard at 06:40."},
+        {run(standard, false, {400.f, -1.f, -1.f}), "This run would have won Relaxed at 06:40."},
+        {run(standard, false, {-1.f, -1.f, -1.f}), ""},
+        {run(relaxed, false, {-1.f, -1.f, -1.f}), ""},
+        {run(400, true, {-1.f, -1.f, -1.f}), ""},
+        {run(6000, false, {10.f, 20.f, 30.f}), "This run would have won Expert at 00:30."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(target_note(c.result), c.note) << c.result.win_score;
+}
+
 class EndSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,6 +177,7 @@ protected:
 
     static RunResult lost_run(int points) {
         RunResult r;
+        r.win_score = 5000;
         r.won = false;
         r.reason = "Score fell below 0 after the first 120 s";
         r.time = 120.f;
@@ -245,6 +277,28 @@ TEST_F(EndSceneTest, ARunThatCouldNotBeWrittenDoesNotClaimToBeSaved) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->getFillColor(), sf::Color(255, 138, 128));
     EXPECT_EQ(gold_rows(scene), 0);
+}
+
+// "New best" and "top 10" are judged within the target played: a first run at Relaxed is the
+// first of its table whatever the Expert table holds. A win there offers the next target.
+TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
+    for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(score(3000 + i), nullptr);
+    PlaySettings::current().use_target(0);
+    RunResult r = lost_run(win_targets::at(0).score + 10);
+    r.win_score = win_targets::at(0).score;
+    r.won = true;
+    r.reached_at = {300.f, -1.f, -1.f};
+    EndScene scene(r);
+    scene.load();
+    EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
+    EXPECT_EQ(gold_rows(scene), 1);
+    EXPECT_EQ(scene.targets.chosen, 1);
+    EXPECT_EQ(scene.buttons.buttons[0].label.getString().toAnsiString(), "Play again: Standard");
+    EXPECT_EQ(PlaySettings::current().win_score, win_targets::at(1).score);
+    EXPECT_EQ(SaveSystem::load_options().target, 1);
+    EXPECT_EQ(SaveSystem::table_of(SaveSystem::load_high_scores(), r.win_score).size(), 1u);
+    PlaySettings::current() = PlaySettings();
+    Options::current() = Options::defaults();
 }
 
 }  // namespace

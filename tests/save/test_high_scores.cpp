@@ -57,10 +57,12 @@ TEST_F(HighScores, FirstRunWritesTheTableInTheExactLayout) {
               "  \"version\": 1,\n"
               "  \"lostBefore\": true,\n"
               "  \"scores\": [\n"
-              "    {\"score\": 5200, \"date\": \"05/03/2025\", \"rush\": 4, \"served\": 37, "
+              "    {\"score\": 5200, \"target\": 5000, \"date\": \"05/03/2025\", \"rush\": 4, "
+              "\"served\": 37, "
               "\"won\": true, "
               "\"time\": 312.50},\n"
-              "    {\"score\": 900, \"date\": \"06/03/2025\", \"rush\": 2, \"served\": 9, \"won\": "
+              "    {\"score\": 900, \"target\": 5000, \"date\": \"06/03/2025\", \"rush\": 2, "
+              "\"served\": 9, \"won\": "
               "false, "
               "\"time\": 140}\n"
               "  ]\n"
@@ -159,6 +161,65 @@ TEST_F(HighScores, EntryFieldsAreRoundedClampedOrDefaulted) {
         EXPECT_EQ(h.time, c.expected.time) << c.entry;
     }
     EXPECT_TRUE(warnings().empty());
+}
+
+HighScore at_target(int score, int target, bool won = false) {
+    HighScore h = run(score, won);
+    h.target = target;
+    return h;
+}
+
+// Each target keeps its own ten best: a run is ranked, compared with the best before it and
+// trimmed only among the runs played to its own win score.
+TEST_F(HighScores, EachTargetKeepsATableOfItsOwn) {
+    for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(at_target(3000 + i, 5000), nullptr);
+    int best = 0;
+    EXPECT_EQ(SaveSystem::record_high_score(at_target(100, 2000), &best), 0)
+        << "the first run at a target leads its table whatever the others hold";
+    EXPECT_EQ(best, -1);
+    EXPECT_EQ(SaveSystem::record_high_score(at_target(2100, 2000, true), &best), 0);
+    EXPECT_EQ(best, 100);
+    EXPECT_EQ(SaveSystem::record_high_score(at_target(2900, 5000), &best), -1);
+    EXPECT_EQ(best, 3009);
+    const auto all = SaveSystem::load_high_scores();
+    EXPECT_EQ(all.size(), 12u);
+    const auto low = SaveSystem::table_of(all, 2000);
+    ASSERT_EQ(low.size(), 2u);
+    EXPECT_EQ(low[0].score, 2100);
+    EXPECT_TRUE(low[0].won);
+    EXPECT_EQ(SaveSystem::table_of(all, 5000).size(), 10u);
+    EXPECT_TRUE(SaveSystem::table_of(all, 3000).empty());
+    EXPECT_NE(read(file()).find("{\"score\": 2100, \"target\": 2000, "), std::string::npos);
+}
+
+// Files from before the targets hold runs played to the service's own 5,000, and twelve of
+// them still load as the best ten; a target that is no number is taken as 5,000 too.
+TEST_F(HighScores, OlderEntriesReadAsPlayedToFiveThousand) {
+    write(file(), table_of({5, 40, 12, 40, 7, 99, 12, 3, 40, 1, 8, 0}));
+    const auto table = SaveSystem::load_high_scores();
+    ASSERT_EQ(table.size(), 10u);
+    for (const auto& h : table) EXPECT_EQ(h.target, 5000);
+    write(file(), R"({"scores": [{"score": 9, "target": "2000"}, {"score": 8, "target": 2000}]})");
+    const auto mixed = SaveSystem::load_high_scores();
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_EQ(mixed[0].target, 5000);
+    EXPECT_EQ(mixed[1].target, 2000);
+}
+
+// The menu glances at the tables to mark won targets: a damaged file stays where it is, for the
+// results screen's load to set aside, and nothing is logged.
+TEST_F(HighScores, APeekChangesNothing) {
+    write(file(), "not json at all");
+    const std::size_t lines = log().size();
+    EXPECT_TRUE(SaveSystem::peek_high_scores().empty());
+    EXPECT_EQ(read(file()), "not json at all");
+    EXPECT_FALSE(fs::exists(path() + ".bad"));
+    EXPECT_EQ(log().size(), lines);
+    write(file(), R"({"scores": [{"score": 9, "target": 2250, "won": true}, {}]})");
+    const auto peeked = SaveSystem::peek_high_scores();
+    ASSERT_EQ(peeked.size(), 1u);
+    EXPECT_EQ(peeked[0].target, 2250);
+    EXPECT_EQ(log().size(), lines);
 }
 
 TEST_F(HighScores, EntriesWithoutAScoreAreSkipped) {

@@ -17,6 +17,7 @@ const char* const kDefaultText =
     "  \"window\": \"windowed\",\n"
     "  \"vsync\": true,\n"
     "  \"first_service_seen\": false,\n"
+    "  \"target\": \"standard\",\n"
     "  \"volume\": {\"master\": 80, \"effects\": 100, \"music\": 70},\n"
     "  \"keys\": {\"up\": \"W\", \"down\": \"S\", \"left\": \"A\", \"right\": \"D\", \"interact\": "
     "\"E\", \"calm\": \"Q\", \"edit_rules\": \"R\", \"debug\": \"F1\", \"screenshot\": \"F12\"}\n"
@@ -72,6 +73,26 @@ TEST_F(OptionsFile, TheGuideSeenFlagIsReadWhenPresentAndFalseOtherwise) {
     seen.first_service_seen = true;
     ASSERT_TRUE(SaveSystem::save_options(seen));
     EXPECT_EQ(SaveSystem::load_options(), seen);
+}
+
+// Files from before the choice of target start on the middle one; a chosen target is written by
+// name and read back in any case; a name that is no target is told and the middle one used.
+TEST_F(OptionsFile, TheTargetRoundTripsAndOlderFilesStartOnTheMiddleOne) {
+    write(file(), "{\"vsync\": false}");
+    EXPECT_EQ(SaveSystem::load_options().target, 1);
+    EXPECT_TRUE(warnings().empty());
+    for (int target = 0; target < 3; ++target) {
+        Options o;
+        o.target = target;
+        ASSERT_TRUE(SaveSystem::save_options(o));
+        EXPECT_EQ(SaveSystem::load_options(), o);
+    }
+    EXPECT_NE(read(file()).find("  \"target\": \"expert\",\n"), std::string::npos);
+    write(file(), "{\"target\": \"Relaxed\"}");
+    EXPECT_EQ(SaveSystem::load_options().target, 0);
+    write(file(), "{\"target\": 2}");
+    EXPECT_EQ(SaveSystem::load_options().target, 1);
+    EXPECT_EQ(loader_warnings(), (std::vector<std::string>{"unknown target, using standard"}));
 }
 
 TEST_F(OptionsFile, MissingFileGivesDefaultsAndWritesNothing) {

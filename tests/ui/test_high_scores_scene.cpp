@@ -1,6 +1,8 @@
 #include "game/ui/high_scores_scene.h"
 #include "tests/support/screen_fixture.h"
 
+#include "game/common/win_targets.h"
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,35 @@ TEST_F(HighScoresTest, TenRunsFillTheRowsBestFirstInGold) {
     EXPECT_EQ(scene.texts[1].getFillColor(), sf::Color(255, 213, 79));
     EXPECT_EQ(scene.texts[10].getPosition(), sf::Vector2f(460.f, 640.f));
     EXPECT_EQ(scene.texts[10].getFillColor(), sf::Color(236, 239, 241));
+}
+
+// One table per target: the one in force shows first, Left / Right (here show_table) moves to
+// the others, and a win score that is no target gets a table of its own after them.
+TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
+    SaveSystem::HighScore relaxed = entry(2100, true, 60.f, 2, 9, "01/01/2026");
+    relaxed.target = win_targets::at(0).score;
+    SaveSystem::record_high_score(relaxed, nullptr);
+    SaveSystem::HighScore odd = entry(420, true, 60.f, 1, 4, "01/01/2026");
+    odd.target = 400;
+    SaveSystem::record_high_score(odd, nullptr);
+    SaveSystem::record_high_score(entry(2500, false, 60.f, 3, 20, "01/01/2026"), nullptr);
+    HighScoresScene scene;
+    scene.load();
+    ASSERT_EQ(scene.tables,
+              (std::vector<int>{win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
+    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 5000) << "the one in force";
+    ASSERT_EQ(scene.scores.size(), 1u);
+    EXPECT_EQ(scene.scores[0].score, 2500);
+    scene.show_table(0);
+    ASSERT_EQ(scene.scores.size(), 1u);
+    EXPECT_EQ(scene.scores[0].score, 2100);
+    EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.   2100");
+    scene.show_table(1);
+    EXPECT_TRUE(scene.scores.empty());
+    EXPECT_NE(find(scene.texts, "No runs yet."), nullptr);
+    scene.show_table(-1);
+    ASSERT_EQ(scene.scores.size(), 1u);
+    EXPECT_EQ(scene.scores[0].score, 420);
 }
 
 }  // namespace

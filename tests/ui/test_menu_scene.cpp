@@ -1,6 +1,9 @@
 #include "game/ui/menu_scene.h"
 #include "tests/support/screen_fixture.h"
 
+#include "game/play/play_settings.h"
+#include "game/save/options.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,7 +15,7 @@ using MenuTest = ScreenTest;
 TEST_F(MenuTest, FiveButtonsUnderTheTitleWithPlayHighlighted) {
     MenuScene menu;
     menu.load();
-    const std::vector<std::string> labels = {"Play", "Edit rules", "High scores", "Options",
+    const std::vector<std::string> labels = {"Play: Expert", "Edit rules", "High scores", "Options",
                                              "Quit"};
     ASSERT_EQ(menu.buttons.buttons.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -22,9 +25,12 @@ TEST_F(MenuTest, FiveButtonsUnderTheTitleWithPlayHighlighted) {
     }
     EXPECT_TRUE(menu.buttons.buttons[0].primary);
     EXPECT_EQ(menu.buttons.selected, 0);
-    EXPECT_FLOAT_EQ(menu.controls.getPosition().y, 886.f);
+    // The targets' row under the buttons, the controls line under it.
+    ASSERT_EQ(menu.targets.chips.size(), 3u);
+    EXPECT_FLOAT_EQ(menu.targets.chips[0].getPosition().y, 882.f);
+    EXPECT_FLOAT_EQ(menu.controls.getPosition().y, 970.f);
     EXPECT_EQ(menu.panel.getPosition(), sf::Vector2f(460.f, 230.f));
-    EXPECT_EQ(menu.panel.getSize(), sf::Vector2f(1000.f, 720.f));
+    EXPECT_EQ(menu.panel.getSize(), sf::Vector2f(1000.f, 804.f));
     EXPECT_EQ(menu.checker.getVertexCount(), 288u * 4u) << "every other square of 32 x 18";
     const sf::FloatRect title = menu.title.getGlobalBounds();
     EXPECT_NEAR(title.left + title.width / 2.f, 960.f, 1.f);
@@ -67,6 +73,57 @@ TEST_F(MenuTest, AMissingFontStopsTheLoadWithItsPath) {
     }
     fs::current_path(back);
     EXPECT_EQ(message, "Missing font res/fonts/RobotoMono-Regular.ttf");
+}
+
+// Left / Right move the target Play plays to, stopping at either end; the choice is saved with
+// the options and names the Play button. With --win-score the row takes no choice.
+TEST_F(MenuTest, TheTargetRowChoosesWhatPlayPlaysTo) {
+    MenuScene menu;
+    menu.load();
+    EXPECT_EQ(menu.targets.chosen, 2) << "a run without a saved choice plays to 5,000";
+    EXPECT_FALSE(menu.targets.step(1));
+    EXPECT_TRUE(menu.targets.step(-1));
+    EXPECT_TRUE(menu.targets.step(-1));
+    EXPECT_FALSE(menu.targets.step(-1));
+    EXPECT_EQ(PlaySettings::current().win_score, win_targets::at(0).score);
+    EXPECT_EQ(PlaySettings::current().next_config().win_score, win_targets::at(0).score);
+    EXPECT_EQ(SaveSystem::load_options().target, 0);
+    menu.load();
+    EXPECT_EQ(menu.buttons.buttons[0].label.getString().toAnsiString(), "Play: Relaxed");
+    EXPECT_EQ(menu.targets.hit(menu.targets.chips[1].getPosition() + sf::Vector2f(5.f, 5.f)), 1);
+
+    PlaySettings::current().win_score = 400;
+    PlaySettings::current().win_score_fixed = true;
+    menu.load();
+    EXPECT_EQ(menu.targets.chosen, -1);
+    EXPECT_FALSE(menu.targets.step(1));
+    EXPECT_FALSE(menu.targets.choose(1));
+    EXPECT_EQ(PlaySettings::current().win_score, 400);
+    EXPECT_EQ(menu.buttons.buttons[0].label.getString().toAnsiString(), "Play");
+    PlaySettings::current() = PlaySettings();
+    Options::current() = Options::defaults();
+}
+
+// A won target is marked on the menu's choice.
+TEST_F(MenuTest, AWonTargetIsMarked) {
+    SaveSystem::HighScore won;
+    won.score = win_targets::at(0).score + 40;
+    won.won = true;
+    won.target = win_targets::at(0).score;
+    SaveSystem::record_high_score(won, nullptr);
+    SaveSystem::HighScore lost;
+    lost.score = 100;
+    lost.target = win_targets::at(1).score;
+    SaveSystem::record_high_score(lost, nullptr);
+    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{true, false, false}));
+    MenuScene menu;
+    menu.load();
+    EXPECT_NE(
+        find(menu.targets.texts, win_targets::points_text(win_targets::at(0).score) + " . won"),
+        nullptr);
+    EXPECT_EQ(
+        find(menu.targets.texts, win_targets::points_text(win_targets::at(1).score) + " . won"),
+        nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tests/ui/test_rule_editor_fixture.h"
 
+#include "game/common/win_targets.h"
+#include "game/play/play_settings.h"
+
 using P = RuleEditorPanel;
 
 namespace {
@@ -193,4 +196,23 @@ TEST_F(RuleEditorTest, TheEditedTabTurnsYellowWhileTheTabStripHasTheFocus) {
     panel.build();
     EXPECT_EQ(outline(), std::make_pair(sf::Color(255, 235, 59), 4.f));
     EXPECT_TRUE(same(rect_at(panel, 509, 92, 443, 84)->getOutlineColor(), sf::Color(69, 90, 100)));
+}
+
+// The notes before service name the win score in force, target and all.
+TEST_F(RuleEditorTest, TheNotesNameTheWinScoreInForce) {
+    const auto notes = [this] {
+        std::string all;
+        for (const auto& t : panel.texts) all += t.getString().toAnsiString() + " ";
+        return all;
+    };
+    const int before = PlaySettings::current().win_score;
+    PlaySettings::current().win_score = win_targets::at(1).score;
+    panel.build();
+    EXPECT_NE(notes().find("Win at " + win_targets::points_text(win_targets::at(1).score) +
+                           " points (Standard)."),
+              std::string::npos);
+    PlaySettings::current().win_score = 400;
+    panel.build();
+    EXPECT_NE(notes().find("Win at 400 points."), std::string::npos);
+    PlaySettings::current().win_score = before;
 }

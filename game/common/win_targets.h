@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The three win scores a player may choose from, easiest first: one most rule sets can reach,
+// one worth chasing with better rules, and the service's own 5,000 for experts.
+struct WinTarget {
+    const char* name;  // on screen, and in lower case in the save files
+    int score;
+};
+
+namespace win_targets {
+
+constexpr std::size_t kCount = 3;
+constexpr std::size_t kDefault = 1;  // where a new save starts
+
+const std::array<WinTarget, kCount>& all();
+const WinTarget& at(std::size_t index);
+// The target whose score is `score`, or -1 for any other win score (one from --win-score).
+int index_of_score(int score);
+// The target named `id` in any case ("relaxed", "Relaxed"), or -1.
+int index_of_name(const std::string& id);
+std::string lower_name(std::size_t index);
+// "2,000 (Relaxed)", or "4,321" for a score that is no target.
+std::string label_of_score(int score);
+// The start of service's call: "Standard target: reach 3,000 points to win.", or "Reach 400
+// points to win." for a score that is no target.
+std::string reach_text(int score);
+// The editor's "Win at 3,000 points (Standard)." or "Win at 400 points."
+std::string win_at_text(int score);
+// "2,000": thousands grouped as on every screen.
+std::string points_text(int score);
+
+// How many of `peaks` reach each target's score: the services that would have been won there.
+std::array<int, kCount> wins_by_target(const std::vector<int>& peaks);
+// "Relaxed 31 of 40 . Standard 4 of 40 . Expert 0 of 40". Services played to `win_score` end
+// when they reach it, so a target above it is not told: "Expert untold".
+std::string wins_line(const std::array<int, kCount>& wins, int services, int win_score);
+
+}  // namespace win_targets

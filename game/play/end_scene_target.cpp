@@ -1,0 +1,61 @@
+// The results screen's targets: which one was played, what the run would have won, and the
+// choice "Play again" plays to.
+
+#include "game/common/fmt_time.h"
+#include "game/common/win_targets.h"
+#include "game/play/end_scene.h"
+
+namespace {
+
+const sf::Color kNote(255, 224, 130);
+constexpr float kRowRight = 1780.f;
+constexpr float kRowTop = 44.f;
+constexpr float kNoteY = 112.f;
+constexpr unsigned kNoteSize = 18;
+constexpr float kChipWidth = 150.f;
+
+}  // namespace
+
+std::string target_note(const RunResult& result) {
+    const int played = win_targets::index_of_score(result.win_score);
+    if (result.won) {
+        if (played < 0) return "";
+        const std::size_t next = static_cast<std::size_t>(played) + 1;
+        if (next >= win_targets::kCount)
+            return std::string("Won ") + win_targets::at(next - 1).name + ", the hardest target.";
+        return std::string("Won ") + win_targets::at(next - 1).name +
+               ". Next: " + win_targets::at(next).name + ", " +
+               win_targets::points_text(win_targets::at(next).score) + " points.";
+    }
+    for (std::size_t i = win_targets::kCount; i-- > 0;) {
+        const WinTarget& target = win_targets::at(i);
+        if (target.score >= result.win_score || result.reached_at[i] < 0.f) continue;
+        return std::string("This run would have won ") + target.name + " at " +
+               fmt_time(result.reached_at[i]) + ".";
+    }
+    return "";
+}
+
+void EndScene::add_target_row() {
+    const int played = win_targets::index_of_score(result.win_score);
+    targets.chip_width = kChipWidth;
+    targets.setup(font, 0.f, kRowTop, TargetChoice::won_targets());
+    // After a win the next target is offered; a recording watched again changes nothing.
+    if (result.won && !result.watched && played >= 0 && targets.chosen == played) targets.step(1);
+    targets.align_right(kRowRight);
+    relabel_play_again();
+    const std::string note = target_note(result);
+    if (note.empty()) return;
+    sf::Text t(note, font, kNoteSize);
+    const sf::FloatRect b = t.getLocalBounds();
+    add_text(note, kNoteSize, kNote, kRowRight - b.width - b.left, kNoteY, false);
+}
+
+void EndScene::relabel_play_again() {
+    sf::Text& label = buttons.buttons[0].label;
+    label.setString(targets.play_label("Play again"));
+    const sf::FloatRect b = label.getLocalBounds();
+    const sf::FloatRect face = buttons.buttons[0].shape.getGlobalBounds();
+    label.setPosition(face.left + (face.width - b.width) / 2.f - b.left,
+                      face.top + (face.height - b.height) / 2.f - b.top);
+}

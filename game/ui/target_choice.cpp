@@ -1,0 +1,156 @@
+#include "game/ui/target_choice.h"
+
+#include <algorithm>
+#include "engine/input.h"
+#include "engine/renderer.h"
+#include "game/play/play_settings.h"
+#include "game/save/options.h"
+#include "game/save/save_system.h"
+#include "game/service/sounds.h"
+
+namespace {
+
+const sf::Color kChip(84, 110, 122);
+const sf::Color kChosen(67, 160, 71);
+const sf::Color kFixedChip(69, 90, 100);
+const sf::Color kName(255, 255, 255);
+const sf::Color kPoints(207, 216, 220);
+const sf::Color kWon(255, 213, 79);
+const sf::Color kCaption(176, 190, 197);
+constexpr float kOutline = 2.f;
+constexpr unsigned kNameSize = 20;
+constexpr unsigned kPointsSize = 15;
+constexpr float kCaptionGap = 16.f;
+constexpr const char* kMoveSound = "ui_move";
+
+bool contains(const sf::FloatRect& r, sf::Vector2f p) {
+    return p.x >= r.left && p.x < r.left + r.width && p.y >= r.top && p.y < r.top + r.height;
+}
+
+sf::Text centred_text(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
+                      float cx, float y, bool bold) {
+    sf::Text t(s, font, size);
+    t.setFillColor(colour);
+    if (bold) t.setStyle(sf::Text::Bold);
+    const sf::FloatRect b = t.getLocalBounds();
+    t.setPosition(cx - b.width / 2.f - b.left, y);
+    return t;
+}
+
+}  // namespace
+
+void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
+                         const std::array<bool, win_targets::kCount>& won) {
+    font_ = &font;
+    centre_x_ = centre_x;
+    top_ = top;
+    won_ = won;
+    const PlaySettings& play = PlaySettings::current();
+    fixed = play.win_score_fixed;
+    chosen = win_targets::index_of_score(play.win_score);
+    build();
+}
+
+void TargetChoice::add_caption(const std::string& s, unsigned size, sf::Color colour, float right,
+                               float y, bool bold) {
+    sf::Text t(s, *font_, size);
+    t.setFillColor(colour);
+    if (bold) t.setStyle(sf::Text::Bold);
+    const sf::FloatRect b = t.getLocalBounds();
+    t.setPosition(right - b.width - b.left, y);
+    texts.push_back(t);
+}
+
+float TargetChoice::row_width() const {
+    const float n = static_cast<float>(win_targets::kCount);
+    return n * chip_width + (n - 1.f) * kGap;
+}
+
+void TargetChoice::align_right(float right) {
+    centre_x_ = right - row_width() / 2.f;
+    build();
+}
+
+void TargetChoice::build() {
+    chips.clear();
+    texts.clear();
+    const float left = centre_x_ - row_width() / 2.f;
+    for (std::size_t i = 0; i < win_targets::kCount; ++i) {
+        const WinTarget& target = win_targets::at(i);
+        const float x = left + static_cast<float>(i) * (chip_width + kGap);
+        const bool lit = static_cast<int>(i) == chosen;
+        sf::RectangleShape chip({chip_width, kChipHeight});
+        chip.setPosition(x, top_);
+        chip.setFillColor(lit ? kChosen : (fixed ? kFixedChip : kChip));
+        chip.setOutlineColor(won_[i] ? kWon : sf::Color::White);
+        chip.setOutlineThickness(lit || won_[i] ? kOutline : 0.f);
+        chips.push_back(chip);
+        const float cx = x + chip_width / 2.f;
+        texts.push_back(centred_text(target.name, *font_, kNameSize, kName, cx, top_ + 6.f, true));
+        const std::string points = win_targets::points_text(target.score);
+        texts.push_back(centred_text(won_[i] ? points + " . won" : points, *font_, kPointsSize,
+                                     won_[i] ? kWon : kPoints, cx, top_ + 34.f, false));
+    }
+    // Beside the row, so it adds no height to the screens it sits on.
+    const bool other = fixed && chosen < 0;
+    const std::string head =
+        other ? "Win " + win_targets::points_text(PlaySettings::current().win_score) : "Target";
+    add_caption(head, kNameSize, sf::Color::White, left - kCaptionGap, top_ + 6.f, true);
+    add_caption(fixed ? "--win-score" : "Left / Right", kPointsSize, kCaption, left - kCaptionGap,
+                top_ + 34.f, false);
+}
+
+bool TargetChoice::choose(int index) {
+    if (fixed || index < 0 || index >= static_cast<int>(win_targets::kCount) || index == chosen)
+        return false;
+    chosen = index;
+    Options::current().target = index;
+    SaveSystem::save_options(Options::current());
+    PlaySettings::current().use_target(index);
+    build();
+    return true;
+}
+
+bool TargetChoice::step(int step) {
+    const int last = static_cast<int>(win_targets::kCount) - 1;
+    const int from = chosen < 0 ? static_cast<int>(win_targets::kDefault) : chosen;
+    const int to = std::max(0, std::min(last, from + step));
+    return choose(to);
+}
+
+std::string TargetChoice::play_label(const std::string& verb) const {
+    if (chosen < 0) return verb;
+    return verb + ": " + win_targets::at(static_cast<std::size_t>(chosen)).name;
+}
+
+std::array<bool, win_targets::kCount> TargetChoice::won_targets() {
+    std::array<bool, win_targets::kCount> won{};
+    for (const SaveSystem::HighScore& h : SaveSystem::peek_high_scores()) {
+        const int index = win_targets::index_of_score(h.target);
+        if (h.won && index >= 0) won[static_cast<std::size_t>(index)] = true;
+    }
+    return won;
+}
+
+int TargetChoice::hit(sf::Vector2f p) const {
+    for (std::size_t i = 0; i < chips.size(); ++i)
+        if (contains(chips[i].getGlobalBounds(), p)) return static_cast<int>(i);
+    return -1;
+}
+
+bool TargetChoice::update() {
+    bool changed = false;
+    if (Input::was_pressed(Input::Left)) changed = step(-1) || changed;
+    if (Input::was_pressed(Input::Right)) changed = step(1) || changed;
+    if (Renderer::has_window() && Input::mouse_in_view() &&
+        Input::mouse_released(sf::Mouse::Left)) {
+        changed = choose(hit(Input::mouse_position())) || changed;
+    }
+    if (changed) Sounds::play(kMoveSound);
+    return changed;
+}
+
+void TargetChoice::render() const {
+    for (const sf::RectangleShape& chip : chips) Renderer::queue(&chip);
+    for (const sf::Text& text : texts) Renderer::queue(&text);
+}
