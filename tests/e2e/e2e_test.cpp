@@ -116,7 +116,8 @@ TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
             line.rfind("rules fired", 0) == 0)
             summary.push_back(line);
     }
-    ASSERT_EQ(summary.size(), 3u) << ::testing::PrintToString(lab.log);
+    // wins, wins by target, mean wait, rules fired
+    ASSERT_EQ(summary.size(), 4u) << ::testing::PrintToString(lab.log);
     for (const std::string& line : summary)
         EXPECT_NE(eval.stdout_text.find(line + "\n"), std::string::npos) << line;
     const auto stamp = [](const std::vector<std::string>& log, const std::string& what) {
