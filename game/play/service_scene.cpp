@@ -78,8 +78,10 @@ void ServiceScene::load() {
     build_views();
     paused_ = false;
     start_recording();
-    flash(kBannerPosition, "Service starts. " + win_targets::reach_text(config_.win_score),
-          kBannerColour, kStartBannerSeconds, kStartBannerSize);
+    const std::string reach = win_targets::reach_text(config_.win_score);
+    Log::info("Service starts. " + reach);
+    flash(kBannerPosition, "Service starts. " + reach, kBannerColour, kStartBannerSeconds,
+          kStartBannerSize);
     if (!arrival_notice_.empty()) {
         flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }
