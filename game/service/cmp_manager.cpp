@@ -96,9 +96,9 @@ void ManagerControlComponent::update(const float& dt) {
         work_elapsed += dt;
         if (work_elapsed >= work_duration) finish_work();
     }
-    // The highlight is read by an interaction and by the drawing; a headless service without the
-    // key never needs it, and the search over the board is a good share of a quiet frame.
-    const bool wanted = service.is_drawing() || service.input.has(ManagerInput::kInteract);
+    // The highlight is read by an interaction and by whoever watches; an unwatched service without
+    // the key never needs it, and the search over the board is a good share of a quiet frame.
+    const bool wanted = service.is_watched() || service.input.has(ManagerInput::kInteract);
     highlight = working || !wanted ? Highlight{} : find_highlight();
     if (working) return;
     if (service.input.has(ManagerInput::kInteract)) interact();

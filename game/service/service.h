@@ -88,6 +88,8 @@ public:
     // The C library's seed the next service of a session starts from.
     std::uint32_t next_c_seed() const { return next_c_seed_; }
     bool is_drawing() const { return look.font != nullptr; }
+    // Someone hears this service's events (a window, a test): what only they would see is kept up.
+    bool is_watched() const { return events_ != nullptr; }
     bool has_ended() const { return ended; }
     float thinking_total() const { return thinking_total_; }
 
