@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -33,8 +33,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 void show_progress(const CoachProgress& p, double seconds) {
-    std::cerr << "\rCoach: " << p.candidates << " candidates, " << p.services << " of "
-              << p.budget << " services, " << fixed1(seconds) << " s"
+    std::cerr << "\rCoach: " << p.candidates << " candidates, " << p.services << " of " << p.budget
+              << " services, " << fixed1(seconds) << " s"
               << (p.best.empty() ? "" : ", best so far: " + p.best) << "\x1b[K" << std::flush;
 }
 
@@ -45,8 +45,8 @@ void print_steps(const CoachReport& r) {
     }
     int n = 0;
     for (const CoachStep& s : r.steps) {
-        std::cout << "Edit " << ++n << ": " << s.text << "  (training: "
-                  << fixed1(s.training.mean_gain, true) << " points, wins "
+        std::cout << "Edit " << ++n << ": " << s.text
+                  << "  (training: " << fixed1(s.training.mean_gain, true) << " points, wins "
                   << s.training.wins_before << " -> " << s.training.wins_after << " of "
                   << s.training.services << ")\n";
     }
@@ -57,9 +57,8 @@ void print_holdout(const CoachReport& r, const CoachSettings& s) {
     const PairedDifference& d = r.holdout;
     const std::uint32_t last = s.holdout_first_seed + static_cast<std::uint32_t>(d.services) - 1;
     std::cout << "Held-out seeds " << s.holdout_first_seed << " to " << last << ": wins "
-              << d.wins_before << " -> " << d.wins_after << " of " << d.services
-              << ", mean score " << fixed1(d.mean_before) << " -> " << fixed1(d.mean_after)
-              << "\n";
+              << d.wins_before << " -> " << d.wins_after << " of " << d.services << ", mean score "
+              << fixed1(d.mean_before) << " -> " << fixed1(d.mean_after) << "\n";
     std::cout << "Paired difference: " << fixed1(d.mean_gain, true)
               << " points per service, 95% interval " << fixed1(d.low, true) << " to "
               << fixed1(d.high, true) << "\n";
@@ -103,9 +102,9 @@ int run_coach_mode(const CommandLine& cl) {
     print_holdout(report, settings);
     if (report.checked && !report.offered)
         std::cout << "Proposal: not better on the held-out seeds, nothing proposed\n";
-    std::cout << "Candidates tried " << report.candidates << ", services played "
-              << report.services << " + " << report.holdout_played << " held-out, "
-              << fixed1(seconds_since(start)) << " s\n";
+    std::cout << "Candidates tried " << report.candidates << ", services played " << report.services
+              << " + " << report.holdout_played << " held-out, " << fixed1(seconds_since(start))
+              << " s\n";
     if (!report.offered) return EXIT_SUCCESS;
     if (cl.coach_out.empty()) {
         std::cout << "Proposal: better on the held-out seeds (--coach-out FILE keeps it)\n";

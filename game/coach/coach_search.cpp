@@ -46,6 +46,7 @@ private:
     // Training outcomes of every rule set played, by seed from the first training seed.
     std::map<std::string, std::vector<ServiceOutcome>> played_;
     std::string best_;
+    bool spent_ = false;  // a race could not afford its next rung
 };
 
 int Search::cost(const std::vector<const RuleSets*>& sets, int n) {
@@ -98,42 +99,77 @@ int Search::race(const RuleSets& current, const std::vector<RuleSets>& candidate
                  const std::vector<std::string>& texts) {
     std::vector<std::size_t> alive(candidates.size());
     for (std::size_t i = 0; i < alive.size(); ++i) alive[i] = i;
-    report_.candidates += static_cast<int>(candidates.size());
     for (int n = s_.first_look;; n = std::min(n * kSeedGrowth, s_.confirm_seeds)) {
         std::vector<const RuleSets*> sets = {&current};
         for (std::size_t i : alive) sets.push_back(&candidates[i]);
-        if (cost(sets, n) > left() || !ensure(sets, n)) return -1;
+        if (cost(sets, n) > left()) {
+            spent_ = true;
+            return -1;
+        }
+        if (n == s_.first_look) report_.candidates += static_cast<int>(candidates.size());
+        if (!ensure(sets, n)) return -1;
         const auto gain = [&](std::size_t i) {
             return paired_difference(outcomes(current), outcomes(candidates[i]), n);
         };
-        std::stable_sort(alive.begin(), alive.end(),
-                         [&](std::size_t a, std::size_t b) { return gain(a).better_than(gain(b)); });
+        std::stable_sort(alive.begin(), alive.end(), [&](std::size_t a, std::size_t b) {
+            return gain(a).better_than(gain(b));
+        });
         const PairedDifference best = gain(alive.front());
         if (!best.better_than(PairedDifference{})) return -1;  // nothing even looks better
         tell(texts[alive.front()]);
-        if (n >= s_.confirm_seeds) return best.beyond_noise(kConfirmZ) ? static_cast<int>(alive.front()) : -1;
+        if (n >= s_.confirm_seeds)
+            return best.beyond_noise(kConfirmZ) ? static_cast<int>(alive.front()) : -1;
         alive.resize(std::max<std::size_t>(1, (alive.size() + kKeepShare - 1) / kKeepShare));
     }
 }
 
-// The edits the hints point at come first, in their order; the rest follow in an order drawn
-// from the round's number, so later rounds look at other parts of the rule language.
-std::vector<RuleEdit> round_order(const std::vector<RankedEdit>& ranked, int round_index) {
+// Interleaves the hinted edits by role, task and kind of edit, the most strongly hinted group
+// first, so one batch looks at many different fixes rather than one condition at many numbers.
+std::vector<RuleEdit> interleaved(const RuleSets& sets, const std::vector<RuleEdit>& edits) {
+    std::vector<std::string> group_keys;
+    std::vector<std::vector<RuleEdit>> groups;
+    for (const RuleEdit& e : edits) {
+        const RuleSet& set = sets[static_cast<std::size_t>(staff_role_index(e.role))];
+        const TaskType task =
+            e.kind == RuleEdit::Kind::Add ? e.rule.action : set.rules[e.index].action;
+        const std::string key = std::string(role_name(e.role)) + action_info(task).id +
+                                std::to_string(static_cast<int>(e.kind));
+        const auto at = std::find(group_keys.begin(), group_keys.end(), key);
+        if (at == group_keys.end()) {
+            group_keys.push_back(key);
+            groups.push_back({e});
+        } else {
+            groups[static_cast<std::size_t>(at - group_keys.begin())].push_back(e);
+        }
+    }
+    std::vector<RuleEdit> out;
+    for (std::size_t depth = 0; out.size() < edits.size(); ++depth) {
+        for (const auto& g : groups)
+            if (depth < g.size()) out.push_back(g[depth]);
+    }
+    return out;
+}
+
+// The edits the hints point at come first; the rest follow in an order drawn from the round's
+// number, so later rounds look at other parts of the rule language.
+std::vector<RuleEdit> round_order(const RuleSets& sets, const std::vector<RankedEdit>& ranked,
+                                  int round_index) {
     std::vector<RuleEdit> guided;
     std::vector<RuleEdit> rest;
     for (const RankedEdit& r : ranked) (r.priority > 0 ? guided : rest).push_back(r.edit);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(round_index) + 1u);
     for (std::size_t i = rest.size(); i > 1; --i) std::swap(rest[i - 1], rest[rng() % i]);
+    guided = interleaved(sets, guided);
     guided.insert(guided.end(), rest.begin(), rest.end());
     return guided;
 }
 
 bool Search::round(RuleSets& current, int round_index) {
-    if (cost({&current}, s_.first_look) > left() || !ensure({&current}, s_.first_look))
+    if (spent_ || cost({&current}, s_.first_look) > left() || !ensure({&current}, s_.first_look))
         return false;
     const EvaluationSummary known = summarise(outcomes(current), s_.win_score);
-    const std::vector<RuleEdit> order =
-        round_order(generate_edits(current, {known.idle_alerts, known.lost_points}), round_index);
+    const std::vector<RuleEdit> order = round_order(
+        current, generate_edits(current, {known.idle_alerts, known.lost_points}), round_index);
     const std::size_t batch = static_cast<std::size_t>(std::max(s_.batch, 1));
     for (int b = 0; b < s_.batches_per_round; ++b) {
         const std::size_t from = static_cast<std::size_t>(b) * batch;
@@ -150,11 +186,11 @@ bool Search::round(RuleSets& current, int round_index) {
         const int best = race(current, candidates, texts);
         if (failed()) return false;
         if (best < 0) {
-            if (left() <= 0) return false;
+            if (spent_) return false;
             continue;
         }
-        const PairedDifference d = paired_difference(outcomes(current), outcomes(candidates[best]),
-                                                     s_.confirm_seeds);
+        const PairedDifference d =
+            paired_difference(outcomes(current), outcomes(candidates[best]), s_.confirm_seeds);
         report_.steps.push_back({slice[best], texts[best], d});
         current = candidates[best];
         return true;
@@ -172,9 +208,8 @@ bool Search::any_win() const {
 
 std::string Search::play_holdout(const RuleSets& before, const RuleSets& after) {
     std::vector<std::vector<ServiceOutcome>> out;
-    const std::vector<CoachTrial> trials = {
-        {before, s_.holdout_first_seed, s_.holdout_services},
-        {after, s_.holdout_first_seed, s_.holdout_services}};
+    const std::vector<CoachTrial> trials = {{before, s_.holdout_first_seed, s_.holdout_services},
+                                            {after, s_.holdout_first_seed, s_.holdout_services}};
     const std::string problem = evaluator_.play(trials, s_.win_score, out);
     if (!problem.empty()) return problem;
     report_.holdout_played = 2 * s_.holdout_services;
@@ -208,8 +243,7 @@ int race_candidates(const RuleSets& current, const std::vector<RuleSets>& candid
                     const CoachSettings& settings, CoachEvaluator& evaluator, int& services) {
     CoachReport report;
     Search search(settings, evaluator, {}, report);
-    const int best =
-        search.race(current, candidates, std::vector<std::string>(candidates.size()));
+    const int best = search.race(current, candidates, std::vector<std::string>(candidates.size()));
     services = report.services;
     return best;
 }

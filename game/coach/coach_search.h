@@ -14,13 +14,13 @@
 // the current rules), take the best edit that beats them beyond noise, and go on from there until
 // the budget is spent. What it proposes is then checked on seeds it never saw.
 struct CoachSettings {
-    int budget = 700;  // services the search may play; the held-out check comes on top
+    int budget = 1200;  // services the search may play; the held-out check comes on top
     int win_score = 5000;
     std::uint32_t train_first_seed = 0;
-    int first_look = 4;      // seeds every candidate gets
-    int confirm_seeds = 32;  // seeds the last candidate standing must win on
-    int batch = 16;          // candidates raced against each other at once
-    int batches_per_round = 3;
+    int first_look = 4;           // seeds every candidate gets
+    int confirm_seeds = 32;       // seeds the last candidate standing must win on
+    int batch = 16;               // candidates raced against each other at once
+    int batches_per_round = 100;  // batches raced before the search gives up on the current rules
     std::uint32_t holdout_first_seed = 1000;
     int holdout_services = 80;
 };
@@ -43,11 +43,11 @@ struct CoachReport {
     RuleSets after;
     std::vector<CoachStep> steps;
     int candidates = 0;
-    int services = 0;          // played by the search
-    int holdout_played = 0;    // played by the held-out check
-    bool checked = false;      // the held-out check was made
-    PairedDifference holdout;  // before -> after on the held-out seeds
-    bool offered = false;      // better on the held-out seeds: worth showing
+    int services = 0;                // played by the search
+    int holdout_played = 0;          // played by the held-out check
+    bool checked = false;            // the held-out check was made
+    PairedDifference holdout;        // before -> after on the held-out seeds
+    bool offered = false;            // better on the held-out seeds: worth showing
     std::vector<std::string> notes;  // what the player should know about their rules or score
     std::string problem;             // why the search failed; nothing is offered then
 };

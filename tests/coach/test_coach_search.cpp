@@ -77,8 +77,7 @@ TEST(CoachRace, KeepsTheCandidateWithTheBestTrueScore) {
     } cases[] = {
         {"one clear winner", {0, 50, -100, 120, 400, 30, 0, -50, 80, 10, 60, 0}, 4},
         {"winner last", {100, 50, -100, 120, 40, 30, 0, -50, 80, 10, 60, 500}, 11},
-        {"all worse", {-200, -300, -150, -400, -250, -200, -300, -200, -500, -210, -220, -230},
-         -1},
+        {"all worse", {-200, -300, -150, -400, -250, -200, -300, -200, -500, -210, -220, -230}, -1},
     };
     for (const auto& c : cases) {
         std::map<std::string, double> truth = {{rule_sets_key(start), 1000.0}};

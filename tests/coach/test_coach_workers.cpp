@@ -37,7 +37,8 @@ TEST(CoachWorkers, TheSameProposalWithOneWorkerOrTwo) {
     const CoachReport& two = reports[1];
     EXPECT_EQ(rule_sets_key(one.after), rule_sets_key(two.after));
     ASSERT_EQ(one.steps.size(), two.steps.size());
-    for (std::size_t i = 0; i < one.steps.size(); ++i) EXPECT_EQ(one.steps[i].text, two.steps[i].text);
+    for (std::size_t i = 0; i < one.steps.size(); ++i)
+        EXPECT_EQ(one.steps[i].text, two.steps[i].text);
     EXPECT_EQ(one.services, two.services);
     EXPECT_EQ(one.candidates, two.candidates);
     EXPECT_EQ(one.holdout.mean_after, two.holdout.mean_after);

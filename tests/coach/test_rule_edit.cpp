@@ -30,7 +30,8 @@ void expect_sound(const RuleSets& start, const std::vector<RankedEdit>& edits) {
     for (const RankedEdit& r : edits) {
         RuleSets after = start;
         ASSERT_TRUE(apply_edit(after, r.edit)) << describe_edit(start, r.edit);
-        for (const RuleSet& set : after) EXPECT_TRUE(set.validate()) << describe_edit(start, r.edit);
+        for (const RuleSet& set : after)
+            EXPECT_TRUE(set.validate()) << describe_edit(start, r.edit);
         EXPECT_TRUE(results.insert(rule_sets_key(after)).second) << describe_edit(start, r.edit);
         EXPECT_NE(rule_sets_key(after), rule_sets_key(start));
     }
@@ -91,10 +92,9 @@ TEST(EditGenerator, HintsPutTheNeglectedTaskFirst) {
         ASSERT_FALSE(edits.empty()) << c.name;
         const RuleEdit& first = edits.front().edit;
         EXPECT_GT(edits.front().priority, 0.0) << c.name;
-        const TaskType task =
-            first.kind == Kind::Add
-                ? first.rule.action
-                : start[staff_role_index(first.role)].rules[first.index].action;
+        const TaskType task = first.kind == Kind::Add
+                                  ? first.rule.action
+                                  : start[staff_role_index(first.role)].rules[first.index].action;
         EXPECT_EQ(task, c.task) << c.name << ": " << describe_edit(start, first);
         expect_sound(start, edits);
     }
@@ -112,11 +112,14 @@ TEST(RuleEdit, RefusesEditsThatDoNotFitAndLeavesTheSetsAlone) {
         {"no such rule", start, {Kind::Remove, Role::Host, 5, {}, 0}},
         {"number on a plain rule", start, {Kind::Step, Role::Runner, 2, {}, 5}},
         {"number below its range", start, {Kind::Step, Role::Runner, 0, {}, -5}},
-        {"drinks by the Runner", start,
+        {"drinks by the Runner",
+         start,
          {Kind::Add, Role::Runner, 0, Rule::make("drink_order", T::DRINKS, true), 0}},
-        {"another role's help", start,
+        {"another role's help",
+         start,
          {Kind::Add, Role::Host, 0, Rule::make("runner_idle", T::BILL, true), 0}},
-        {"seventh rule", full_sets(),
+        {"seventh rule",
+         full_sets(),
          {Kind::Add, Role::Host, 0, Rule::make("door_wait", T::GREET, true), 0}},
     };
     for (const auto& c : cases) {
