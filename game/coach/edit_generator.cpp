@@ -61,7 +61,8 @@ double edit_priority(const RuleSets& sets, const RuleEdit& e, const std::array<d
     if (e.kind == Kind::Add) return w[static_cast<std::size_t>(e.rule.action)];
     const RuleSet& set = sets[static_cast<std::size_t>(staff_role_index(e.role))];
     const double weight = w[static_cast<std::size_t>(set.rules[e.index].action)];
-    if (e.kind == Kind::MoveUp) return weight;
+    const bool switches_on = e.kind == Kind::Toggle && !set.rules[e.index].enabled;
+    if (e.kind == Kind::MoveUp || switches_on) return weight;
     if (e.kind == Kind::Step && e.step < 0) return weight * kStepDownShare;
     return 0.0;
 }
