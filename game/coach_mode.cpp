@@ -48,7 +48,8 @@ void print_steps(const CoachReport& r) {
         std::cout << "Edit " << ++n << ": " << s.text
                   << "  (training: " << fixed1(s.training.mean_gain, true) << " points, wins "
                   << s.training.wins_before << " -> " << s.training.wins_after << " of "
-                  << s.training.services << ")\n";
+                  << s.training.services << ")\n"
+                  << "  what it changed: " << s.evidence << "\n";
     }
 }
 

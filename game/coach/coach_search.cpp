@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "game/coach/coach_evidence.h"
 #include "game/coach/edit_generator.h"
 #include "game/evaluation/evaluation.h"
 
@@ -189,9 +190,11 @@ bool Search::round(RuleSets& current, int round_index) {
             if (spent_) return false;
             continue;
         }
-        const PairedDifference d =
-            paired_difference(outcomes(current), outcomes(candidates[best]), s_.confirm_seeds);
-        report_.steps.push_back({slice[best], texts[best], d});
+        const std::vector<ServiceOutcome>& was = outcomes(current);
+        const std::vector<ServiceOutcome>& now = outcomes(candidates[best]);
+        const PairedDifference d = paired_difference(was, now, s_.confirm_seeds);
+        report_.steps.push_back(
+            {slice[best], texts[best], d, evidence_sentence(was, now, s_.win_score)});
         current = candidates[best];
         return true;
     }

@@ -29,6 +29,7 @@ struct CoachStep {
     RuleEdit edit;
     std::string text;  // in the editor's words
     PairedDifference training;
+    std::string evidence;  // what it changed on the training seeds, see evidence_sentence
 };
 
 struct CoachProgress {
