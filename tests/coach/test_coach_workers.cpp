@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "game/coach/coach_search.h"
+#include "game/coach/coach_session.h"
 #include "game/coach/worker_evaluator.h"
 
 namespace {
@@ -63,4 +69,38 @@ TEST(CoachWorkers, CancellingEndsThePlay) {
     const CoachReport report = run_coach(default_rule_sets(), tiny_settings(), evaluator);
     EXPECT_EQ(report.problem, kCoachCancelled);
     EXPECT_FALSE(report.offered);
+}
+
+namespace {
+
+// Processes whose parent is this one, from /proc.
+int child_processes() {
+    int count = 0;
+    const std::string me = std::to_string(getpid());
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, parent;
+        if (stat >> pid >> name >> state >> parent && parent == me) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(CoachSession, CancellingEndsEveryWorker) {
+    if (!std::filesystem::exists(game_exe())) GTEST_SKIP() << "no game executable";
+    CoachSettings settings = tiny_settings();
+    settings.budget = 400;
+    CoachSession session;
+    session.start(default_rule_sets(), settings, game_exe(), 2);
+    while (session.progress().services == 0 && !session.finished())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(session.running());
+    EXPECT_GT(session.seconds_left(), 0.0);
+    session.cancel();
+    EXPECT_FALSE(session.running());
+    EXPECT_TRUE(session.finished());
+    EXPECT_EQ(session.report().problem, kCoachCancelled);
+    EXPECT_FALSE(session.report().offered);
+    EXPECT_EQ(child_processes(), 0);
 }
