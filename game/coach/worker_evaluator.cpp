@@ -16,12 +16,13 @@ struct ActiveTrial {
     int done = 0;
 };
 
-EvaluationJob job_of(const CoachTrial& t, int win_score, long long abort_at_seed) {
+EvaluationJob job_of(const CoachTrial& t, int win_score, float step, long long abort_at_seed) {
     EvaluationJob job;
     job.rules = t.rules;
     job.first_seed = t.first_seed;
     job.services = t.services;
     job.win_score = win_score;
+    job.step = step;
     job.background = true;
     job.abort_at_seed = abort_at_seed;
     return job;
@@ -54,7 +55,8 @@ std::string WorkerEvaluator::play(const std::vector<CoachTrial>& trials, int win
             if (trials[next].services <= 0) continue;
             ActiveTrial a{std::make_unique<EvaluationRun>(), next, 0, 0};
             a.workers = workers_for(trials[next], jobs_ - busy, trials.size() - next);
-            if (!a.run->start(job_of(trials[next], win_score, abort_at_seed), a.workers, exe_))
+            if (!a.run->start(job_of(trials[next], win_score, step, abort_at_seed), a.workers,
+                              exe_))
                 return lost_text(*a.run);
             busy += a.workers;
             active.push_back(std::move(a));

@@ -18,6 +18,7 @@ public:
     std::function<bool()> should_stop;
     // Told after every finished service.
     std::function<void()> on_service;
+    float step = 1.f / 60.f;  // the services' fixed step
     // Test hook, see EvaluationJob.
     long long abort_at_seed = -1;
 
