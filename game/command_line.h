@@ -45,8 +45,8 @@ struct CommandLine {
     int evaluate = 0;             // 0: not asked for
     bool coach = false;           // --coach: search for better rules
     int coach_budget = 0;         // services the coach may play; 0: its default
-    std::filesystem::path coach_out;
     int jobs = 0;                 // worker processes of an evaluation; 0: one per processor core
+    std::filesystem::path coach_out;  // --coach-out: where a proposal is written
     std::filesystem::path evaluate_out;
     std::filesystem::path rules_file;
     std::filesystem::path replay;         // --replay: watch this recording in the window
@@ -58,7 +58,8 @@ struct CommandLine {
     // seconds of silence (0: its own limit), so the report of a silent worker can be seen.
     long long test_worker_stop = -1;
     double test_worker_silence = 0.0;
-    bool scripted = false;  // --evaluate, --coach or --verify-replay given, even with a refused value
+    // --evaluate, --coach or --verify-replay given, even with a refused value.
+    bool scripted = false;
     std::vector<std::string> errors;  // usage errors: the run stops with exit code 2
 };
 
