@@ -35,22 +35,28 @@ std::string wait_part(const EvaluationSummary& b, const EvaluationSummary& a) {
            signed_number(best_diff, "%+.0f") + " s";
 }
 
+// The cause whose points moved most, told by its count: a few complaints can weigh more than
+// many walkouts.
 std::string loss_part(const EvaluationSummary& b, const EvaluationSummary& a) {
     if (a.services == 0 || b.services == 0) return "";
     int best = -1;
-    double best_diff = 0.0;
+    double best_points = 0.0;
     for (int c = 0; c < kCountedCauses; ++c) {
-        const double diff = static_cast<double>(a.lost_points.causes[c].count) / a.services -
-                            static_cast<double>(b.lost_points.causes[c].count) / b.services;
-        if (std::fabs(diff) >= kLossWorthTelling && std::fabs(diff) > std::fabs(best_diff)) {
+        const double count = static_cast<double>(a.lost_points.causes[c].count) / a.services -
+                             static_cast<double>(b.lost_points.causes[c].count) / b.services;
+        const double points = a.lost_points.causes[c].points / a.services -
+                              b.lost_points.causes[c].points / b.services;
+        if (std::fabs(count) >= kLossWorthTelling && std::fabs(points) > std::fabs(best_points)) {
             best = c;
-            best_diff = diff;
+            best_points = points;
         }
     }
     if (best < 0) return "";
+    const double count = static_cast<double>(a.lost_points.causes[best].count) / a.services -
+                         static_cast<double>(b.lost_points.causes[best].count) / b.services;
     std::string label = loss_label(static_cast<LossCause>(best));
     label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
-    return label + " " + signed_number(best_diff, "%+.1f") + " per service";
+    return label + " " + signed_number(count, "%+.1f") + " per service";
 }
 
 }  // namespace

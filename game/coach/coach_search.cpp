@@ -269,7 +269,7 @@ CoachReport run_coach(const RuleSets& start, const CoachSettings& settings,
     }
     if (search.failed()) return report;
     if (!search.any_win()) {
-        report.notes.push_back("No service reached the win score of " +
+        report.notes.push_back("No training service reached the win score of " +
                                std::to_string(settings.win_score) +
                                ": the coach compared mean final scores");
     }

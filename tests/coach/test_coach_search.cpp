@@ -137,7 +137,8 @@ TEST(CoachSearch, SaysWhatItCouldNotDo) {
     ASSERT_EQ(report.notes.size(), 2u);
     EXPECT_EQ(report.notes[0], "Host has no rules: the coach can only add some");
     EXPECT_EQ(report.notes[1],
-              "No service reached the win score of 100000: the coach compared mean final scores");
+              "No training service reached the win score of 100000: the coach compared mean final "
+              "scores");
 }
 
 TEST(CoachSearch, AFailedPlayStopsTheSearchWithItsReason) {
