@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "game/cli_numbers.h"
+#include "game/coach/coach_search.h"
 #include "game/common/version.h"
 #include "game/rules/test_rule_sets.h"
 
@@ -162,6 +163,19 @@ void read_test_silence(const std::string& text, Reader& r) {
         r.cl.test_worker_silence = seconds;
 }
 
+// A budget too small to compare anything would run and find nothing: refused outright.
+void read_coach_budget(const std::string& text, Reader& r) {
+    long long n = 0;
+    const long long least = coach_minimum_budget(CoachSettings{});
+    const std::string problem = read_whole_number(text, least, kMaxServices, n);
+    if (!problem.empty()) {
+        r.error("--coach-budget: " + problem + "; the coach needs at least " +
+                std::to_string(least) + " services to compare rule sets");
+        return;
+    }
+    r.cl.coach_budget = static_cast<int>(n);
+}
+
 struct ValueSwitch {
     const char* name;
     std::size_t values;
@@ -189,6 +203,9 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { read_count("--jobs", v[0], kMaxJobs, r, r.cl.jobs); }},
     {"--evaluate-out", 1, true,
      [](const auto& v, Reader& r) { r.cl.evaluate_out = read_path(v[0], r.start_dir); }},
+    {"--coach-budget", 1, true, [](const auto& v, Reader& r) { read_coach_budget(v[0], r); }},
+    {"--coach-out", 1, true,
+     [](const auto& v, Reader& r) { r.cl.coach_out = read_path(v[0], r.start_dir); }},
     {"--rules-file", 1, true,
      [](const auto& v, Reader& r) { r.cl.rules_file = read_path(v[0], r.start_dir); }},
     {"--replay", 1, true,
@@ -206,11 +223,11 @@ const ValueSwitch kValueSwitches[] = {
 bool is_switch(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
 
 // Switches that choose what the run does; --evaluate and --verify-replay run without a window.
-constexpr const char* kScriptedModes[] = {"--evaluate", "--verify-replay"};
-constexpr const char* kModes[] = {"--evaluate", "--verify-replay", "--replay",
-                                  "--play",     "--editor",        "--options"};
+constexpr const char* kScriptedModes[] = {"--evaluate", "--coach", "--verify-replay"};
+constexpr const char* kModes[] = {"--evaluate", "--coach",  "--verify-replay", "--replay",
+                                  "--play",     "--editor", "--options"};
 // The windowed game's first scenes may be given together: the first in precedence wins.
-constexpr std::size_t kSceneModesFrom = 3;
+constexpr std::size_t kSceneModesFrom = 4;
 
 bool is_one_of(const std::string& arg, const char* const* begin, const char* const* end) {
     return std::find_if(begin, end, [&](const char* m) { return arg == m; }) != end;
@@ -219,6 +236,7 @@ bool is_one_of(const std::string& arg, const char* const* begin, const char* con
 bool read_flag(const std::string& a, CommandLine& cl) {
     if (a == "--play") return cl.play = true;
     if (a == "--debug") return cl.debug = true;
+    if (a == "--coach") return cl.coach = true;
     if (a == "--editor") return cl.editor = true;
     if (a == "--options") return cl.options = true;
     if (a == "--test-invalid-rule") return cl.test_invalid = true;
@@ -254,6 +272,8 @@ void settle(Reader& r) {
         else
             r.warn(text + ", ignored (--help lists the switches)");
     }
+    if (!r.cl.coach && (r.cl.coach_budget > 0 || !r.cl.coach_out.empty()))
+        r.error("--coach-budget and --coach-out work only with --coach");
     const auto& presets = test_rule_set_names();
     if (scripted && !r.cl.rules_preset.empty() &&
         std::find(presets.begin(), presets.end(), r.cl.rules_preset) == presets.end()) {
@@ -336,8 +356,16 @@ std::string help_text() {
            "Without a window (results on standard output, exit 0, 1 on failure, 2 on a usage "
            "error):\n"
            "  --evaluate N           play N services and print their results and a summary\n"
-           "  --jobs N               worker processes for --evaluate (default: one per core)\n"
+           "  --jobs N               worker processes for --evaluate and --coach (default: one per "
+           "core)\n"
            "  --evaluate-out FILE    also write the results of --evaluate to FILE as JSON\n"
+           "  --coach                search for better rules than those in force and print the "
+           "edits\n"
+           "  --coach-budget N       services the coach's search may play (default " +
+           std::to_string(CoachSettings{}.budget) +
+           ")\n"
+           "  --coach-out FILE       write the coach's proposal to FILE (rules-file layout) "
+           "when it is better on unseen seeds\n"
            "  --verify-replay FILE   play a recording again and say whether it matches\n"
            "\n"
            "For automated runs:\n"

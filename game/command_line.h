@@ -43,7 +43,10 @@ struct CommandLine {
     float fixed_step = 0.f;
     std::string fixed_step_text;  // as typed ("1/60"), so results can name the step exactly
     int evaluate = 0;             // 0: not asked for
+    bool coach = false;           // --coach: search for better rules
+    int coach_budget = 0;         // services the coach may play; 0: its default
     int jobs = 0;                 // worker processes of an evaluation; 0: one per processor core
+    std::filesystem::path coach_out;  // --coach-out: where a proposal is written
     std::filesystem::path evaluate_out;
     std::filesystem::path rules_file;
     std::filesystem::path replay;         // --replay: watch this recording in the window
@@ -55,7 +58,8 @@ struct CommandLine {
     // seconds of silence (0: its own limit), so the report of a silent worker can be seen.
     long long test_worker_stop = -1;
     double test_worker_silence = 0.0;
-    bool scripted = false;  // --evaluate or --verify-replay given, even with a refused value
+    // --evaluate, --coach or --verify-replay given, even with a refused value.
+    bool scripted = false;
     std::vector<std::string> errors;  // usage errors: the run stops with exit code 2
 };
 

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "game/coach_mode.h"
 #include "game/command_line.h"
 #include "game/common/view_size.h"
 #include "game/evaluation/evaluation.h"
@@ -211,6 +212,10 @@ std::vector<std::string> usage_errors(const CommandLine& cl) {
         const std::string problem = evaluation_out_problem(cl.evaluate_out);
         if (!problem.empty()) errors.push_back("--evaluate-out: " + problem);
     }
+    if (cl.coach && !cl.coach_out.empty()) {
+        const std::string problem = evaluation_out_problem(cl.coach_out);
+        if (!problem.empty()) errors.push_back("--coach-out: " + problem);
+    }
     return errors;
 }
 
@@ -260,6 +265,7 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     install_options();
     install_service_switches(cl);
     if (cl.evaluate > 0) return checked_output(run_evaluate(cl));
+    if (cl.coach) return checked_output(run_coach_mode(cl));
     if (!cl.verify_replay.empty())
         return checked_output(verify_replay(cl.verify_replay, std::cout));
     Sounds::load_all();

@@ -336,6 +336,16 @@ TEST(CommandLine, InScriptedRunsWhatWouldBeIgnoredIsAUsageError) {
          "Unknown rule set 'nosuch' (--rules takes default, good, bad, helpers, defhelp, long)"},
         {{"--verify-replay", "a", "--rules", "Good"},
          "Unknown rule set 'Good' (--rules takes default, good, bad, helpers, defhelp, long)"},
+        {{"--coach", "--evaluate", "2"},
+         "--coach and --evaluate ask for two modes at once; give one (--help lists them)"},
+        {{"--coach", "--coach-budget", "1"},
+         "--coach-budget: '1' is out of range (a whole number from 68 to 1000000); the coach "
+         "needs at least 68 services to compare rule sets"},
+        {{"--coach", "--coach-out"}, "--coach-out: missing value"},
+        {{"--evaluate", "1", "--coach-out", "x.json"},
+         "--coach-budget and --coach-out work only with --coach"},
+        {{"--coach", "--rules", "nosuch"},
+         "Unknown rule set 'nosuch' (--rules takes default, good, bad, helpers, defhelp, long)"},
     };
     for (const auto& c : cases) {
         const auto p = parse(c.args);
@@ -372,6 +382,9 @@ TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
                               "--evaluate",
                               "--jobs",
                               "--evaluate-out",
+                              "--coach",
+                              "--coach-budget",
+                              "--coach-out",
                               "--verify-replay",
                               "--quit-after",
                               "--shot",
@@ -412,6 +425,18 @@ TEST(CommandLine, RelativePathsMeanTheFolderTheGameWasStartedFrom) {
     EXPECT_EQ(p.cl.save_dir, start / "mysaves");
     EXPECT_EQ(p.cl.evaluate_out, start / "out" / "eval.json");
     EXPECT_EQ(p.cl.rules_file, start / "r.json");
+}
+
+TEST(CommandLine, TheCoachReadsItsBudgetAndWhereItsProposalGoes) {
+    const auto p = parse({"--coach", "--rules", "good", "--coach-budget", "300", "--coach-out",
+                          "better.json", "--jobs", "2"},
+                         "/home/player");
+    EXPECT_TRUE(p.cl.errors.empty());
+    EXPECT_TRUE(is_scripted(p.cl));
+    EXPECT_TRUE(p.cl.coach);
+    EXPECT_EQ(p.cl.coach_budget, 300);
+    EXPECT_EQ(p.cl.coach_out, std::filesystem::path("/home/player/better.json"));
+    EXPECT_EQ(parse({"--coach"}).cl.coach_budget, 0);
 }
 
 TEST(CommandLine, PathsKeepTheirTextWithoutAStartFolderOrAValue) {

@@ -1,0 +1,52 @@
+#include "game/coach/coach_session.h"
+
+#include <algorithm>
+
+#include "game/coach/worker_evaluator.h"
+
+void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
+                         const std::filesystem::path& exe, int jobs) {
+    cancel();
+    stop_ = false;
+    finished_ = false;
+    running_ = true;
+    report_ = {};
+    progress_ = {0, 0, settings.budget, ""};
+    holdout_services_ = 2 * settings.holdout_services;
+    started_ = std::chrono::steady_clock::now();
+    thread_ = std::thread(&CoachSession::run, this, rules, settings, exe, jobs);
+}
+
+void CoachSession::cancel() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+}
+
+void CoachSession::run(RuleSets rules, CoachSettings settings, std::filesystem::path exe,
+                       int jobs) {
+    WorkerEvaluator evaluator(exe, jobs);
+    evaluator.should_stop = [this] { return stop_.load(); };
+    CoachReport report = run_coach(rules, settings, evaluator, [this](const CoachProgress& p) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        progress_ = p;
+    });
+    // The report is read only once finished_ is set, so it needs no lock of its own.
+    report_ = std::move(report);
+    finished_ = true;
+    running_ = false;
+}
+
+CoachProgress CoachSession::progress() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return progress_;
+}
+
+double CoachSession::seconds_left() const {
+    const CoachProgress p = progress();
+    if (p.services <= 0) return -1.0;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    const int to_play = p.budget - p.services + holdout_services_;
+    return elapsed / p.services * std::max(to_play, 0);
+}

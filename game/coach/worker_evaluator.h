@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "game/coach/coach_evaluator.h"
+
+// Plays the coach's trials on the evaluation workers, at the rule lab's lower priority: several
+// trials at once while there are more trials than workers, so no core waits on a short one.
+class WorkerEvaluator : public CoachEvaluator {
+public:
+    WorkerEvaluator(std::filesystem::path exe, int jobs) : exe_(std::move(exe)), jobs_(jobs) {}
+
+    std::string play(const std::vector<CoachTrial>& trials, int win_score,
+                     std::vector<std::vector<ServiceOutcome>>& out) override;
+
+    // Asked between polls: true ends every worker and the play fails as "cancelled".
+    std::function<bool()> should_stop;
+    // Told after every finished service.
+    std::function<void()> on_service;
+    float step = 1.f / 60.f;  // the services' fixed step
+    // Test hook, see EvaluationJob.
+    long long abort_at_seed = -1;
+
+private:
+    std::filesystem::path exe_;
+    int jobs_;
+};
+
+constexpr const char* kCoachCancelled = "cancelled";

@@ -1,0 +1,122 @@
+#include "game/coach_mode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "game/coach/coach_search.h"
+#include "game/coach/worker_evaluator.h"
+#include "game/command_line.h"
+#include "game/play/play_settings.h"
+#include "game/rules/rule_book.h"
+#include "game/save/save_system.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+
+std::string fixed1(double v, bool sign = false) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, sign ? "%+.1f" : "%.1f", v);
+    return buf;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void show_progress(const CoachProgress& p, double seconds) {
+    std::cerr << "\rCoach: " << p.candidates << " candidates, " << p.services << " of " << p.budget
+              << " services, " << fixed1(seconds) << " s"
+              << (p.best.empty() ? "" : ", best so far: " + p.best) << "\x1b[K" << std::flush;
+}
+
+void print_steps(const CoachReport& r) {
+    if (r.steps.empty()) {
+        std::cout << "No edit beat the current rules beyond noise on the training seeds\n";
+        return;
+    }
+    int n = 0;
+    for (const CoachStep& s : r.steps) {
+        std::cout << "Edit " << ++n << ": " << s.text
+                  << "  (training: " << fixed1(s.training.mean_gain, true) << " points, wins "
+                  << s.training.wins_before << " -> " << s.training.wins_after << " of "
+                  << s.training.services << ")\n"
+                  << "  what it changed: " << s.evidence << "\n";
+    }
+}
+
+void print_holdout(const CoachReport& r, const CoachSettings& s) {
+    if (!r.checked) return;
+    const PairedDifference& d = r.holdout;
+    const std::uint32_t last = s.holdout_first_seed + static_cast<std::uint32_t>(d.services) - 1;
+    std::cout << "Held-out seeds " << s.holdout_first_seed << " to " << last << ": wins "
+              << d.wins_before << " -> " << d.wins_after << " of " << d.services << ", mean score "
+              << fixed1(d.mean_before) << " -> " << fixed1(d.mean_after) << "\n";
+    std::cout << "Paired difference: " << fixed1(d.mean_gain, true)
+              << " points per service, 95% interval " << fixed1(d.low, true) << " to "
+              << fixed1(d.high, true) << "\n";
+}
+
+// Written whole or not at all: an existing file stays as it was when anything fails.
+bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
+    if (SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules))) return true;
+    std::error_code ec;
+    std::filesystem::remove(file.u8string() + ".tmp", ec);
+    return false;
+}
+
+CoachSettings settings_of(const CommandLine& cl) {
+    CoachSettings s;
+    if (cl.coach_budget > 0) s.budget = cl.coach_budget;
+    s.win_score = PlaySettings::current().win_score;
+    return s;
+}
+
+}  // namespace
+
+int run_coach_mode(const CommandLine& cl) {
+    const CoachSettings settings = settings_of(cl);
+    const int jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    WorkerEvaluator evaluator(platform::executable_path(), std::max(jobs, 1));
+    evaluator.abort_at_seed = cl.test_worker_abort;
+    if (cl.fixed_step > 0.f) evaluator.step = cl.fixed_step;
+    const auto start = std::chrono::steady_clock::now();
+    Log::info("Coach: " + std::to_string(settings.budget) + " services at win score " +
+              std::to_string(settings.win_score) + " on " + std::to_string(jobs) + " processes");
+    const CoachReport report =
+        run_coach(RuleBook::current(), settings, evaluator,
+                  [&](const CoachProgress& p) { show_progress(p, seconds_since(start)); });
+    std::cerr << '\n';
+    for (const std::string& note : report.notes) Log::warn("Coach: " + note);
+    if (!report.problem.empty()) {
+        Log::error("Coach: the search stopped, nothing proposed: " + report.problem);
+        return kExitFailure;
+    }
+    print_steps(report);
+    print_holdout(report, settings);
+    if (report.checked && !report.offered)
+        std::cout << "Proposal: not better on the held-out seeds, nothing proposed\n";
+    std::cout << "Candidates tried " << report.candidates << ", services played " << report.services
+              << " + " << report.holdout_played << " held-out, " << fixed1(seconds_since(start))
+              << " s\n";
+    if (!report.offered) return EXIT_SUCCESS;
+    if (cl.coach_out.empty()) {
+        std::cout << "Proposal: better on the held-out seeds (--coach-out FILE keeps it)\n";
+        return EXIT_SUCCESS;
+    }
+    if (!write_proposal(cl.coach_out, report.after)) {
+        Log::error("Coach: could not write the proposal to " + cl.coach_out.u8string());
+        return kExitFailure;
+    }
+    std::cout << "Proposal: better on the held-out seeds, written to " << cl.coach_out.u8string()
+              << "\n";
+    return EXIT_SUCCESS;
+}
