@@ -79,11 +79,12 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
               win_drawn ? marks.win_score : -1, font, left);
     add_chart(history.reputation, marks.end_reputation, kMaxReputation, "Reputation",
               kReputationLine, marks, -1, font, right);
+    // On the title's line, where no curve runs.
     if (!win_drawn) {
         sf::Text t("win " + std::to_string(marks.win_score) + " is above", font, kLabelSize);
         t.setFillColor(kWin);
         t.setPosition(left.left + left.width - t.getLocalBounds().width - kLabelInset,
-                      left.top + kTitleHeight);
+                      left.top + kLabelInset);
         texts_.push_back(t);
     }
     add_legend(font, area, win_drawn);
@@ -131,11 +132,13 @@ void RunCharts::add_chart(const std::vector<float>& values, float end_value, flo
     if (win_line >= 0) {
         const float y = y_of(static_cast<float>(win_line));
         segment(frames_, {plot.left, y}, {plot.left + plot.width, y}, kWin);
+        // At the left, where the curve starts low: above the line, or below it when the top
+        // value's label stands there.
         const std::string text = "win " + std::to_string(win_line);
         const sf::FloatRect b = sf::Text(text, font, kLabelSize).getLocalBounds();
-        add_label(text, font, kWin,
-                  {plot.left + plot.width - b.width - b.left - kLabelInset,
-                   y - b.height - b.top - kLabelInset});
+        float label_y = y - b.height - b.top - kLabelInset;
+        if (label_y < plot.top + kLabelSize + kLabelInset) label_y = y + kLabelInset - b.top;
+        add_label(text, font, kWin, {plot.left + kLabelInset, label_y});
     }
     for (float t : marks.walkouts)
         segment(frames_, {x_of(t), bottom}, {x_of(t), bottom + kTickHeight}, kWalkout);

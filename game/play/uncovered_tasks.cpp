@@ -34,8 +34,8 @@ std::string span_text(float seconds) {
 
 std::string uncovered_text(const UncoveredTask& task) {
     return std::string(role_name(task.role)) + ": " + action_info(task.action).label +
-           " left uncovered " + std::to_string(task.count) + (task.count == 1 ? " time" : " times") +
-           ", " + span_text(task.seconds) + " in all";
+           " left uncovered " + std::to_string(task.count) +
+           (task.count == 1 ? " time" : " times") + ", " + span_text(task.seconds) + " in all";
 }
 
 // The first condition of the main job that pairs with the action alone takes every task of that

@@ -27,10 +27,9 @@ bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const
 bool waits_uncovered(const Task& task, const Service& service) {
     if (task.worker || service.time - task.posted_at < IdleAlerts::kTaskWait) return false;
     if (!service.board.is_valid(task)) return false;
-    return std::none_of(service.staff.begin(), service.staff.end(),
-                        [&](const StaffBrainComponent* brain) {
-                            return some_rule_covers(*brain, task, service);
-                        });
+    return std::none_of(
+        service.staff.begin(), service.staff.end(),
+        [&](const StaffBrainComponent* brain) { return some_rule_covers(*brain, task, service); });
 }
 
 namespace {

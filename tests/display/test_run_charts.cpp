@@ -41,13 +41,14 @@ TEST(ChartTimeAxis, LabelsEveryMinuteThatFitsAndNamesTheMinutes) {
         int step;
     };
     const Case cases[] = {
-        {360.f, 270.f, 1},   // six minutes, 45 px a minute
-        {900.f, 270.f, 2},   // fifteen minutes, 18 px a minute
+        {360.f, 270.f, 1},    // six minutes, 45 px a minute
+        {900.f, 270.f, 2},    // fifteen minutes, 18 px a minute
         {3600.f, 270.f, 10},  // an hour
-        {30.f, 270.f, 1},    // under a minute still labels whole minutes
-        {1e7f, 270.f, 60},   // far past any service: the widest step
+        {30.f, 270.f, 1},     // under a minute still labels whole minutes
+        {1e7f, 270.f, 60},    // far past any service: the widest step
     };
-    for (const Case& c : cases) EXPECT_EQ(minute_step(c.seconds, c.width, 34.f), c.step) << c.seconds;
+    for (const Case& c : cases)
+        EXPECT_EQ(minute_step(c.seconds, c.width, 34.f), c.step) << c.seconds;
     EXPECT_EQ(minute_label(0), "0");
     EXPECT_EQ(minute_label(3), "3m");
 }

@@ -120,28 +120,28 @@ TEST_P(FigureTest, TheShortfallIsInTheWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, FigureTest,
-    ::testing::Values(
-        FigureCase{"big_group", rule("big_group", TaskType::GREET, 4.f),
-                   "no group of 4 or more waiting for Greet (largest 3)"},
-        FigureCase{"door_queue", rule("door_queue", TaskType::GREET, 2.f),
-                   "1 group waiting at the door, needs 2"},
-        FigureCase{"low_patience", rule("low_patience", TaskType::GREET, 30.f),
-                   "no group waiting for Greet below 30 patience (lowest 100)"},
-        FigureCase{"complainer", rule("complainer", TaskType::GREET),
-                   "no Complainer waiting for Greet"},
-        FigureCase{"impatient", rule("impatient", TaskType::GREET),
-                   "no Impatient solo waiting for Greet"},
-        FigureCase{"table_needed", rule("table_needed", TaskType::RESET),
-                   "no dirty table to reset"},
-        FigureCase{"no_task", rule("any_task", TaskType::BILL), "no table waiting for its bill"}),
+    ::testing::Values(FigureCase{"big_group", rule("big_group", TaskType::GREET, 4.f),
+                                 "no group of 4 or more waiting for Greet (largest 3)"},
+                      FigureCase{"door_queue", rule("door_queue", TaskType::GREET, 2.f),
+                                 "1 group waiting at the door, needs 2"},
+                      FigureCase{"low_patience", rule("low_patience", TaskType::GREET, 30.f),
+                                 "no group waiting for Greet below 30 patience (lowest 100)"},
+                      FigureCase{"complainer", rule("complainer", TaskType::GREET),
+                                 "no Complainer waiting for Greet"},
+                      FigureCase{"impatient", rule("impatient", TaskType::GREET),
+                                 "no Impatient solo waiting for Greet"},
+                      FigureCase{"table_needed", rule("table_needed", TaskType::RESET),
+                                 "no dirty table to reset"},
+                      FigureCase{"no_task", rule("any_task", TaskType::BILL),
+                                 "no table waiting for its bill"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Greeted groups still stand at the door, but a greeting rule has nothing to take: the line must
 // not say the door is empty.
 TEST_F(AccountTest, GreetedGroupsAtTheDoorAreNotCalledNoGroup) {
-    StaffBrainComponent* host = hire(Role::Host, {rule("door_wait", TaskType::GREET),
-                                                  rule("door_wait", TaskType::GREET, 10.f),
-                                                  rule("door_queue", TaskType::SEAT, 3.f)});
+    StaffBrainComponent* host = hire(
+        Role::Host, {rule("door_wait", TaskType::GREET), rule("door_wait", TaskType::GREET, 10.f),
+                     rule("door_queue", TaskType::SEAT, 3.f)});
     arrive()->greet();
     arrive()->greet();
     EXPECT_FALSE(host->select_task());
@@ -153,8 +153,7 @@ TEST_F(AccountTest, GreetedGroupsAtTheDoorAreNotCalledNoGroup) {
 
 // Counts read as the floor shows them: one of a thing, several of them.
 TEST_F(AccountTest, FloorCountsAgreeInNumber) {
-    StaffBrainComponent* runner =
-        hire(Role::Runner, {rule("tables_dirty", TaskType::RESET, 2.f)});
+    StaffBrainComponent* runner = hire(Role::Runner, {rule("tables_dirty", TaskType::RESET, 2.f)});
     service.restaurant.tables.front().dirty = true;
     service.board.post(TaskType::RESET, nullptr, &service.restaurant.tables.front());
     EXPECT_FALSE(runner->select_task());

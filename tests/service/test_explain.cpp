@@ -225,7 +225,8 @@ TEST(IdleAlertText, SaysWhoWaitsForWhatAndWhere) {
     EXPECT_EQ(IdleAlerts::panel_sentence(Role::Runner, TaskType::RESET, 17.9f, "table 7"),
               "Idle: Reset table at table 7 has waited 17 s and no rule of yours lets a Runner "
               "take it");
-    EXPECT_EQ(IdleAlerts::trace_entry(TaskType::GREET, "door"), "idle: no rule takes Greet at door");
+    EXPECT_EQ(IdleAlerts::trace_entry(TaskType::GREET, "door"),
+              "idle: no rule takes Greet at door");
 }
 
 TEST(LostPointsList, RanksTheThreeCostliestAndSaysNoneWhenNothingWasLost) {
