@@ -1,6 +1,7 @@
 // The results screen's list of the tasks the rules left uncovered, each with the rule that would
 // take it: the change the run asks for, under what it cost.
 
+#include "engine/log.h"
 #include "game/play/end_scene.h"
 #include "game/play/uncovered_tasks.h"
 
@@ -46,8 +47,9 @@ float EndScene::add_uncovered_list(float top) {
     for (std::size_t i = 0; i < tasks.size() && i < kShown; ++i) {
         if (y + kEntryHeight > kBottom) break;
         add_text(uncovered_text(tasks[i]), kRowSize, kTask, kLeft, y, false);
-        add_text("  add: " + covering_rule(tasks[i].action).label(), kRuleSize, kRule, kLeft,
-                 y + kRuleDrop, false);
+        const std::string rule = covering_rule(tasks[i].action).label();
+        add_text("  add: " + rule, kRuleSize, kRule, kLeft, y + kRuleDrop, false);
+        Log::info("End scene: " + uncovered_text(tasks[i]) + "; add: " + rule);
         y += kEntryStep;
     }
     return y;
