@@ -73,17 +73,52 @@ std::string counters_text(int served, int walkouts, int waiting, int complaints)
     return text;
 }
 
-std::string trace_text(const std::map<Role, std::string>& last_rule) {
-    std::string text = "RULE TRACE >  ";
-    bool first = true;
-    for (Role role : kTraceRoles) {
-        if (!first) text += "   .   ";
-        first = false;
-        const auto found = last_rule.find(role);
-        text += std::string(role_name(role)) + ": " +
-                (found != last_rule.end() ? found->second : std::string("-"));
+namespace {
+
+constexpr const char* kTraceHead = "RULE TRACE >  ";
+constexpr const char* kWideSeparator = "   .   ";
+constexpr const char* kNarrowSeparator = " . ";
+// A cut entry keeps at least this much of itself, the "~" included.
+constexpr std::size_t kLeastEntry = 12;
+
+std::string joined_trace(const std::vector<std::string>& entries, const char* separator) {
+    std::string text = kTraceHead;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) text += separator;
+        text += std::string(role_name(kTraceRoles[i])) + ": " + entries[i];
     }
     return text;
+}
+
+// Shortens the longest staff entry by one character at a time (the Manager's is last and kept).
+void cut_longest(std::vector<std::string>& entries, std::size_t excess) {
+    std::vector<std::size_t> keep(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) keep[i] = entries[i].size();
+    for (; excess > 0; --excess) {
+        std::size_t longest = 0;
+        for (std::size_t i = 1; i + 1 < entries.size(); ++i)
+            if (keep[i] > keep[longest]) longest = i;
+        if (keep[longest] <= kLeastEntry) break;
+        keep[longest] -= 1;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (keep[i] < entries[i].size()) entries[i] = entries[i].substr(0, keep[i] - 1) + "~";
+}
+
+}  // namespace
+
+std::string trace_text(const std::map<Role, std::string>& last_rule, std::size_t limit) {
+    std::vector<std::string> entries;
+    for (Role role : kTraceRoles) {
+        const auto found = last_rule.find(role);
+        entries.push_back(found != last_rule.end() ? found->second : std::string("-"));
+    }
+    const std::string wide = joined_trace(entries, kWideSeparator);
+    if (limit == 0 || wide.size() <= limit) return wide;
+    const std::string narrow = joined_trace(entries, kNarrowSeparator);
+    if (narrow.size() <= limit) return narrow;
+    cut_longest(entries, narrow.size() - limit);
+    return joined_trace(entries, kNarrowSeparator);
 }
 
 sf::Color score_colour(int score) { return score < 0 ? kNegativeScoreColour : kScoreColour; }

@@ -17,8 +17,10 @@ std::string clock_text(int rush, float rush_time, float played);
 // Counts down the warm-up; empty once it is over.
 std::string warm_up_text(float played);
 std::string counters_text(int served, int walkouts, int waiting, int complaints);
-// The last rule each role fired, Host to Manager.
-std::string trace_text(const std::map<Role, std::string>& last_rule);
+// The last rule each role fired, Host to Manager. Given a limit, the line keeps within that many
+// characters: the separators close up first, then the longest staff entries lose their ends
+// ("~"); the Manager's entry, the player's own, stays whole.
+std::string trace_text(const std::map<Role, std::string>& last_rule, std::size_t limit = 0);
 
 sf::Color score_colour(int score);
 // Share of the winning score reached, 0 to 1.

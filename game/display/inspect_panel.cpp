@@ -23,7 +23,10 @@ constexpr float kBottomLimit = 1014.f;  // above the bottom bar
 constexpr float kRingRadius = 30.f;
 constexpr float kRingThickness = 4.f;
 constexpr float kTaskRingRadius = 38.f;
+constexpr float kTableRingMargin = 12.f;
 constexpr int kHeaderLines = 2;
+// The alert's sentence is broken to about the width of the account lines below it.
+constexpr std::size_t kAlertWidth = 58;
 constexpr int kLinesPerRule = 2;
 const sf::Color kPanelColour(20, 24, 28, 235);
 const sf::Color kPanelEdge(120, 144, 156);
@@ -31,6 +34,8 @@ const sf::Color kTextColour(236, 239, 241);
 const sf::Color kChosenColour(67, 160, 71, 150);
 const sf::Color kAlertColour(255, 82, 82);
 const sf::Color kTaskAlertColour(255, 171, 64);
+const sf::Color kAlertTextColour(255, 204, 128);
+const sf::Color kAlertBand(183, 28, 28, 110);
 
 std::string task_line(const StaffBrainComponent& brain) {
     if (!brain.task) return "no task";
@@ -45,14 +50,54 @@ std::string look_line(const RuleAccount& account) {
            (account.chosen >= 0 ? "" : ", nothing taken");
 }
 
-// The place of a task on the floor: its group, else its table.
-bool task_position(const Task& task, sf::Vector2f& out) {
+// Lines of at most `width` characters, broken at spaces.
+std::vector<std::string> broken(const std::string& text, std::size_t width) {
+    std::vector<std::string> out;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+const Task* board_task(const Service& service, int id) {
+    for (const TaskPtr& t : service.board.tasks)
+        if (t->id == id) return t.get();
+    return nullptr;
+}
+
+// The alert the worker stands in, in as many lines as it takes; none when it stands in none.
+std::vector<std::string> alert_lines(const StaffBrainComponent& brain, const Service& service) {
+    const IdleAlerts::Alert* alert = service.alerts.alert_for(brain);
+    if (!alert) return {};
+    const Task* task = board_task(service, alert->task_id);
+    const std::string where = task ? task->where() : std::string("its place");
+    return broken(IdleAlerts::panel_sentence(alert->role, alert->action,
+                                             service.time - alert->posted_at, where),
+                  kAlertWidth);
+}
+
+// Where a task's ring goes and how large it is: around its group, else around its table.
+bool task_ring(const Task& task, sf::Vector2f& at, float& radius) {
     if (task.group) {
-        out = task.group->position();
+        at = task.group->position();
+        radius = kTaskRingRadius;
         return true;
     }
     if (const Table* t = task_table(task)) {
-        out = LevelSystem::get_tile_centre(t->spot);
+        const sf::FloatRect b = t->bounds();
+        at = t->centre();
+        radius = std::max(b.width, b.height) / 2.f + kTableRingMargin;
         return true;
     }
     return false;
@@ -65,7 +110,11 @@ InspectPanel::InspectPanel(const sf::Font& font) : font_(font), text_("", font, 
     back_.setOutlineColor(kPanelEdge);
     back_.setOutlineThickness(1.f);
     text_.setFillColor(kTextColour);
+    alert_text_.setFont(font);
+    alert_text_.setCharacterSize(kTextSize);
+    alert_text_.setFillColor(kAlertTextColour);
     chosen_mark_.setFillColor(kChosenColour);
+    alert_mark_.setFillColor(kAlertBand);
 }
 
 void InspectPanel::update(const Service& service) {
@@ -87,8 +136,9 @@ const StaffBrainComponent* InspectPanel::target(const Service& service) const {
     return service.staff[static_cast<std::size_t>(i)];
 }
 
-std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain) {
-    std::vector<std::string> out;
+std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
+                                             const Service& service) {
+    std::vector<std::string> out = alert_lines(brain, service);
     out.push_back(std::string(role_name(brain.role())) + " . " + brain.state_name() + " . " +
                   task_line(brain));
     out.push_back(look_line(brain.account));
@@ -104,46 +154,52 @@ std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain) {
 
 void InspectPanel::queue(const Service& service) {
     queue_alert_rings(service);
-    if (const StaffBrainComponent* brain = target(service)) queue_panel(*brain);
+    if (const StaffBrainComponent* brain = target(service)) queue_panel(*brain, service);
 }
 
+sf::CircleShape& InspectPanel::next_ring(std::size_t& used, float radius, sf::Color colour) {
+    if (used == rings_.size()) rings_.emplace_back();
+    sf::CircleShape& ring = rings_[used++];
+    ring.setRadius(radius);
+    ring.setOrigin(radius, radius);
+    ring.setFillColor(sf::Color::Transparent);
+    ring.setOutlineColor(colour);
+    ring.setOutlineThickness(kRingThickness);
+    return ring;
+}
+
+// Rings are queued by address: every ring is made before the first is queued, so growing the
+// list cannot move one already queued.
 void InspectPanel::queue_alert_rings(const Service& service) {
-    const auto& alerts = service.alerts.active();
-    rings_.resize(alerts.size() * 2);
     std::size_t used = 0;
-    for (const IdleAlerts::Alert& a : alerts) {
-        sf::CircleShape& worker_ring = rings_[used++];
-        worker_ring.setRadius(kRingRadius);
-        worker_ring.setOrigin(kRingRadius, kRingRadius);
-        worker_ring.setFillColor(sf::Color::Transparent);
-        worker_ring.setOutlineColor(kAlertColour);
-        worker_ring.setOutlineThickness(kRingThickness);
-        worker_ring.setPosition(a.worker->body()->get_position());
-        Renderer::queue(&worker_ring);
-        for (const TaskPtr& t : service.board.tasks) {
-            sf::Vector2f at;
-            if (t->id != a.task_id || !task_position(*t, at)) continue;
-            sf::CircleShape& task_ring = rings_[used++];
-            task_ring.setRadius(kTaskRingRadius);
-            task_ring.setOrigin(kTaskRingRadius, kTaskRingRadius);
-            task_ring.setFillColor(sf::Color::Transparent);
-            task_ring.setOutlineColor(kTaskAlertColour);
-            task_ring.setOutlineThickness(kRingThickness);
-            task_ring.setPosition(at);
-            Renderer::queue(&task_ring);
-        }
+    for (const IdleAlerts::Alert& a : service.alerts.active())
+        next_ring(used, kRingRadius, kAlertColour).setPosition(a.worker->body()->get_position());
+    for (const TaskPtr& t : service.board.tasks) {
+        sf::Vector2f at;
+        float radius = 0.f;
+        if (!waits_uncovered(*t, service) || !task_ring(*t, at, radius)) continue;
+        next_ring(used, radius, kTaskAlertColour).setPosition(at);
     }
+    for (std::size_t i = 0; i < used; ++i) Renderer::queue(&rings_[i]);
 }
 
-// Right of the worker unless that runs off the view; always between the two bars.
-void InspectPanel::queue_panel(const StaffBrainComponent& brain) {
-    const std::vector<std::string> text = lines(brain);
-    std::string joined;
-    for (const std::string& l : text) joined += (joined.empty() ? "" : "\n") + l;
-    text_.setString(joined);
+// Right of the worker unless that runs off the view; always between the two bars. The alert's
+// lines stand in their own colour over a band; the plain text keeps empty lines in their place.
+void InspectPanel::queue_panel(const StaffBrainComponent& brain, const Service& service) {
+    const std::vector<std::string> text = lines(brain, service);
+    const std::size_t alert_count = alert_lines(brain, service).size();
+    std::string plain;
+    std::string alert;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool in_alert = i < alert_count;
+        plain += (i ? "\n" : "") + (in_alert ? std::string() : text[i]);
+        if (in_alert) alert += (i ? "\n" : "") + text[i];
+    }
+    text_.setString(plain);
+    alert_text_.setString(alert);
     const sf::FloatRect bounds = text_.getLocalBounds();
-    const sf::Vector2f size(bounds.width + 2.f * kPadding,
-                            bounds.top + bounds.height + 2.f * kPadding);
+    const float width = std::max(bounds.width, alert_text_.getLocalBounds().width);
+    const sf::Vector2f size(width + 2.f * kPadding, bounds.top + bounds.height + 2.f * kPadding);
     const sf::Vector2f at = brain.body()->get_position();
     float x = at.x + kGap;
     if (x + size.x > kViewWidth) x = at.x - kGap - size.x;
@@ -152,13 +208,21 @@ void InspectPanel::queue_panel(const StaffBrainComponent& brain) {
     back_.setSize(size);
     back_.setPosition(x, y);
     text_.setPosition(x + kPadding, y + kPadding);
+    alert_text_.setPosition(x + kPadding, y + kPadding);
     Renderer::queue(&back_);
+    const float spacing = font_.getLineSpacing(kTextSize);
+    if (alert_count > 0) {
+        alert_mark_.setSize({size.x - 2.f, spacing * static_cast<float>(alert_count) + 4.f});
+        alert_mark_.setPosition(x + 1.f, y + kPadding - 1.f);
+        Renderer::queue(&alert_mark_);
+    }
     if (brain.account.chosen >= 0) {
-        const float spacing = font_.getLineSpacing(kTextSize);
-        const int first = kHeaderLines + kLinesPerRule * brain.account.chosen;
+        const int first =
+            static_cast<int>(alert_count) + kHeaderLines + kLinesPerRule * brain.account.chosen;
         chosen_mark_.setSize({size.x - 2.f, spacing * kLinesPerRule});
         chosen_mark_.setPosition(x + 1.f, y + kPadding + spacing * static_cast<float>(first) + 2.f);
         Renderer::queue(&chosen_mark_);
     }
     Renderer::queue(&text_);
+    if (alert_count > 0) Renderer::queue(&alert_text_);
 }

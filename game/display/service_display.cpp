@@ -159,9 +159,16 @@ void ServiceDisplay::age_flashes(float dt) {
                    flashes_.end());
 }
 
+// The characters the trace line holds between its left edge and the same margin on the right.
+std::size_t ServiceDisplay::trace_limit() const {
+    const float glyph = font_.getGlyph('M', trace_text_.getCharacterSize(), false).advance;
+    const float room = kViewWidth - 2.f * trace_text_.getPosition().x;
+    return glyph > 0.f ? static_cast<std::size_t>(room / glyph) : 0;
+}
+
 void ServiceDisplay::refresh() {
     refresh_top_bar();
-    trace_text_.setString(hud::trace_text(service_.last_rule));
+    trace_text_.setString(hud::trace_text(service_.last_rule, trace_limit()));
     // The options can remap keys mid-run; an unchanged string costs no new geometry.
     controls_text_.setString(hud::controls_text());
     if (service_.look.debug) {

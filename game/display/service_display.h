@@ -45,6 +45,7 @@ public:
     const sf::RectangleShape& reputation_bar_fill() const { return reputation_bar_fill_; }
     const sf::Text& lock_text() const { return lock_text_; }
     const sf::Text& controls_text() const { return controls_text_; }
+    const sf::Text& trace_text() const { return trace_text_; }
     const sf::Text& debug_text() const { return debug_text_; }
     const sf::RectangleShape& debug_panel() const { return debug_panel_; }
 
@@ -52,6 +53,7 @@ private:
     void build_bars();
     void refresh_top_bar();
     std::string debug_lines() const;
+    std::size_t trace_limit() const;
 
     const Service& service_;
     const sf::Font& font_;

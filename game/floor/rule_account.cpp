@@ -156,74 +156,93 @@ Survey survey(const Rule& rule, const Condition& condition, FalseKind kind, cons
 
 std::string whole(float v) { return std::to_string(static_cast<long>(std::floor(v))); }
 
-std::string wait_text(const Rule& rule, float longest) {
-    const std::string& id = rule.condition;
-    std::string subject = "no task waiting ";
-    if (id == "door_wait") subject = "no group at the door ";
-    if (id == "no_order") subject = "no order waiting ";
-    if (id == "drinks_at_bar") subject = "no drinks at the bar ";
-    if (id == "dish_at_pass") subject = "no dish at the pass ";
-    if (id == "food_checked") subject = "no food served ";
-    return subject + num(rule.value) + " s yet (longest " + whole(longest) + " s)";
+std::string plural_of(float n, const char* one, const char* many) {
+    return whole(n) + " " + (static_cast<long>(std::floor(n)) == 1 ? one : many);
 }
 
+// Each text says what its condition tests: the same words as the condition, of the tasks the rule
+// pairs with. `longest` is the wait so far of the one nearest to passing.
+std::string wait_text(const Rule& rule, float longest) {
+    const std::string& id = rule.condition;
+    const std::string seconds = num(rule.value) + " s";
+    std::string text = std::string("no ") + action_info(rule.action).label + " waiting " + seconds;
+    if (id == "door_wait") text = "no ungreeted group at the door " + seconds;
+    if (id == "no_order") text = "no seated table without an order for " + seconds;
+    if (id == "drinks_at_bar") text = "no drinks waiting at the bar " + seconds;
+    if (id == "dish_at_pass") text = "no dish waiting at the pass " + seconds;
+    if (id == "food_checked") text = "no table served " + seconds + " ago and not checked";
+    return text + " yet (longest " + whole(longest) + " s)";
+}
+
+// Nothing of the rule's kind on the board: what the board would need to hold.
 const char* no_task_text(TaskType type) {
     switch (type) {
         case TaskType::GREET:
-            return "no group at the door";
+            return "no ungreeted group at the door";
         case TaskType::SEAT:
-            return "no greeted group";
+            return "no greeted group waiting to be seated";
         case TaskType::ORDER:
-            return "no table waiting to order";
+            return "no seated table waiting to order";
         case TaskType::CHECK:
-            return "no table to check on";
+            return "no table due a check-back";
         case TaskType::BILL:
             return "no table waiting for its bill";
         case TaskType::DRINKS:
-            return "no drink order";
+            return "no drink order to make";
         case TaskType::SERVE_FOOD:
-            return "no dish at the pass";
+            return "no dish waiting at the pass";
         case TaskType::SERVE_DRINKS:
-            return "no drinks at the bar";
+            return "no drinks waiting at the bar";
         case TaskType::RESET:
-            return "no dirty table";
+            return "no dirty table to reset";
     }
     return "nothing to do";
 }
 
+// " waiting for Greet": the groups the rule looks at are those of its own kind of task.
+std::string waiting_for(const Rule& rule) {
+    return std::string(" waiting for ") + action_info(rule.action).label;
+}
+
 std::string false_text(const RuleLine& line, const Rule& rule) {
     const float n = line.number;
+    const std::string label = action_info(rule.action).label;
     switch (line.why) {
         case FalseReason::NoTask:
             return no_task_text(rule.action);
         case FalseReason::WaitShort:
             return wait_text(rule, n);
         case FalseReason::NoTableFits:
-            return "no table fits a group of " + whole(n);
+            return "no free table fits a group of " + whole(n);
         case FalseReason::NotComplainer:
-            return "no Complainer among them";
+            return "no Complainer" + waiting_for(rule);
         case FalseReason::PatienceHigh:
-            return "no group below " + num(rule.value) + " patience (lowest " + whole(n) + ")";
+            return "no group" + waiting_for(rule) + " below " + num(rule.value) +
+                   " patience (lowest " + whole(n) + ")";
         case FalseReason::TooFar:
-            return "none within " + num(rule.value) + " tiles (nearest " + whole(n) + ")";
+            return "no " + label + " within " + num(rule.value) + " tiles of me (nearest " +
+                   whole(n) + ")";
         case FalseReason::QueueShort:
-            return whole(n) + " groups at the door, needs " + num(rule.value);
+            return plural_of(n, "group", "groups") + " waiting at the door, needs " +
+                   num(rule.value);
         case FalseReason::GroupSmall:
-            return "no group of " + num(rule.value) + " or more (largest " + whole(n) + ")";
+            return "no group of " + num(rule.value) + " or more" + waiting_for(rule) +
+                   " (largest " + whole(n) + ")";
         case FalseReason::NotImpatient:
-            return "no Impatient solo among them";
+            return "no Impatient solo" + waiting_for(rule);
         case FalseReason::NotEating:
-            return "no group eating yet";
+            return "no group eating while its drinks wait";
         case FalseReason::BacklogShort:
-            return whole(n) + " drink orders waiting, needs " + num(rule.value);
+            return plural_of(n, "drink order", "drink orders") + " waiting, needs " +
+                   num(rule.value);
         case FalseReason::FewDirty:
-            return whole(n) + " tables dirty, needs " + num(rule.value);
+            return plural_of(n, "table", "tables") + " dirty, needs " + num(rule.value);
         case FalseReason::TablesFit:
-            return "every waiting group has a table";
+            return "every group at the door has a free table that fits";
         case FalseReason::NotIdle:
-            return "not idle: a rule has work";
+            return "not idle: another rule of mine has a task";
         case FalseReason::NoRoute:
-            return "no way to the task";
+            return "the task was taken before I could claim it";
         case FalseReason::NotForRole:
             return "only the Bartender may do it";
         case FalseReason::UnknownCondition:

@@ -153,7 +153,7 @@ void EndScene::load() {
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
                   previous_best, saved, scores);
     const float below_fired = add_fired_columns(y + kFiredDrop);
-    add_loss_list(below_fired);
+    add_uncovered_list(add_loss_list(below_fired, uncovered_room()));
     add_run_charts(below_fired);
     compose_report();
     Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
@@ -191,11 +191,17 @@ float EndScene::add_paragraph(const std::string& text, sf::Color colour, float y
     return y;
 }
 
+// The walkouts split as the list of lost points splits them: a group that complained is counted
+// once, as a complaint, wherever it left from.
 std::string EndScene::statistics_text() const {
     const PointsTracker& p = result.points;
+    const auto count = [this](LossCause cause) {
+        return result.lost_points.causes[static_cast<std::size_t>(cause)].count;
+    };
     return plural(result.spawned, "group") + " arrived . " + std::to_string(p.served) +
-           " served . " + plural(p.walkouts, "walkout") + " (" + std::to_string(p.door_walkouts) +
-           " at the door, " + std::to_string(p.table_walkouts) + " seated, " +
+           " served . " + plural(p.walkouts, "walkout") + " (" +
+           std::to_string(count(LossCause::DoorWalkouts)) + " at the door, " +
+           std::to_string(count(LossCause::TableWalkouts)) + " seated, " +
            plural(p.complaints, "complaint") + ") . " + std::to_string(p.no_drinks) +
            " served without drinks . Manager did " + plural(result.tasks_done, "task") +
            " by hand and calmed " + plural(result.calms, "group");
@@ -322,6 +328,12 @@ void EndScene::watch_this_run() {
     }
 }
 
+void EndScene::open_editor() {
+    auto editor = std::make_shared<RuleEditorScene>();
+    if (edit_role_) editor->open_on(*edit_role_);
+    GameSystem::change_scene(editor);
+}
+
 void EndScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     if (targets.update()) relabel_play_again();
@@ -330,7 +342,7 @@ void EndScene::update(const float& dt) {
             GameSystem::change_scene(std::make_shared<ServiceScene>());
             break;
         case 1:
-            GameSystem::change_scene(std::make_shared<RuleEditorScene>());
+            open_editor();
             break;
         case 2:
             GameSystem::change_scene(std::make_shared<MenuScene>());

@@ -32,6 +32,10 @@ std::string advice_text(bool won, bool lost_before, bool default_rules);
 // nearest lower target the run would have won and when. Empty when there is nothing to tell.
 std::string target_note(const RunResult& result);
 
+// The causes the results screen lists, the costliest first: at most three, each worth at least a
+// point once rounded (a "-0" tells the player nothing).
+std::vector<LossCause> shown_losses(const LostPoints& lost);
+
 // The heading of the high-score box and the colour it takes.
 struct ScoreHeader {
     enum Tone : int { Plain = 0, Gold, Warning };
@@ -92,9 +96,17 @@ private:
                        const std::vector<SaveSystem::HighScore>& scores);
     // Returns the bottom of the longest column.
     float add_fired_columns(float top);
-    // What lost the points, below the rules fired (end_scene_losses.cpp).
-    float add_loss_list(float top);
+    // What lost the points, below the rules fired, leaving `reserve` above the panel's foot
+    // (end_scene_losses.cpp).
+    float add_loss_list(float top, float reserve);
     // The score and reputation charts beside the losses (end_scene_losses.cpp).
     void add_run_charts(float top);
+    // The tasks left with no rule to take them, under the losses (end_scene_uncovered.cpp).
+    float add_uncovered_list(float top);
+    // The height the list needs for its heading and first entry; 0 without one.
+    float uncovered_room() const;
+    void open_editor();
+    // The role "Edit rules" opens on: the one whose uncovered task cost the most time.
+    std::optional<Role> edit_role_;
     void compose_report();
 };

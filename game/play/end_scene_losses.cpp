@@ -17,6 +17,7 @@ constexpr float kPointsX = 560.f;
 constexpr unsigned kHeadingSize = 22;
 constexpr unsigned kRowSize = 17;
 constexpr int kShown = 3;
+constexpr float kFoot = 1030.f;
 const sf::Color kHeading(236, 239, 241);
 const sf::Color kRow(207, 216, 220);
 const sf::Color kLoss(255, 138, 128);
@@ -24,11 +25,24 @@ const sf::Color kNone(176, 190, 197);
 
 }  // namespace
 
-float EndScene::add_loss_list(float top) {
+std::vector<LossCause> shown_losses(const LostPoints& lost) {
+    std::vector<LossCause> out;
+    for (LossCause cause : lost.biggest(kLossCauses)) {
+        if (std::lround(lost.causes[static_cast<std::size_t>(cause)].points) <= 0) continue;
+        if (static_cast<int>(out.size()) < kShown) out.push_back(cause);
+    }
+    return out;
+}
+
+float EndScene::add_loss_list(float top, float reserve) {
     const float y = top + kGapAbove;
     add_text("What lost the points", kHeadingSize, kHeading, kLeft, y, true);
     const LostPoints& lost = result.lost_points;
-    const std::vector<LossCause> biggest = lost.biggest(kShown);
+    std::vector<LossCause> biggest = shown_losses(lost);
+    // The costliest always shows; the others only when they leave room for what comes below.
+    while (biggest.size() > 1 &&
+           y + kFirstRow + kRowStep * static_cast<float>(biggest.size()) > kFoot - reserve)
+        biggest.pop_back();
     if (biggest.empty()) {
         add_text("nothing: every group paid, on time, with its drinks", kRowSize, kNone, kLeft,
                  y + kFirstRow, false);
@@ -50,7 +64,7 @@ float EndScene::add_loss_list(float top) {
 // leaves the charts out.
 void EndScene::add_run_charts(float top) {
     constexpr float kGapAbove = 18.f;
-    constexpr float kChartsLeft = 680.f;
+    constexpr float kChartsLeft = 760.f;
     constexpr float kRight = 1270.f;
     constexpr float kBottom = 1030.f;
     constexpr float kLeast = 110.f;
@@ -61,5 +75,8 @@ void EndScene::add_run_charts(float top) {
     marks.rush_seconds = EndlessDirector::kRushSeconds;
     marks.win_score = result.win_score;
     marks.walkouts = result.walkout_times;
+    marks.end_time = result.time;
+    marks.end_score = static_cast<float>(result.points.score);
+    marks.end_reputation = static_cast<float>(result.points.reputation);
     charts.build(result.history, marks, font, area);
 }

@@ -48,6 +48,10 @@ struct RunResult {
     std::map<Role, int> reset_drops;
     bool default_rules = false;
     LostPoints lost_points;
+    // Per action: how often it waited with its worker idle and no rule to take it, and for how
+    // long in all.
+    std::array<int, 9> uncovered_counts{};
+    std::array<float, 9> uncovered_seconds{};
     RunHistory history;
     std::vector<float> walkout_times;
     // The recording of this run in the save folder's "replays" folder (empty when it could not

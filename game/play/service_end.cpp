@@ -25,6 +25,8 @@ RunResult run_result_of(const Service& service) {
     result.time = outcome.time;
     result.summary = outcome.summary;
     result.lost_points = outcome.lost_points;
+    result.uncovered_counts = service.alerts.counts();
+    result.uncovered_seconds = service.alerts.uncovered_seconds();
     result.rush = service.director->rush;
     result.spawned = service.director->spawned;
     result.points = service.points;

@@ -11,8 +11,6 @@
 #include "game/rules/conditions.h"
 #include "game/service/service.h"
 
-namespace {}  // namespace
-
 bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const Service& service) {
     for (const Rule& rule : worker.rules.rules) {
         if (!rule.enabled || rule.action != task.type) continue;
@@ -26,10 +24,36 @@ bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const
     return false;
 }
 
-std::string IdleAlerts::sentence(Role role, TaskType action, float waited, int task_id) {
+bool waits_uncovered(const Task& task, const Service& service) {
+    if (task.worker || service.time - task.posted_at < IdleAlerts::kTaskWait) return false;
+    if (!service.board.is_valid(task)) return false;
+    return std::none_of(
+        service.staff.begin(), service.staff.end(),
+        [&](const StaffBrainComponent* brain) { return some_rule_covers(*brain, task, service); });
+}
+
+namespace {
+
+std::string whole_seconds(float seconds) {
+    return std::to_string(static_cast<int>(std::floor(seconds))) + " s";
+}
+
+}  // namespace
+
+std::string IdleAlerts::sentence(Role role, TaskType action, float waited,
+                                 const std::string& where) {
     return std::string(role_name(role)) + " idle while " + action_info(action).label + " waits " +
-           std::to_string(static_cast<int>(std::floor(waited))) + " s at T" +
-           std::to_string(task_id) + ": no rule covers it";
+           whole_seconds(waited) + " at " + where + ": no rule covers it";
+}
+
+std::string IdleAlerts::panel_sentence(Role role, TaskType action, float waited,
+                                       const std::string& where) {
+    return std::string("Idle: ") + action_info(action).label + " at " + where + " has waited " +
+           whole_seconds(waited) + " and no rule of yours lets a " + role_name(role) + " take it";
+}
+
+std::string IdleAlerts::trace_entry(TaskType action, const std::string& where) {
+    return std::string("idle: no rule takes ") + action_info(action).label + " at " + where;
 }
 
 void IdleAlerts::track_idle(const Service& service) {
@@ -45,12 +69,23 @@ void IdleAlerts::track_idle(const Service& service) {
     }
 }
 
+// Only the part of [from, to] not counted yet: the intervals of one action all end now, so what was
+// counted is always a stretch up to `counted_until_`.
+void IdleAlerts::count_time(TaskType action, float from, float to) {
+    const auto i = static_cast<std::size_t>(action);
+    const float start = std::max(from, counted_until_[i]);
+    if (to > start) seconds_[i] += to - start;
+    counted_until_[i] = std::max(counted_until_[i], to);
+}
+
 bool IdleAlerts::seen(int task_id, Role role) const {
     return std::find(said_.begin(), said_.end(), std::make_pair(task_id, role)) != said_.end();
 }
 
 void IdleAlerts::update(Service& service) {
     track_idle(service);
+    const float step = std::max(0.f, service.time - last_update_);
+    last_update_ = service.time;
     active_.clear();
     for (const TaskPtr& t : service.board.tasks) {
         const float waited = service.time - t->posted_at;
@@ -61,13 +96,17 @@ void IdleAlerts::update(Service& service) {
             const float since = idle_since_[static_cast<std::size_t>(staff_role_index(owner))];
             if (since < 0.f || service.time - since < kWorkerIdle) continue;
             if (some_rule_covers(*brain, *t, service)) continue;
-            active_.push_back({t->id, t->type, owner, brain, std::max(since, t->posted_at)});
-            if (seen(t->id, owner)) continue;
+            const float start = std::max(since, t->posted_at);
+            active_.push_back({t->id, t->type, owner, brain, start, t->posted_at});
+            const bool said = seen(t->id, owner);
+            count_time(t->type, said ? service.time - step : start, service.time);
+            if (said) continue;
             said_.emplace_back(t->id, owner);
             counts_[static_cast<std::size_t>(t->type)] += 1;
-            const std::string text = sentence(owner, t->type, waited, t->id);
+            const std::string where = t->where();
+            const std::string text = sentence(owner, t->type, waited, where);
             Log::info(clock_stamp(service.time) + text);
-            service.last_rule[owner] = text.substr(std::string(role_name(owner)).size() + 1);
+            service.last_rule[owner] = trace_entry(t->type, where);
             service.last_trace = text;
         }
     }
@@ -78,6 +117,15 @@ void IdleAlerts::clear() {
     active_.clear();
     said_.clear();
     counts_.fill(0);
+    seconds_.fill(0.f);
+    counted_until_.fill(0.f);
+    last_update_ = 0.f;
+}
+
+const IdleAlerts::Alert* IdleAlerts::alert_for(const StaffBrainComponent& worker) const {
+    const auto it = std::find_if(active_.begin(), active_.end(),
+                                 [&worker](const Alert& a) { return a.worker == &worker; });
+    return it == active_.end() ? nullptr : &*it;
 }
 
 bool IdleAlerts::marks(const Task& task) const {

@@ -19,6 +19,8 @@ void RuleEditorScene::load() {
     if (!font_.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
     panel_.load(font_, RuleEditorPanel::BeforeService);
+    if (first_role_ && staff_role_index(*first_role_) >= 0)
+        panel_.set_role(staff_role_index(*first_role_));
     Log::info("Rule editor opened (pre-run)");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
 #include "game/ui/rule_editor_panel.h"
@@ -13,12 +15,16 @@ public:
     void update(const float& dt) override;
     void render() override;
 
+    // Opens on this role's list instead of the first; called before the scene is loaded.
+    void open_on(Role role) { first_role_ = role; }
+
     RuleEditorPanel& panel() { return panel_; }
     const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
     void leave(int outcome);
 
+    std::optional<Role> first_role_;
     sf::Font font_;
     RuleEditorPanel panel_;
     // The whole editor: it changes only when the player does something.

@@ -54,6 +54,30 @@ TEST(HudTrace, EveryRoleInOrderWithADashForNone) {
               "Bartender: -   .   Manager: by hand: Greet (T3)");
 }
 
+// An idle alert in the Runner's part makes the line longer than the bar: it closes up, then cuts
+// the longest staff entries, and the Manager's part is never cut.
+TEST(HudTrace, ALongLineFitsTheLimitAndKeepsTheManagersPartWhole) {
+    const std::map<Role, std::string> fired = {
+        {Role::Host, "P1 Greet (T112)"},
+        {Role::Waiter, "P3 Take order (T107)"},
+        {Role::Runner, "idle: no rule takes Reset table at table 12"},
+        {Role::Bartender, "P1 Make drinks (T109)"},
+        {Role::Manager, "by hand: Serve food (T98)"}};
+    const std::string wide = hud::trace_text(fired);
+    EXPECT_EQ(hud::trace_text(fired, wide.size()), wide) << "a line that fits is left alone";
+    const std::string narrow = hud::trace_text(fired, wide.size() - 4);
+    EXPECT_EQ(narrow.find("   .   "), std::string::npos);
+    EXPECT_NE(narrow.find("Runner: idle: no rule takes Reset table at table 12 . "),
+              std::string::npos);
+    for (std::size_t limit : {180u, 160u}) {
+        const std::string cut = hud::trace_text(fired, limit);
+        EXPECT_LE(cut.size(), limit);
+        EXPECT_NE(cut.find("Manager: by hand: Serve food (T98)"), std::string::npos) << limit;
+        EXPECT_NE(cut.find("Runner: idle: no rule"), std::string::npos) << limit;
+        EXPECT_NE(cut.find("~"), std::string::npos) << limit;
+    }
+}
+
 TEST(HudDebug, LinesOf75OrMoreAreCutTo73AndATilde) {
     const std::string s73(73, 'a');
     EXPECT_EQ(hud::cut_debug_line(s73), s73);

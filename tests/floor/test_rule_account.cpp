@@ -48,7 +48,7 @@ TEST_F(AccountTest, TheChosenRuleIsMarkedAndTheRulesBelowWereNotAsked) {
     ASSERT_TRUE(host->select_task());
     EXPECT_EQ(host->account.chosen, 1);
     EXPECT_EQ(host->account.count, 3);
-    EXPECT_EQ(text(*host, 0), "no greeted group");
+    EXPECT_EQ(text(*host, 0), "no greeted group waiting to be seated");
     EXPECT_EQ(text(*host, 1), "chose T1");
     EXPECT_EQ(text(*host, 2), "not asked: a rule above chose");
 }
@@ -70,7 +70,7 @@ TEST_F(AccountTest, AConditionNotYetMetNamesTheLongestWaitSoFar) {
     GuestGroupComponent* group = arrive();
     wait(group, 6.f);
     EXPECT_FALSE(host->select_task());
-    EXPECT_EQ(text(*host, 0), "no group at the door 10 s yet (longest 6 s)");
+    EXPECT_EQ(text(*host, 0), "no ungreeted group at the door 10 s yet (longest 6 s)");
 }
 
 TEST_F(AccountTest, AGreetedGroupWithoutAFittingTableIsNamedBySize) {
@@ -79,7 +79,7 @@ TEST_F(AccountTest, AGreetedGroupWithoutAFittingTableIsNamedBySize) {
     for (Table& t : service.restaurant.tables) t.dirty = true;
     group->greet();
     EXPECT_FALSE(host->select_task());
-    EXPECT_EQ(text(*host, 0), "no table fits a group of 6");
+    EXPECT_EQ(text(*host, 0), "no free table fits a group of 6");
 }
 
 TEST_F(AccountTest, ATaskThatFitsButIsHeldBySomeoneElseNamesTheHolder) {
@@ -120,16 +120,45 @@ TEST_P(FigureTest, TheShortfallIsInTheWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, FigureTest,
-    ::testing::Values(
-        FigureCase{"big_group", rule("big_group", TaskType::GREET, 4.f),
-                   "no group of 4 or more (largest 3)"},
-        FigureCase{"door_queue", rule("door_queue", TaskType::GREET, 2.f),
-                   "1 groups at the door, needs 2"},
-        FigureCase{"low_patience", rule("low_patience", TaskType::GREET, 30.f),
-                   "no group below 30 patience (lowest 100)"},
-        FigureCase{"complainer", rule("complainer", TaskType::GREET), "no Complainer among them"},
-        FigureCase{"no_task", rule("any_task", TaskType::BILL), "no table waiting for its bill"}),
+    ::testing::Values(FigureCase{"big_group", rule("big_group", TaskType::GREET, 4.f),
+                                 "no group of 4 or more waiting for Greet (largest 3)"},
+                      FigureCase{"door_queue", rule("door_queue", TaskType::GREET, 2.f),
+                                 "1 group waiting at the door, needs 2"},
+                      FigureCase{"low_patience", rule("low_patience", TaskType::GREET, 30.f),
+                                 "no group waiting for Greet below 30 patience (lowest 100)"},
+                      FigureCase{"complainer", rule("complainer", TaskType::GREET),
+                                 "no Complainer waiting for Greet"},
+                      FigureCase{"impatient", rule("impatient", TaskType::GREET),
+                                 "no Impatient solo waiting for Greet"},
+                      FigureCase{"table_needed", rule("table_needed", TaskType::RESET),
+                                 "no dirty table to reset"},
+                      FigureCase{"no_task", rule("any_task", TaskType::BILL),
+                                 "no table waiting for its bill"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Greeted groups still stand at the door, but a greeting rule has nothing to take: the line must
+// not say the door is empty.
+TEST_F(AccountTest, GreetedGroupsAtTheDoorAreNotCalledNoGroup) {
+    StaffBrainComponent* host = hire(
+        Role::Host, {rule("door_wait", TaskType::GREET), rule("door_wait", TaskType::GREET, 10.f),
+                     rule("door_queue", TaskType::SEAT, 3.f)});
+    arrive()->greet();
+    arrive()->greet();
+    EXPECT_FALSE(host->select_task());
+    EXPECT_EQ(text(*host, 0), "no ungreeted group at the door");
+    EXPECT_EQ(text(*host, 1), "no ungreeted group at the door");
+    // The greeted groups do count towards the queue, which is what that condition tests.
+    EXPECT_EQ(text(*host, 2), "2 groups waiting at the door, needs 3");
+}
+
+// Counts read as the floor shows them: one of a thing, several of them.
+TEST_F(AccountTest, FloorCountsAgreeInNumber) {
+    StaffBrainComponent* runner = hire(Role::Runner, {rule("tables_dirty", TaskType::RESET, 2.f)});
+    service.restaurant.tables.front().dirty = true;
+    service.board.post(TaskType::RESET, nullptr, &service.restaurant.tables.front());
+    EXPECT_FALSE(runner->select_task());
+    EXPECT_EQ(text(*runner, 0), "1 table dirty, needs 2");
+}
 
 TEST_F(AccountTest, AWorkerThatKeepsNoAccountLeavesItEmpty) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::GREET)});

@@ -301,4 +301,31 @@ TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
     Options::current() = Options::defaults();
 }
 
+// The run a Runner without a Reset table rule plays: walkouts at the door, one of which
+// complained, and dirty tables left waiting.
+TEST_F(EndSceneTest, TheRunNamesTheUncoveredTaskAndTheRuleThatCoversIt) {
+    RunResult r = lost_run(-300);
+    r.points.walkouts = 9;
+    r.points.door_walkouts = 9;
+    r.points.complaints = 1;
+    r.lost_points.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {8, 360.0};
+    r.lost_points.causes[static_cast<std::size_t>(LossCause::Complaints)] = {1, 110.0};
+    r.lost_points.causes[static_cast<std::size_t>(LossCause::LateSeat)] = {2, 0.3};
+    r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 8;
+    r.uncovered_seconds[static_cast<std::size_t>(TaskType::RESET)] = 185.f;
+    EndScene scene(std::move(r));
+    scene.load();
+    std::string all;
+    for (const auto& t : scene.texts) all += t.getString().toAnsiString() + "\n";
+    // The statistics split the nine walkouts as the list below does.
+    EXPECT_NE(all.find("9 walkouts (8 at the door, 0 seated, 1 complaint)"), std::string::npos)
+        << all;
+    EXPECT_NE(find(scene, "1. Walkouts at the door x8"), nullptr);
+    EXPECT_NE(find(scene, "2. Complaints x1"), nullptr);
+    EXPECT_EQ(all.find("-0\n"), std::string::npos) << "no entry rounds to nothing";
+    EXPECT_NE(find(scene, "Runner: Reset table left uncovered 8 times, 3 min in all"), nullptr);
+    EXPECT_NE(find(scene, "  add: Table empty and dirty -> Reset table"), nullptr);
+    EXPECT_NE(find(scene, "Edit rules opens the Runner's list"), nullptr);
+}
+
 }  // namespace

@@ -38,6 +38,12 @@ struct Played {
     LostPoints lost;
     std::array<std::int32_t, PointsTracker::kSourceCount> by_source{};
     std::vector<VisitRecord> visits;
+    std::array<float, 9> uncovered_seconds{};
+    // The frames with an alert under way, in seconds.
+    float alert_seconds = 0.f;
+    float played = 0.f;
+    bool alerted_task_unmarked = false;
+    bool marked_while_runner_busy = false;
 };
 
 std::vector<std::string> group_lines(const fs::path& log) {
@@ -69,6 +75,21 @@ void watch_runner(const Service& service, float& runner_idle_since, Played& p) {
     }
 }
 
+// Every task of an alert is marked on the floor, and a task may be marked before (or without)
+// its worker standing idle.
+void watch_marks(const Service& service, Played& p) {
+    if (!service.alerts.active().empty()) p.alert_seconds += kStep;
+    p.played = service.time;
+    bool runner_busy = false;
+    for (const StaffBrainComponent* b : service.staff)
+        runner_busy = runner_busy || (b->role() == Role::Runner && b->task);
+    for (const TaskPtr& t : service.board.tasks) {
+        const bool marked = waits_uncovered(*t, service);
+        if (service.alerts.marks(*t) && !marked) p.alerted_task_unmarked = true;
+        if (marked && runner_busy) p.marked_while_runner_busy = true;
+    }
+}
+
 Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
     const fs::path log =
         fs::temp_directory_path() / ("tavolune_explain_" + std::to_string(::getpid()) + ".log");
@@ -83,10 +104,12 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
         service->advance(kStep, ManagerInput{});
         watch_runner(*service, runner_idle_since, p);
         if (!p.first_alert && !service->alerts.active().empty()) p.first_alert = service->time;
+        watch_marks(*service, p);
     }
     p.ending = std::to_string(service->points.score) + " " +
                std::to_string(service->points.reputation) + " " + std::to_string(service->time);
     p.alerts = service->alerts.counts();
+    p.uncovered_seconds = service->alerts.uncovered_seconds();
     p.lost = lost_points(service->visits);
     p.by_source = service->points.by_source;
     p.visits = service->visits;
@@ -137,11 +160,21 @@ TEST_F(ExplainTest, ARunnerWithoutAResetRuleIsCaughtIdleBesideADirtyTable) {
     EXPECT_NEAR(*p.first_alert, *p.expected_first_alert, kStep * 1.5f);
     for (TaskType action : all_actions()) {
         const int n = p.alerts[static_cast<std::size_t>(action)];
-        if (action == TaskType::RESET)
+        const float seconds = p.uncovered_seconds[static_cast<std::size_t>(action)];
+        if (action == TaskType::RESET) {
             EXPECT_GT(n, 0);
-        else
+            // A situation counts from the moment its worker had idled five seconds beside it, so
+            // the total holds every frame one was under way and more; two at once count once.
+            EXPECT_GE(seconds + kStep, p.alert_seconds);
+            EXPECT_GE(seconds, IdleAlerts::kWorkerIdle);
+            EXPECT_LE(seconds, p.played);
+        } else {
             EXPECT_EQ(n, 0) << action_info(action).label;
+            EXPECT_EQ(seconds, 0.f) << action_info(action).label;
+        }
     }
+    EXPECT_FALSE(p.alerted_task_unmarked);
+    EXPECT_TRUE(p.marked_while_runner_busy) << "a dirty table is marked while the Runner carries";
 }
 
 TEST_F(ExplainTest, RulesCoveringEveryActionRaiseNoAlert) {
@@ -149,6 +182,7 @@ TEST_F(ExplainTest, RulesCoveringEveryActionRaiseNoAlert) {
     const Played p = play(3, true, 300.f);
     EXPECT_FALSE(p.first_alert);
     EXPECT_EQ(p.alerts, (std::array<int, 9>{}));
+    EXPECT_FALSE(p.marked_while_runner_busy);
 }
 
 // The causes add up to what the score really lost: every penalty booked, plus every point a
@@ -184,9 +218,15 @@ TEST_F(ExplainTest, TheLossesAddUpToThePointsLost) {
     EXPECT_NEAR(shown, lost.total(), 1e-6);
 }
 
+// The place is named as the floor numbers it, never by the task's id.
 TEST(IdleAlertText, SaysWhoWaitsForWhatAndWhere) {
-    EXPECT_EQ(IdleAlerts::sentence(Role::Waiter, TaskType::ORDER, 12.7f, 3),
-              "Waiter idle while Take order waits 12 s at T3: no rule covers it");
+    EXPECT_EQ(IdleAlerts::sentence(Role::Waiter, TaskType::ORDER, 12.7f, "table 3"),
+              "Waiter idle while Take order waits 12 s at table 3: no rule covers it");
+    EXPECT_EQ(IdleAlerts::panel_sentence(Role::Runner, TaskType::RESET, 17.9f, "table 7"),
+              "Idle: Reset table at table 7 has waited 17 s and no rule of yours lets a Runner "
+              "take it");
+    EXPECT_EQ(IdleAlerts::trace_entry(TaskType::GREET, "door"),
+              "idle: no rule takes Greet at door");
 }
 
 TEST(LostPointsList, RanksTheThreeCostliestAndSaysNoneWhenNothingWasLost) {
