@@ -137,6 +137,7 @@ void EndScene::load() {
     texts.clear();
     separators.clear();
     boxes.clear();
+    const bool recorded_before = recorded.has_value();
     const Recorded rec = record_once();
     const bool lost_before = rec.lost_before;
     const SaveSystem::HighScore entry = entry_of(result);
@@ -159,7 +160,10 @@ void EndScene::load() {
 
     float y = add_heading_lines();
     y = add_paragraph(statistics_text(), dim_col, y);
-    const std::string advice = advice_text(result.won, lost_before, result.default_rules);
+    // A service its player left was neither won nor lost: no advice for a loss.
+    const std::string advice = result.left_unfinished
+                                   ? std::string()
+                                   : advice_text(result.won, lost_before, result.default_rules);
     if (!advice.empty()) y = add_paragraph(advice, kTip, y + kParagraphGap);
     y = add_paragraph(decision_text(), dim_col, y + kParagraphGap);
     y += kLineStep;
@@ -168,7 +172,10 @@ void EndScene::load() {
     std::vector<ButtonList::Item> choices = {
         {"Play again", true}, {"Edit rules", false}, {back_to ? "Back" : "Main menu", false}};
     if (!result.replay_file.empty()) choices.push_back({kWatchChoice, false});
+    // Shown again, the screen keeps the button that was pressed (the replay's).
+    const int chosen = recorded_before ? buttons.selected : 0;
     buttons.setup(font, choices, kButtonsX, y + kButtonsDrop);
+    if (chosen > 0 && chosen < static_cast<int>(choices.size())) buttons.select(chosen);
     add_target_row();
     add_replay_note();
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
@@ -177,7 +184,8 @@ void EndScene::load() {
     add_loss_list(below_fired);
     add_run_charts(below_fired);
     compose_report();
-    Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
+    const char* outcome = result.won ? "won" : result.left_unfinished ? "left" : "lost";
+    Log::info(std::string("End scene: ") + outcome + " (" + result.reason +
               "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
 }
@@ -326,7 +334,11 @@ float EndScene::add_fired_columns(float top) {
 
 // Told once, here: a recording that could not be written, or a recording being watched again.
 void EndScene::add_replay_note() {
-    if (result.watched) {
+    if (result.left_unfinished) {
+        add_text("A recorded service its player left before the end: the high-score table never "
+                 "held it.",
+                 kParagraphSize, kTip, kLeft, kNoteY, false);
+    } else if (result.watched) {
         add_text("A recorded service watched again: the high-score table is left as it was.",
                  kParagraphSize, kTip, kLeft, kNoteY, false);
     } else if (!result.replay_problem.empty()) {

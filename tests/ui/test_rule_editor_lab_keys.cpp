@@ -47,7 +47,9 @@ TEST_F(RuleEditorLabKeys, TheFooterKeysReachEveryLabButton) {
     for (const Step& s : steps) {
         press(s.key);
         EXPECT_EQ(panel.lab_focus, s.lab) << "after reaching footer " << s.footer;
-        if (s.lab < 0) EXPECT_EQ(panel.footer, s.footer);
+        if (s.lab < 0) {
+            EXPECT_EQ(panel.footer, s.footer);
+        }
         EXPECT_EQ(panel.lab.focus(), s.lab);
     }
     panel.lab_focus = 1;  // Copy
