@@ -168,10 +168,9 @@ std::string replay_label_text(int speed, bool held) {
 // Space and the number keys steer a replay whatever the bindings; leaving and the panels follow
 // the keys bound now.
 std::string replay_controls_text(bool held) {
-    return std::string("Space ") + (held ? "resume" : "pause") +
-           "  .  1-4 speed 1x 2x 4x 8x  .  " + key(Input::Inspect) +
-           " or the mouse: inspect a worker  .  " + key(Input::Pause) + " leave the replay  .  " +
-           key(Input::Screenshot) + " screenshot";
+    return std::string("Space ") + (held ? "resume" : "pause") + "  .  1-4 speed 1x 2x 4x 8x  .  " +
+           key(Input::Inspect) + " or the mouse: inspect a worker  .  " + key(Input::Pause) +
+           " leave the replay  .  " + key(Input::Screenshot) + " screenshot";
 }
 
 std::string replay_banner_text(int speed, bool held) {

@@ -89,7 +89,8 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win
     s.p90 = percentile(scores, 0.9);
     for (int i = 0; i < kStageCount; ++i) {
         s.mean_wait[i] = wait_samples[i] ? wait_total[i] / wait_samples[i] : 0.0;
-        s.on_target[i] = wait_samples[i] ? static_cast<double>(on_target[i]) / wait_samples[i] : 0.0;
+        s.on_target[i] =
+            wait_samples[i] ? static_cast<double>(on_target[i]) / wait_samples[i] : 0.0;
     }
     if (s.services > 0) {
         s.mean_served = served / s.services;

@@ -7,8 +7,8 @@
 #include "game/service/lost_points.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace rule_lab {
@@ -169,8 +169,7 @@ double time_left(double elapsed, int done, int total) {
     return std::ceil(elapsed / done * std::max(0, total - done));
 }
 
-Change compare_on_target(double before, double after, double served_before,
-                         double served_after) {
+Change compare_on_target(double before, double after, double served_before, double served_after) {
     Change c = compare(before, after, 1);
     if (c.verdict > 0 && served_after < served_before) c.verdict = 0;
     return c;

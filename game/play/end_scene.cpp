@@ -126,7 +126,8 @@ EndScene::Recorded EndScene::record_once() {
     Recorded r;
     r.lost_before = SaveSystem::has_lost_before();
     // A recording watched again was counted when it was played.
-    if (!result.watched) r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
+    if (!result.watched)
+        r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
     recorded = r;
     return r;
 }
@@ -185,8 +186,8 @@ void EndScene::load() {
     add_run_charts(below_fired);
     compose_report();
     const char* outcome = result.won ? "won" : result.left_unfinished ? "left" : "lost";
-    Log::info(std::string("End scene: ") + outcome + " (" + result.reason +
-              "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
+    Log::info(std::string("End scene: ") + outcome + " (" + result.reason + "), score " +
+              std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
 }
 
@@ -302,10 +303,10 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
                  top + 40.f + kScoreRowStep * static_cast<float>(i), false);
     }
     if (position == -1 && saved) {
-        const std::string missing = result.watched ? ") is not in this table."
-                                                   : ") is not in the top 10.";
-        add_text("This run (" + std::to_string(result.points.score) + missing,
-                 kScoreRowSize, dim_col, kBoxTextX,
+        const std::string missing =
+            result.watched ? ") is not in this table." : ") is not in the top 10.";
+        add_text("This run (" + std::to_string(result.points.score) + missing, kScoreRowSize,
+                 dim_col, kBoxTextX,
                  top + 40.f + kScoreRowStep * static_cast<float>(scores.size()) + 4.f, false);
     }
 }
@@ -335,9 +336,10 @@ float EndScene::add_fired_columns(float top) {
 // Told once, here: a recording that could not be written, or a recording being watched again.
 void EndScene::add_replay_note() {
     if (result.left_unfinished) {
-        add_text("A recorded service its player left before the end: the high-score table never "
-                 "held it.",
-                 kParagraphSize, kTip, kLeft, kNoteY, false);
+        add_text(
+            "A recorded service its player left before the end: the high-score table never "
+            "held it.",
+            kParagraphSize, kTip, kLeft, kNoteY, false);
     } else if (result.watched) {
         add_text("A recorded service watched again: the high-score table is left as it was.",
                  kParagraphSize, kTip, kLeft, kNoteY, false);

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/game_system.h"
-#include "game/floor/cmp_staff.h"
 #include "game/common/fmt_time.h"
+#include "game/floor/cmp_staff.h"
 #include "game/play/end_scene.h"
 #include "game/play/run_result.h"
 #include "game/play/service_scene.h"

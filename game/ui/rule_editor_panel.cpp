@@ -9,8 +9,8 @@
 #include "game/ui/save_failed_text.h"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "game/ui/rule_editor_style.h"
 
@@ -112,16 +112,15 @@ void RuleEditorPanel::step_footer(int delta) {
     const int now = lab_focus >= 0 ? -1 - lab_focus : footer;
     const auto at = std::find(ring.begin(), ring.end(), now);
     const int from = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
-    const int next = ring[static_cast<std::size_t>(
-        wrap_index(from + delta, static_cast<int>(ring.size())))];
+    const int next =
+        ring[static_cast<std::size_t>(wrap_index(from + delta, static_cast<int>(ring.size())))];
     lab_focus = next < 0 ? -1 - next : -1;
     if (next >= 0) footer = next;
 }
 
 void RuleEditorPanel::press_lab_button() {
-    constexpr RuleLabPanel::Button kButtons[] = {RuleLabPanel::Button::Try,
-                                                 RuleLabPanel::Button::Copy,
-                                                 RuleLabPanel::Button::Paste};
+    constexpr RuleLabPanel::Button kButtons[] = {
+        RuleLabPanel::Button::Try, RuleLabPanel::Button::Copy, RuleLabPanel::Button::Paste};
     RuleLabPanel::Note note;
     lab.press(kButtons[std::clamp(lab_focus, 0, kLabButtons - 1)], RuleBook::current(), note);
     if (!note.text.empty()) set_message(note.text, note.is_error);

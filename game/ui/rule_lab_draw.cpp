@@ -6,6 +6,7 @@
 #include "game/common/win_targets.h"
 #include "game/play/play_settings.h"
 #include "game/service/scoring.h"
+#include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
 
@@ -27,13 +28,14 @@ constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
 
 constexpr float kColumnW = 880.f, kColumnAX = 50.f, kColumnBX = 990.f, kColumnY = 110.f;
 constexpr float kColumnH = 850.f, kPad = 20.f;
-constexpr float kHistH = 116.f, kHistW = kColumnW - 2 * kPad;
+constexpr float kHistH = 100.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
 const sf::Color kTargetLine(255, 213, 79, 150);
 constexpr std::size_t kLabelChars = 41;
 constexpr std::size_t kTroubleChars = 92;  // a line of 15 across the column
 constexpr float kTroubleStep = 19.f;
+constexpr int kTroubleLines = 4;  // three lines, and room for the losses to run onto a fourth
 const sf::Color kTrouble(255, 204, 128);
 const sf::Color kChanged(255, 235, 59);
 constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
@@ -236,13 +238,19 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
     build_fired(t, partner, x + kPad, y + 8);
 }
 
-// What went wrong, in the words of the floor, before how much.
+// What went wrong, in the words of the floor, before how much. The block keeps one height, so
+// the two columns below it stay level.
 float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
+    float line_y = y;
+    int lines = 0;
     for (const std::string& line : rule_lab::trouble_lines(t.summary)) {
-        add_text(clipped(line, kTroubleChars), x, y, 15, kTrouble);
-        y += kTroubleStep;
+        for (const std::string& part : word_wrap(line, kTroubleChars)) {
+            if (lines++ == kTroubleLines) return y + kTroubleStep * kTroubleLines;
+            add_text(part, x, line_y, 15, kTrouble);
+            line_y += kTroubleStep;
+        }
     }
-    return y;
+    return y + kTroubleStep * kTroubleLines;
 }
 
 float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
@@ -330,8 +338,8 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
 // follows that share, and a rise bought by serving fewer groups is not called better.
 float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
                                 float y) {
-    add_text("Waits per stage: mean against the target, share on target (groups served only)", x,
-             y, 15, kHelp);
+    add_text("Waits per stage: mean against the target, share on target (groups served only)", x, y,
+             15, kHelp);
     y += 22;
     const float pitch = kHistW / kStageCount;
     for (int i = 0; i < kStageCount; ++i) {
@@ -343,12 +351,13 @@ float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial*
         add_text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
         add_text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 20, 16,
                  v <= target ? sf::Color::White : kWorse);
-        add_text(fixed(share * 100.0, 0) + "% on target", cx, y + 41, 14, kHelp);
+        // The arrow goes before the share it judges, clear of the next stage's column.
+        add_text(fixed(share * 100.0, 0) + "% on target", other ? cx + 2 * kMark + 4 : cx, y + 41,
+                 14, kHelp);
         if (other)
             add_mark(rule_lab::compare_on_target(other->summary.on_target[stage], share,
-                                                 other->summary.mean_served,
-                                                 t.summary.mean_served),
-                     cx + 110, y + 44);
+                                                 other->summary.mean_served, t.summary.mean_served),
+                     cx, y + 44);
     }
     return y + 64;
 }

@@ -118,11 +118,10 @@ TEST(RuleLab, WaitsOnTargetAreNotBetterWhenFewerWereServed) {
         double before, after, served_before, served_after;
         int direction, verdict;
     } cases[] = {
-        {0.50, 0.80, 30.0, 30.0, 1, 1},   // same groups, more on target: better
-        {0.50, 0.80, 30.0, 12.0, 1, 0},   // more on target, far fewer served: no praise
-        {0.80, 0.50, 30.0, 12.0, -1, -1}, // fewer on target and fewer served: worse
-        {0.80, 0.50, 12.0, 30.0, -1, -1},
-        {0.60, 0.60, 30.0, 10.0, 0, 0},
+        {0.50, 0.80, 30.0, 30.0, 1, 1},    // same groups, more on target: better
+        {0.50, 0.80, 30.0, 12.0, 1, 0},    // more on target, far fewer served: no praise
+        {0.80, 0.50, 30.0, 12.0, -1, -1},  // fewer on target and fewer served: worse
+        {0.80, 0.50, 12.0, 30.0, -1, -1}, {0.60, 0.60, 30.0, 10.0, 0, 0},
     };
     for (const auto& c : cases) {
         const rule_lab::Change ch =

@@ -7,8 +7,8 @@
 #include "game/ui/first_service_overlay.h"
 #include "tests/support/key_events.h"
 
-#include <SFML/Graphics/Font.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Font.hpp>
 
 #include <filesystem>
 #include <string>

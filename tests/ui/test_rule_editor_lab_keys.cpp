@@ -42,7 +42,7 @@ TEST_F(RuleEditorLabKeys, TheFooterKeysReachEveryLabButton) {
         int lab;
     };
     panel.footer = 2;
-    const Step steps[] = {{K::Right, 2, 0}, {K::Right, 2, 1}, {K::Right, 2, 2}, {K::Right, 3, -1},
+    const Step steps[] = {{K::Right, 2, 0},  {K::Right, 2, 1}, {K::Right, 2, 2}, {K::Right, 3, -1},
                           {K::Right, 0, -1}, {K::Left, 3, -1}, {K::Left, 3, 2}};
     for (const Step& s : steps) {
         press(s.key);
