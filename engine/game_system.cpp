@@ -327,6 +327,8 @@ void GameSystem::set_active_scene(const std::shared_ptr<Scene>& scene) { _active
 
 void GameSystem::change_scene(const std::shared_ptr<Scene>& scene) { s_next_scene = scene; }
 
+std::shared_ptr<Scene> GameSystem::next_scene() { return s_next_scene; }
+
 std::shared_ptr<Scene> GameSystem::get_active_scene() { return _active_scene; }
 
 void GameSystem::reset() {

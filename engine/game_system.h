@@ -59,6 +59,8 @@ public:
     static void set_active_scene(const std::shared_ptr<Scene>& scene);
     static void change_scene(const std::shared_ptr<Scene>& scene);
     static std::shared_ptr<Scene> get_active_scene();
+    // The scene `change_scene` asked for, until the loop switches to it (null when none).
+    static std::shared_ptr<Scene> next_scene();
     static void reset();
     static void clean();
     static void quit();

@@ -240,6 +240,7 @@ bool read_flag(const std::string& a, CommandLine& cl) {
     if (a == "--editor") return cl.editor = true;
     if (a == "--options") return cl.options = true;
     if (a == "--test-invalid-rule") return cl.test_invalid = true;
+    if (a == "--test-first-service-guide") return cl.test_guide = true;
     if (a == "--help" || a == "-h") return cl.help = true;
     if (a == "--version") return cl.version = true;
     return false;
@@ -374,6 +375,7 @@ std::string help_text() {
            "  --keys SCRIPT          press keys at set times, such as 1.5:E,2:shift+Tab~0.5\n"
            "  --fixed-step T         every frame lasts T seconds (0.001 to 0.05, or 1/60)\n"
            "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
+           "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
            "  --test-worker-stop N   the evaluation worker handed seed N stops\n"
            "  --test-worker-silence T  end an evaluation worker after T seconds of silence\n"

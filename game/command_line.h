@@ -30,6 +30,8 @@ struct CommandLine {
     bool editor = false;
     bool options = false;
     bool debug = false;
+    // The first service's guide in a scripted run, which otherwise never shows it.
+    bool test_guide = false;
     bool test_invalid = false;
     std::string rules_preset;
     std::filesystem::path save_dir;

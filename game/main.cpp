@@ -148,6 +148,7 @@ void install_service_switches(const CommandLine& cl) {
         play.win_score_fixed = true;
     }
     play.start_debug = cl.debug;
+    play.scripted_guide = cl.test_guide;
     play.record_replays = true;
 }
 

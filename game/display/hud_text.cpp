@@ -196,6 +196,23 @@ std::string controls_text() {
            key(Input::Screenshot) + " screenshot";
 }
 
+std::string replay_label_text(int speed, bool held) {
+    return held ? std::string("REPLAY PAUSED") : "REPLAY " + std::to_string(speed) + "x";
+}
+
+// Space and the number keys steer a replay whatever the bindings; leaving and the panels follow
+// the keys bound now.
+std::string replay_controls_text(bool held) {
+    return std::string("Space ") + (held ? "resume" : "pause") + "  .  1-4 speed 1x 2x 4x 8x  .  " +
+           key(Input::Inspect) + " or the mouse: inspect a worker  .  " + key(Input::Pause) +
+           " leave the replay  .  " + key(Input::Screenshot) + " screenshot";
+}
+
+std::string replay_banner_text(int speed, bool held) {
+    return held ? std::string("Watching a recorded service: paused  .  Space: resume")
+                : "Watching a recorded service at " + std::to_string(speed) + "x  .  Space: pause";
+}
+
 std::string pause_hint_text() {
     return key(Input::Pause) + ": resume  .  " + key(Input::EditRules) + ": edit rules";
 }

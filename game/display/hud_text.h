@@ -45,6 +45,12 @@ std::string drink_orders_text(int orders);
 
 // The control line from the keys bound now, so remapped keys show as they are.
 std::string controls_text();
+// While a recording plays: the label where "RULES LOCKED" stands ("REPLAY 4x", "REPLAY PAUSED")
+// and the control line of the replay's own keys.
+std::string replay_label_text(int speed, bool held);
+std::string replay_controls_text(bool held);
+// The banner over the bottom bar of a watched recording.
+std::string replay_banner_text(int speed, bool held);
 // The pause menu's key hint, also from the keys bound now.
 std::string pause_hint_text();
 // What the rule editor shows of the run so far when it opens mid-run.

@@ -170,12 +170,24 @@ void ServiceDisplay::refresh() {
     refresh_top_bar();
     trace_text_.setString(hud::trace_text(service_.last_rule, trace_limit()));
     // The options can remap keys mid-run; an unchanged string costs no new geometry.
-    controls_text_.setString(hud::controls_text());
+    controls_text_.setString(replay_ ? hud::replay_controls_text(replay_held_)
+                                     : hud::controls_text());
     if (service_.look.debug) {
         debug_text_.setString(debug_lines());
         debug_panel_.setSize(
             {kDebugPanelWidth, debug_text_.getLocalBounds().height + kDebugPanelPadding});
     }
+}
+
+void ServiceDisplay::show_replay(int speed, bool held) {
+    replay_ = true;
+    replay_held_ = held;
+    const std::string label = hud::replay_label_text(speed, held);
+    if (lock_text_.getString() != label) {
+        lock_text_.setString(label);
+        align_right(lock_text_, kLockRight, kLockTop);
+    }
+    controls_text_.setString(hud::replay_controls_text(held));
 }
 
 void ServiceDisplay::refresh_top_bar() {
@@ -205,6 +217,10 @@ void ServiceDisplay::refresh_top_bar() {
 
     counters_text_.setString(
         hud::counters_text(points.served, points.walkouts, waiting, points.complaints));
+}
+
+void ServiceDisplay::queue_flashes() const {
+    for (const Flash& f : flashes_) Renderer::queue(&f.text);
 }
 
 void ServiceDisplay::queue() {

@@ -32,10 +32,15 @@ public:
     void age_flashes(float dt);
     // Every text and bar from the service as it stands now.
     void refresh();
+    // A watched recording: its speed where "RULES LOCKED" stands and its own keys on the
+    // control line, from now on.
+    void show_replay(int speed, bool held);
     // The kitchen pass and the bar belong to the floor: queued under the table labels.
     void queue_pass_and_bar();
     // The bars, the flashes and the debug panel, over the entities.
     void queue();
+    // The flashes alone once more, over a veil laid on the floor (the first service's guide).
+    void queue_flashes() const;
 
     const std::vector<Flash>& flashes() const { return flashes_; }
     const sf::Text& rush_text() const { return rush_text_; }
@@ -58,6 +63,8 @@ private:
     const Service& service_;
     const sf::Font& font_;
     std::vector<Flash> flashes_;
+    bool replay_ = false;
+    bool replay_held_ = false;
 
     // Top bar to bottom bar, in drawing order.
     sf::RectangleShape top_bar_;

@@ -58,8 +58,13 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win
     std::vector<float> times;
     std::array<double, kStageCount> wait_total{};
     std::array<int, kStageCount> wait_samples{};
+    std::array<int, kStageCount> on_target{};
+    double served = 0.0;
+    double walkouts = 0.0;
     for (const ServiceOutcome& o : outcomes) {
         if (o.decided && o.won) ++s.wins;
+        served += o.served;
+        walkouts += o.lost;
         scores.push_back(o.score);
         times.push_back(o.time);
         for (std::size_t r = 0; r < o.fired_rules.size(); ++r)
@@ -67,6 +72,7 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win
         for (int i = 0; i < kStageCount; ++i) {
             wait_total[i] += o.summary.stages[i].total_seconds;
             wait_samples[i] += o.summary.stages[i].samples;
+            on_target[i] += o.summary.stages[i].on_target;
         }
         for (const auto& [role, count] : o.fired) s.fired[role] += count;
         for (std::size_t a = 0; a < s.idle_alerts.size(); ++a) s.idle_alerts[a] += o.idle_alerts[a];
@@ -83,6 +89,12 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win
     s.p90 = percentile(scores, 0.9);
     for (int i = 0; i < kStageCount; ++i) {
         s.mean_wait[i] = wait_samples[i] ? wait_total[i] / wait_samples[i] : 0.0;
+        s.on_target[i] =
+            wait_samples[i] ? static_cast<double>(on_target[i]) / wait_samples[i] : 0.0;
+    }
+    if (s.services > 0) {
+        s.mean_served = served / s.services;
+        s.mean_walkouts = walkouts / s.services;
     }
     return s;
 }

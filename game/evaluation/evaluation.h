@@ -39,6 +39,12 @@ struct EvaluationSummary {
     double p10 = 0.0;
     double p90 = 0.0;
     std::array<double, kStageCount> mean_wait{};
+    // Share of the stage's waits within its target (0 to 1), over the same waits as `mean_wait`:
+    // those of the groups that reached the stage's end.
+    std::array<double, kStageCount> on_target{};
+    // Groups served and walkouts, per service.
+    double mean_served = 0.0;
+    double mean_walkouts = 0.0;
     std::map<Role, int> fired;
     std::array<int, 9> idle_alerts{};
     LostPoints lost_points;

@@ -3,8 +3,12 @@
 #include "engine/log.h"
 #include "game/save/save_system.h"
 
+#include "game/rules/actions.h"
+#include "game/service/lost_points.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace rule_lab {
@@ -13,6 +17,17 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 constexpr int kTidyStep = 100;  // bin edges land on whole hundreds of points
+
+bool same_rule(const Rule& a, const Rule& b) {
+    return a.condition == b.condition && a.action == b.action && a.value == b.value &&
+           a.enabled == b.enabled;
+}
+
+std::string per_service(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
 
 int round_up(int v, int step) { return static_cast<int>(std::ceil(double(v) / step)) * step; }
 
@@ -143,6 +158,55 @@ void Runner::cancel() {
     if (run_) run_->cancel();
     run_.reset();
     status_ = Status::Idle;
+}
+
+}  // namespace rule_lab
+
+namespace rule_lab {
+
+double time_left(double elapsed, int done, int total) {
+    if (done <= 0 || total <= 0) return -1.0;
+    return std::ceil(elapsed / done * std::max(0, total - done));
+}
+
+Change compare_on_target(double before, double after, double served_before, double served_after) {
+    Change c = compare(before, after, 1);
+    if (c.verdict > 0 && served_after < served_before) c.verdict = 0;
+    return c;
+}
+
+std::vector<std::string> trouble_lines(const EvaluationSummary& summary) {
+    return {"Served " + per_service(summary.mean_served) + " . walkouts " +
+                per_service(summary.mean_walkouts) + " per service",
+            idle_alerts_line(summary.idle_alerts),
+            "Lost most: " + biggest_losses_text(summary.lost_points)};
+}
+
+std::array<std::vector<bool>, 4> changed_rules(const RuleSets& mine, const RuleSets& other) {
+    std::array<std::vector<bool>, 4> changed;
+    for (std::size_t r = 0; r < changed.size(); ++r) {
+        const std::vector<Rule>& list = mine[r].rules;
+        const std::vector<Rule>& theirs = other[r].rules;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            changed[r].push_back(k >= theirs.size() || !same_rule(list[k], theirs[k]));
+    }
+    return changed;
+}
+
+std::string differences_text(const RuleSets& mine, const RuleSets& other) {
+    std::string text;
+    for (std::size_t r = 0; r < mine.size(); ++r) {
+        const std::size_t n = std::max(mine[r].rules.size(), other[r].rules.size());
+        std::string places;
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool differs = k >= mine[r].rules.size() || k >= other[r].rules.size() ||
+                                 !same_rule(mine[r].rules[k], other[r].rules[k]);
+            if (differs) places += " P" + std::to_string(k + 1);
+        }
+        if (places.empty()) continue;
+        text += (text.empty() ? "" : " . ") + std::string(role_name(staff_roles[r])) + places;
+    }
+    return text.empty() ? "none" : text;
 }
 
 }  // namespace rule_lab

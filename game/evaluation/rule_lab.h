@@ -4,6 +4,7 @@
 #include "game/evaluation/evaluation_workers.h"
 #include "game/rules/rules.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +47,25 @@ struct Change {
 };
 // `better` is +1 when a higher figure is better, -1 when lower is better, 0 for no judgement.
 Change compare(double before, double after, int better);
+
+// The waits of a stage moved from `before` to `after` (shares on target, 0 to 1). Fewer groups
+// served leave only the quicker waits behind, so a rise then earns no praise.
+Change compare_on_target(double before, double after, double served_before, double served_after);
+
+// What went wrong, under a trial's headline: groups served and walkouts per service, the idle
+// alerts, and the three costliest lost points.
+std::vector<std::string> trouble_lines(const EvaluationSummary& summary);
+
+// For each role (Host to Bartender), which rules of `mine` differ from `other`'s rule at the same
+// place (a rule `other` lacks, another condition, value or action, or switched the other way).
+std::array<std::vector<bool>, 4> changed_rules(const RuleSets& mine, const RuleSets& other);
+// "Host P2 . Runner P3 P4", the places where `mine` differs from `other` (both ways: a rule
+// `other` has past the end of `mine` counts as well), or "none".
+std::string differences_text(const RuleSets& mine, const RuleSets& other);
+
+// Seconds a trial still needs at the pace so far (rounded up to whole seconds), or -1 before
+// its first service is done.
+double time_left(double elapsed, int done, int total);
 
 // Every trial of this session, and which two are on show.
 class Sessions {

@@ -54,7 +54,8 @@ constexpr float kButtonsX = 1580.f;
 // Below the top of the two columns: the buttons, the score box under them, the rules fired.
 constexpr float kButtonsDrop = 40.f;
 constexpr float kBoxGap = 24.f;
-constexpr float kNoteY = 1044.f;
+// The last line inside the panel, under the columns.
+constexpr float kNoteY = 1020.f;
 constexpr const char* kWatchChoice = "Watch replay";
 constexpr float kFiredDrop = 278.f;
 constexpr float kBoxX = 1300.f;
@@ -92,6 +93,19 @@ std::string fired_row(const std::string& label, int count) {
     return shown + " x" + std::to_string(count);
 }
 
+SaveSystem::HighScore entry_of(const RunResult& result) {
+    SaveSystem::HighScore entry;
+    entry.score = result.points.score;
+    entry.target = result.win_score;
+    entry.date = SaveSystem::today();
+    entry.rush = result.rush;
+    entry.served = result.points.served;
+    entry.won = result.won;
+    entry.time = result.time;
+    entry.replay = result.replay_file;
+    return entry;
+}
+
 }  // namespace
 
 EndScene::EndScene(RunResult r) : result(std::move(r)) {}
@@ -105,22 +119,31 @@ void EndScene::add_text(const std::string& text, unsigned int size, sf::Color co
     texts.push_back(t);
 }
 
+// The run is recorded the first time only: a results screen shown again after watching its
+// replay shows the table as it was.
+EndScene::Recorded EndScene::record_once() {
+    if (recorded) return *recorded;
+    Recorded r;
+    r.lost_before = SaveSystem::has_lost_before();
+    // A recording watched again was counted when it was played.
+    if (!result.watched)
+        r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
+    recorded = r;
+    return r;
+}
+
 void EndScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
-    const bool lost_before = SaveSystem::has_lost_before();
-    SaveSystem::HighScore entry;
-    entry.score = result.points.score;
-    entry.target = result.win_score;
-    entry.date = SaveSystem::today();
-    entry.rush = result.rush;
-    entry.served = result.points.served;
-    entry.won = result.won;
-    entry.time = result.time;
-    entry.replay = result.replay_file;
-    int best_before = -1;
-    // A recording watched again was counted when it was played.
-    const int position = result.watched ? -1 : SaveSystem::record_high_score(entry, &best_before);
+    texts.clear();
+    separators.clear();
+    boxes.clear();
+    const bool recorded_before = recorded.has_value();
+    const Recorded rec = record_once();
+    const bool lost_before = rec.lost_before;
+    const SaveSystem::HighScore entry = entry_of(result);
+    const int position = rec.position;
+    const int best_before = rec.best_before;
     // "New best" and "top 10" are judged within the table of the target played.
     const std::vector<SaveSystem::HighScore> scores =
         SaveSystem::table_of(SaveSystem::load_high_scores(), result.win_score);
@@ -138,16 +161,22 @@ void EndScene::load() {
 
     float y = add_heading_lines();
     y = add_paragraph(statistics_text(), dim_col, y);
-    const std::string advice = advice_text(result.won, lost_before, result.default_rules);
+    // A service its player left was neither won nor lost: no advice for a loss.
+    const std::string advice = result.left_unfinished
+                                   ? std::string()
+                                   : advice_text(result.won, lost_before, result.default_rules);
     if (!advice.empty()) y = add_paragraph(advice, kTip, y + kParagraphGap);
     y = add_paragraph(decision_text(), dim_col, y + kParagraphGap);
     y += kLineStep;
     add_points_column(y);
     add_waits_column(y);
     std::vector<ButtonList::Item> choices = {
-        {"Play again", true}, {"Edit rules", false}, {"Main menu", false}};
+        {"Play again", true}, {"Edit rules", false}, {back_to ? "Back" : "Main menu", false}};
     if (!result.replay_file.empty()) choices.push_back({kWatchChoice, false});
+    // Shown again, the screen keeps the button that was pressed (the replay's).
+    const int chosen = recorded_before ? buttons.selected : 0;
     buttons.setup(font, choices, kButtonsX, y + kButtonsDrop);
+    if (chosen > 0 && chosen < static_cast<int>(choices.size())) buttons.select(chosen);
     add_target_row();
     add_replay_note();
     add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
@@ -156,8 +185,9 @@ void EndScene::load() {
     add_uncovered_list(add_loss_list(below_fired, uncovered_room()));
     add_run_charts(below_fired);
     compose_report();
-    Log::info(std::string("End scene: ") + (result.won ? "won" : "lost") + " (" + result.reason +
-              "), score " + std::to_string(result.points.score) + ", " + fmt_time(result.time) +
+    const char* outcome = result.won ? "won" : result.left_unfinished ? "left" : "lost";
+    Log::info(std::string("End scene: ") + outcome + " (" + result.reason + "), score " +
+              std::to_string(result.points.score) + ", " + fmt_time(result.time) +
               " played, rush " + std::to_string(result.rush));
 }
 
@@ -171,9 +201,11 @@ void EndScene::compose_report() {
 
 // Title, reason and score line; returns where the statistics start.
 float EndScene::add_heading_lines() {
-    const sf::Color tone = result.won ? pos_col : neg_col;
-    add_text(result.won ? "You win! The restaurant is a hit." : "Service over: you lose.", 46, tone,
-             kLeft, 50.f, true);
+    const sf::Color tone = result.won ? pos_col : result.left_unfinished ? dim_col : neg_col;
+    const char* title = result.won               ? "You win! The restaurant is a hit."
+                        : result.left_unfinished ? "Service left unfinished."
+                                                 : "Service over: you lose.";
+    add_text(title, 46, tone, kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
     add_text("Score " + std::to_string(result.points.score) + " / " +
                  win_targets::label_of_score(result.win_score) + "  .  time played " +
@@ -263,7 +295,9 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
     box.setPosition(kBoxX, top);
     box.setFillColor(kBackground);
     boxes.push_back(box);
-    const ScoreHeader header = score_header(position, previous_best, saved);
+    // A watched recording was counted when it was played: its own row, if the table holds it.
+    if (result.watched) position = row_of_recording(result.watched_file, scores);
+    const ScoreHeader header = score_header(result.watched ? -1 : position, previous_best, saved);
     const sf::Color header_colour = header.tone == ScoreHeader::Gold      ? kGold
                                     : header.tone == ScoreHeader::Warning ? neg_col
                                                                           : text_col;
@@ -275,8 +309,10 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
                  top + 40.f + kScoreRowStep * static_cast<float>(i), false);
     }
     if (position == -1 && saved) {
-        add_text("This run (" + std::to_string(result.points.score) + ") is not in the top 10.",
-                 kScoreRowSize, dim_col, kBoxTextX,
+        const std::string missing =
+            result.watched ? ") is not in this table." : ") is not in the top 10.";
+        add_text("This run (" + std::to_string(result.points.score) + missing, kScoreRowSize,
+                 dim_col, kBoxTextX,
                  top + 40.f + kScoreRowStep * static_cast<float>(scores.size()) + 4.f, false);
     }
 }
@@ -305,7 +341,12 @@ float EndScene::add_fired_columns(float top) {
 
 // Told once, here: a recording that could not be written, or a recording being watched again.
 void EndScene::add_replay_note() {
-    if (result.watched) {
+    if (result.left_unfinished) {
+        add_text(
+            "A recorded service its player left before the end: the high-score table never "
+            "held it.",
+            kParagraphSize, kTip, kLeft, kNoteY, false);
+    } else if (result.watched) {
         add_text("A recorded service watched again: the high-score table is left as it was.",
                  kParagraphSize, kTip, kLeft, kNoteY, false);
     } else if (!result.replay_problem.empty()) {
@@ -318,6 +359,9 @@ void EndScene::watch_this_run() {
     std::string problem;
     auto scene = make_replay_scene(ServiceRecorder::folder() / result.replay_file, problem);
     if (scene) {
+        // Leaving the replay comes back here, to this very screen.
+        const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
+        if (self.get() == this) scene->set_leave_to([self] { return self; });
         GameSystem::change_scene(scene);
     } else if (!told_replay_problem) {
         // The file went between the end of the run and now: say so once, under the buttons.
@@ -345,7 +389,7 @@ void EndScene::update(const float& dt) {
             open_editor();
             break;
         case 2:
-            GameSystem::change_scene(std::make_shared<MenuScene>());
+            GameSystem::change_scene(back_to ? back_to() : std::make_shared<MenuScene>());
             break;
         case 3:
             watch_this_run();

@@ -14,6 +14,8 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ struct ScoreHeader {
 // score before it (none for an empty table: a best of -1 is a score like any other), `saved`
 // whether the table on disk holds the run.
 ScoreHeader score_header(int position, std::optional<int> previous_best, bool saved);
+// The row of `scores` that holds the recording `file`, or -1.
+int row_of_recording(const std::string& file, const std::vector<SaveSystem::HighScore>& scores);
 // Whether the reloaded table shows the run at the position it was given; a failed write leaves
 // the old table behind.
 bool run_was_saved(int position, const SaveSystem::HighScore& run,
@@ -65,6 +69,9 @@ public:
                   bool bold);
 
     RunResult result;
+    // Where the third button leads instead of the main menu: the screen a watched recording was
+    // started from.
+    std::function<std::shared_ptr<Scene>()> back_to;
     sf::Font font;
     sf::RectangleShape background;
     sf::RectangleShape panel;
@@ -86,6 +93,14 @@ private:
     void add_target_row();
     void relabel_play_again();
 
+    // What recording the run found, kept so that coming back from its replay shows the same.
+    struct Recorded {
+        bool lost_before = false;
+        int position = -1;
+        int best_before = -1;
+    };
+    std::optional<Recorded> recorded;
+    Recorded record_once();
     bool told_replay_problem = false;
     float add_paragraph(const std::string& text, sf::Color colour, float y);
     std::string statistics_text() const;

@@ -59,6 +59,13 @@ ScoreHeader score_header(int position, std::optional<int> previous_best, bool sa
             ScoreHeader::Gold};
 }
 
+int row_of_recording(const std::string& file, const std::vector<SaveSystem::HighScore>& scores) {
+    if (file.empty()) return -1;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        if (scores[i].replay == file) return static_cast<int>(i);
+    return -1;
+}
+
 bool run_was_saved(int position, const SaveSystem::HighScore& run,
                    const std::vector<SaveSystem::HighScore>& scores) {
     // Outside the top ten the table does not show the run either way.

@@ -17,6 +17,8 @@ struct PlaySettings {
     // --win-score was given: the player's choice of target does not change it.
     bool win_score_fixed = false;
     bool start_debug = false;
+    // A scripted run that still shows the first service's guide, when it is due.
+    bool scripted_guide = false;
     // Services played in the window are recorded to the save folder.
     bool record_replays = false;
 

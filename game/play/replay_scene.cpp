@@ -14,5 +14,7 @@ std::shared_ptr<ServiceScene> make_replay_scene(const std::filesystem::path& fil
     Log::info("Replay: watching " + file.u8string() + " (" + std::to_string(replay.frames.size()) +
               " frames, recorded " + replay.recorded + ")");
     // The service is made from the recording's own seed, win score and rules.
-    return std::make_shared<ServiceScene>(std::make_unique<ReplayPlayer>(std::move(replay)));
+    auto scene = std::make_shared<ServiceScene>(std::make_unique<ReplayPlayer>(std::move(replay)));
+    scene->set_watched_file(file.filename().u8string());
+    return scene;
 }

@@ -60,6 +60,10 @@ struct RunResult {
     std::string replay_file;
     std::string replay_problem;
     bool watched = false;
+    // A watched recording: its file name (its row in the table), and whether its player left the
+    // service before it was decided.
+    std::string watched_file;
+    bool left_unfinished = false;
 };
 
 class Service;

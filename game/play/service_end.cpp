@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/game_system.h"
+#include "game/common/fmt_time.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/end_scene.h"
 #include "game/play/run_result.h"
@@ -12,6 +13,7 @@
 #include "game/rules/rules.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service_outcome.h"
+#include "game/ui/high_scores_scene.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);
@@ -50,6 +52,26 @@ void ServiceScene::ended() {
     RunResult result = run_result_of(*service_);
     result.replay_file = finish_recording();
     result.replay_problem = recording_problem_;
-    result.watched = replay_ != nullptr;
-    GameSystem::change_scene(std::make_shared<EndScene>(std::move(result)));
+    show_results(std::move(result));
+}
+
+void ServiceScene::show_unfinished_results() {
+    RunResult result = run_result_of(*service_);
+    result.left_unfinished = true;
+    result.reason = "The player left this service at " + fmt_time(service_->time);
+    show_results(std::move(result));
+}
+
+// The results of a watched recording lead back to where the watching started.
+void ServiceScene::show_results(RunResult result) {
+    auto end = std::make_shared<EndScene>(std::move(result));
+    if (replay_) {
+        end->result.watched = true;
+        end->result.watched_file = watched_file_;
+        end->back_to = [leave = leave_to_]() -> std::shared_ptr<Scene> {
+            if (leave) return leave();
+            return std::make_shared<HighScoresScene>();
+        };
+    }
+    GameSystem::change_scene(end);
 }

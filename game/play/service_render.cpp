@@ -40,7 +40,11 @@ void ServiceScene::render() {
         draw_floor_and_display(window, dimmed);
         // Over the floor and under whatever is opened over it.
         inspect_->queue(*service_);
-        if (guide_) guide_->queue();
+        if (guide_) {
+            guide_->queue();
+            // The start's line with the target stays readable over the guide's veil.
+            display_->queue_flashes();
+        }
         queue_pause_layer();
         return;
     }

@@ -24,7 +24,7 @@
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/ui/first_service_overlay.h"
-#include "game/ui/menu_scene.h"
+#include "game/ui/high_scores_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -35,11 +35,14 @@ const sf::Color kBannerColour(255, 138, 128);
 const sf::Color kEventColour(250, 220, 140);
 constexpr float kEventSeconds = 2.f;
 constexpr unsigned kEventSize = 24;
+// The banner takes the inspect panel's look: a dark plate with a grey-blue edge.
 const sf::Vector2f kTagPosition(960.f, 990.f);
-const sf::Color kTagInk(250, 220, 140);
-const sf::Color kTagBack(0, 0, 0, 170);
-constexpr unsigned kTagSize = 20;
-constexpr float kTagPad = 6.f;
+const sf::Color kTagInk(236, 239, 241);
+const sf::Color kTagBack(20, 24, 28, 235);
+const sf::Color kTagEdge(120, 144, 156);
+constexpr float kTagEdgeThickness = 2.f;
+constexpr unsigned kTagSize = 18;
+constexpr float kTagPad = 8.f;
 
 std::string event_text(const std::string& kind) {
     if (kind == "pause") return "The player paused here";
@@ -56,12 +59,12 @@ public:
     explicit ReplayBanner(const sf::Font& font) : text_("", font, kTagSize) {
         text_.setFillColor(kTagInk);
         back_.setFillColor(kTagBack);
+        back_.setOutlineColor(kTagEdge);
+        back_.setOutlineThickness(kTagEdgeThickness);
     }
 
     void queue(const ReplayPlayer& player) {
-        const std::string line = std::string("Replay ") +
-                                 (player.held() ? "paused" : std::to_string(player.speed()) + "x") +
-                                 "   Space: pause   1-4: speed 1x 2x 4x 8x   Esc: leave";
+        const std::string line = hud::replay_banner_text(player.speed(), player.held());
         if (line != shown_) {
             shown_ = line;
             text_.setString(line);
@@ -129,24 +132,38 @@ void ServiceScene::recorded_event(const std::string& kind) {
 
 void ServiceScene::update_watching() {
     if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back)) {
-        Log::info(mid_run_stamp(service_->time) + " replay left for the menu");
-        GameSystem::change_scene(std::make_shared<MenuScene>());
+        Log::info(mid_run_stamp(service_->time) + " replay left");
+        leave_watching();
         return;
     }
-    if (Input::was_pressed(Input::Confirm)) replay_->toggle_hold();
+    if (Input::was_pressed(Input::Confirm) || Input::last_key_pressed() == sf::Keyboard::Space)
+        replay_->toggle_hold();
     const int key = static_cast<int>(Input::last_key_pressed());
     for (std::size_t i = 0; i < ReplayPlayer::kSpeeds.size(); ++i) {
         if (key == sf::Keyboard::Num1 + static_cast<int>(i) ||
             key == sf::Keyboard::Numpad1 + static_cast<int>(i))
             replay_->set_speed_index(i);
     }
+    // The panel only reads the service, so it may follow the keys and the mouse while watching.
+    if (inspect_) inspect_->update(*service_);
     replay_->watch(*service_, *this);
+    if (display_) display_->show_replay(replay_->speed(), replay_->held());
     if (service_->ended || !replay_->over()) return;
-    // A service given up by its player has no results screen.
     Log::info(mid_run_stamp(service_->time) + " replay over (" + replay_->replay().summary.reason +
               ")");
-    GameSystem::change_scene(std::make_shared<MenuScene>());
+    show_unfinished_results();
 }
+
+void ServiceScene::set_leave_to(std::function<std::shared_ptr<Scene>()> leave_to) {
+    leave_to_ = std::move(leave_to);
+}
+
+std::shared_ptr<Scene> ServiceScene::scene_to_leave_to() const {
+    if (leave_to_) return leave_to_();
+    return std::make_shared<HighScoresScene>();
+}
+
+void ServiceScene::leave_watching() { GameSystem::change_scene(scene_to_leave_to()); }
 
 void ServiceScene::queue_replay_banner() {
     if (!replay_) return;

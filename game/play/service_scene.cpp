@@ -93,9 +93,14 @@ void ServiceScene::build_views() {
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
-    if (FirstServiceOverlay::due())
+    if (!replay_ && FirstServiceOverlay::due()) {
         guide_ =
             std::make_unique<FirstServiceOverlay>(font_, service_->manager->body()->get_position());
+        std::vector<std::pair<Role, sf::Vector2f>> staff;
+        for (const StaffBrainComponent* brain : service_->staff)
+            staff.emplace_back(brain->role(), brain->body()->get_position());
+        guide_->name_staff(staff);
+    }
 }
 
 void ServiceScene::update(const float& dt) {
@@ -104,7 +109,8 @@ void ServiceScene::update(const float& dt) {
     const bool capturing = options_panel_ && options_panel_->is_capturing();
     if (!capturing && Input::was_pressed(Input::Screenshot)) {
         const std::string shot = GameSystem::take_screenshot();
-        if (!paused_)
+        // Over the paused service or its guide the flash would stand still on the picture.
+        if (!paused_ && !guide_)
             flash(kBannerPosition, "Screenshot saved: " + whole_path(shot), kShotColour,
                   kShotSeconds, kShotSize);
     }

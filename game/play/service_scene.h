@@ -4,6 +4,7 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class Drawable;
 class RenderWindow;
 }  // namespace sf
 
+struct RunResult;
 class FirstServiceOverlay;
 class FloorDecor;
 class FrozenFloor;
@@ -69,6 +71,11 @@ public:
     void keep_frozen_floor(bool on) { keep_frozen_floor_ = on; }
     // Memory the kept picture of the paused floor takes, in bytes.
     std::size_t frozen_floor_bytes() const;
+    // Where leaving a watched recording goes: the screen it was started from (the high-score
+    // screen when none is given).
+    void set_leave_to(std::function<std::shared_ptr<Scene>()> leave_to);
+    // The recording's file name, which names its row in the high-score table.
+    void set_watched_file(const std::string& name) { watched_file_ = name; }
     // A problem of the screen that started this service (a failed save), shown as it starts.
     void set_arrival_notice(const std::string& text) { arrival_notice_ = text; }
 
@@ -104,6 +111,11 @@ private:
     // Writes the recording once; the name of the file, or empty with the problem noted.
     std::string finish_recording();
     void update_watching();
+    void leave_watching();
+    std::shared_ptr<Scene> scene_to_leave_to() const;
+    // A recording of a service its player left: the results as the service stood then.
+    void show_unfinished_results();
+    void show_results(RunResult result);
     void queue_replay_banner();
     bool update_panels();
     void draw_floor_and_display(sf::RenderWindow& window, bool dimmed);
@@ -130,6 +142,8 @@ private:
     std::unique_ptr<ReplayPlayer> replay_;
     std::unique_ptr<ReplayBanner> replay_banner_;
     std::string recording_problem_;
+    std::function<std::shared_ptr<Scene>()> leave_to_;
+    std::string watched_file_;
     std::unique_ptr<FrozenFloor> frozen_;
     std::unique_ptr<InspectPanel> inspect_;
     std::unique_ptr<FirstServiceOverlay> guide_;

@@ -87,6 +87,8 @@ private:
     // A calmed group may pay and leave meanwhile; its component must not be touched after that.
     void forget_departed_calm_target();
     std::string next_place_message(const Task& held) const;
+    // While the hands are full: what is held and where it goes, for as long as it is held.
+    std::string carrying_line(const Task& held) const;
     void draw_work_bar(sf::Vector2f at);
     void draw_labels(sf::Vector2f at);
     void draw_you_tag(sf::Vector2f at);

@@ -57,6 +57,9 @@ std::vector<std::string> ManagerControlComponent::label_lines() const {
         // Calming is refused while the Manager holds something, so it is not offered then.
         if (target && !target->calmed && !hands_full())
             lines.push_back(key_of(Input::Calm) + ": Calm group (+20)");
+        // Once the message that said where to go has faded, and until the place is in reach.
+        const bool telling = message_time > 0.f && !message.empty();
+        if (hands_full() && !highlight.own && !telling) lines.push_back(carrying_line(*task));
     } else if (calm_target) {
         lines.emplace_back("Calming...");
     } else if (task) {
@@ -64,6 +67,24 @@ std::vector<std::string> ManagerControlComponent::label_lines() const {
     }
     if (message_time > 0.f && !message.empty()) lines.push_back(message);
     return lines;
+}
+
+std::string ManagerControlComponent::carrying_line(const Task& held) const {
+    const std::string table = held.where();
+    switch (held.type) {
+        case TaskType::SEAT:
+            return held.chosen_table
+                       ? "Leading a group: to table " + std::to_string(held.chosen_table->number)
+                       : "Leading a group: to their table";
+        case TaskType::RESET:
+            return "Carrying dishes: to the reset station";
+        case TaskType::SERVE_FOOD:
+            return "Carrying a plate: to " + table;
+        case TaskType::SERVE_DRINKS:
+            return "Carrying drinks: to " + table;
+        default:
+            return "Carrying: to " + table;
+    }
 }
 
 void ManagerControlComponent::render() {

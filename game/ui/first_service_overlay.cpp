@@ -1,6 +1,6 @@
 #include "game/ui/first_service_overlay.h"
 
-#include <filesystem>
+#include <cmath>
 #include <string>
 
 #include "engine/game_system.h"
@@ -9,7 +9,9 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
+#include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 
@@ -31,17 +33,21 @@ const sf::Vector2f kPauseNote(900.f, 960.f);
 const sf::Vector2f kPauseTarget(760.f, 1062.f);
 const sf::Vector2f kCloseNote(700.f, 72.f);
 
+constexpr unsigned kNameSize = 16;
+constexpr float kNameRise = 44.f;  // from the square's centre to the name's
+constexpr float kNamePad = 4.f;
+
 std::string key(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
 
 }  // namespace
 
+// Keyed only on the guide having been put away: saved rules or a high score say nothing of
+// whether the player has ever seen a service begin (the editor saves rules on its way out).
 bool FirstServiceOverlay::due() {
     if (Options::current().first_service_seen) return false;
-    if (Input::is_scripted() || GameSystem::fixed_step() > 0.f || GameSystem::quit_scheduled())
-        return false;
-    std::error_code ec;
-    if (std::filesystem::exists(SaveSystem::rules_path(), ec)) return false;
-    return SaveSystem::load_high_scores().empty();
+    if (PlaySettings::current().scripted_guide) return true;
+    return !Input::is_scripted() && GameSystem::fixed_step() <= 0.f &&
+           !GameSystem::quit_scheduled();
 }
 
 FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at)
@@ -50,7 +56,8 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f mana
     veil_.setFillColor(kVeil);
     const sf::Vector2f door = LevelSystem::get_tile_centre(Layout::door);
     add_note(1,
-             "Guests come in at the door. Your staff greet, seat and serve\nthem by their rules.",
+             "Guests come in at the door. Your staff greet,\nseat and serve them by their "
+             "rules. Each\ncoloured square is one role, named over it.",
              kDoorNote, door);
     add_note(2,
              "The rule trace: the rule each role last followed.\n" + key(Input::Inspect) +
@@ -96,10 +103,29 @@ void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vect
 
 bool FirstServiceOverlay::update() {
     if (Input::last_key_pressed() == sf::Keyboard::Unknown) return false;
+    // A screenshot of the guide leaves it standing.
+    if (Input::was_pressed(Input::Screenshot)) return false;
     Options::current().first_service_seen = true;
     if (!SaveSystem::save_options(Options::current()))
         Log::warn("The first service's guide will show again: the options could not be saved");
     return true;
+}
+
+void FirstServiceOverlay::name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff) {
+    for (const auto& [role, at] : staff) {
+        sf::Text name(role_name(role), font_, kNameSize);
+        name.setStyle(sf::Text::Bold);
+        name.setFillColor(role_colour(role));
+        const sf::FloatRect b = name.getLocalBounds();
+        name.setPosition(std::round(at.x - b.width / 2.f - b.left),
+                         std::round(at.y - kNameRise - b.height / 2.f - b.top));
+        sf::RectangleShape back({b.width + 2.f * kNamePad, b.height + 2.f * kNamePad});
+        back.setPosition(name.getPosition().x + b.left - kNamePad,
+                         name.getPosition().y + b.top - kNamePad);
+        back.setFillColor(kBack);
+        backs_.push_back(back);
+        texts_.push_back(name);
+    }
 }
 
 void FirstServiceOverlay::queue() const {

@@ -6,20 +6,26 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/rules/actions.h"
 
 // Four numbered notes over a player's very first service, each with a line to what it names: the
 // door, the rule trace, the Manager and the pause key. Any key puts it away for good.
 class FirstServiceOverlay {
 public:
-    // Nothing in the high-score file, no rules saved, the guide never put away, and a run that a
-    // person plays: one driven by --keys or --fixed-step, or told when to end by --quit-after, is
-    // a script that expects the floor as it always was.
+    // The guide never put away, and a run that a person plays: one driven by --keys or
+    // --fixed-step, or told when to end by --quit-after, is a script that expects the floor as
+    // it always was (unless it asks for the guide).
     static bool due();
 
     FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at);
     // True once a key has put the guide away; it is then remembered in the options file.
     bool update();
+    // Each staff member's role, in its own colour, over its square: the squares' colours are
+    // the roles.
+    void name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff);
     void queue() const;
 
 private:

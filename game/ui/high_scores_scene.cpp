@@ -86,6 +86,8 @@ void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color
 void HighScoresScene::load() {
     if (!font.loadFromFile(kFontPath))
         throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    const int shown_table = table;
+    const int shown_row = selected;
     all_scores = SaveSystem::load_high_scores();
     tables.clear();
     for (const WinTarget& target : win_targets::all()) tables.push_back(target.score);
@@ -97,7 +99,10 @@ void HighScoresScene::load() {
         std::find(tables.begin(), tables.end(), PlaySettings::current().win_score);
     table = in_force == tables.end() ? static_cast<int>(win_targets::kDefault)
                                      : static_cast<int>(in_force - tables.begin());
+    if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;
+    loaded_before_ = true;
     build();
+    if (shown_row >= 0 && offers_replay && table == shown_table) select_row(shown_row);
 }
 
 void HighScoresScene::show_table(int index) {
@@ -216,6 +221,9 @@ void HighScoresScene::watch_selected() {
     }
     std::string problem;
     if (auto scene = make_replay_scene(file, problem)) {
+        // Leaving the replay comes back to this table, on this row.
+        const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
+        if (self.get() == this) scene->set_leave_to([self] { return self; });
         GameSystem::change_scene(scene);
         return;
     }

@@ -52,6 +52,8 @@ private:
     void build_tabs();
     int tab_hit(sf::Vector2f p) const;
     void select_row(int row);
+    // Shown again after a replay: the same table and row as when the replay was chosen.
+    bool loaded_before_ = false;
     void watch_selected();
     void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,
                   bool bold);

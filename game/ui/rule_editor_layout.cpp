@@ -128,6 +128,7 @@ void RuleEditorPanel::build() {
     build_side_panel();
     build_message();
     build_footer();
+    lab.set_focus(row == rule_count() ? lab_focus : -1);
     build_help();
     note_looks();
 }
@@ -347,7 +348,7 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
     const bool primary = index == footer_count() - 1;
     const bool add_full = index == 0 && rule_count() >= kMaxRules;
     sf::Color fill = primary ? kPrimary : (add_full ? kAddDisabled : kBtn);
-    const bool focused = row == rule_count() && footer == index;
+    const bool focused = row == rule_count() && footer == index && lab_focus < 0;
     sf::RectangleShape& box = add_rect(x, kFooterY, w, kFooterH, focused ? lighter(fill) : fill);
     if (focused) {
         box.setOutlineColor(sf::Color::White);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/ui/rule_editor_style.h"
 
@@ -100,6 +101,29 @@ void RuleEditorPanel::clamp_focus() {
 
 int RuleEditorPanel::footer_count() const {
     return mode == MidRun ? kFootersMidRun : kFootersBefore;
+}
+
+// The lab's buttons are numbered -1 to -3 in the ring, so the editor's keep their own indices.
+void RuleEditorPanel::step_footer(int delta) {
+    std::vector<int> ring;
+    for (int i = 0; i + 1 < footer_count(); ++i) ring.push_back(i);
+    for (int k = 0; k < kLabButtons; ++k) ring.push_back(-1 - k);
+    ring.push_back(footer_count() - 1);
+    const int now = lab_focus >= 0 ? -1 - lab_focus : footer;
+    const auto at = std::find(ring.begin(), ring.end(), now);
+    const int from = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
+    const int next =
+        ring[static_cast<std::size_t>(wrap_index(from + delta, static_cast<int>(ring.size())))];
+    lab_focus = next < 0 ? -1 - next : -1;
+    if (next >= 0) footer = next;
+}
+
+void RuleEditorPanel::press_lab_button() {
+    constexpr RuleLabPanel::Button kButtons[] = {
+        RuleLabPanel::Button::Try, RuleLabPanel::Button::Copy, RuleLabPanel::Button::Paste};
+    RuleLabPanel::Note note;
+    lab.press(kButtons[std::clamp(lab_focus, 0, kLabButtons - 1)], RuleBook::current(), note);
+    if (!note.text.empty()) set_message(note.text, note.is_error);
 }
 
 void RuleEditorPanel::add_rule() {
@@ -325,8 +349,12 @@ int RuleEditorPanel::handle_change_keys() {
         if (delta != 0) change_field(row, column, delta);
         if (confirm) next_column(1);
     } else {
-        if (delta != 0) footer = wrap_index(footer + delta, footer_count());
-        if (confirm) return press_footer(footer_id(footer));
+        if (delta != 0) step_footer(delta);
+        if (confirm && lab_focus >= 0) {
+            press_lab_button();
+        } else if (confirm) {
+            return press_footer(footer_id(footer));
+        }
     }
     return Stay;
 }
@@ -409,6 +437,7 @@ void RuleEditorPanel::hover(const HitBox& t, float wheel) {
         case Hit::Footer:
             row = rule_count();
             footer = t.index;
+            lab_focus = -1;
             break;
     }
 }

@@ -87,6 +87,9 @@ public:
     int press_footer(int id);
     int footer_id(int index) const;
     int footer_count() const;
+    // Moves the footer's focus along its buttons as they stand, the lab's among them.
+    void step_footer(int delta);
+    void press_lab_button();
     bool commit();
     void clamp_focus();
 
@@ -104,6 +107,9 @@ public:
     int row = 0;
     int column = 1;
     int footer = 0;
+    // The rule lab's footer button with the focus (0 Try, 1 Copy, 2 Paste), -1 when an editor
+    // button has it; the lab's buttons stand between the left buttons and the start button.
+    int lab_focus = -1;
     std::string message;
     bool message_is_error = false;
     // The last commit could not write rules.json; `message` says so.

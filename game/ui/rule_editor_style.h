@@ -82,6 +82,7 @@ constexpr float kStartW = 520.f;
 constexpr std::size_t kTipWrap = 140, kSideWrap = 40, kMessageWrap = 36, kSideLines = 26;
 constexpr int kFocusLighten = 25;
 constexpr int kFootersBefore = 4, kFootersMidRun = 3;
+constexpr int kLabButtons = 3;  // Try, Copy and Paste, in the footer too
 
 constexpr const char* kTipText =
     "Tip: the house default rules usually lose. Reorder them, add an idle helper for each role "

@@ -5,6 +5,8 @@
 #include "game/common/fmt_time.h"
 #include "game/common/win_targets.h"
 #include "game/play/play_settings.h"
+#include "game/service/scoring.h"
+#include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
 
@@ -18,17 +20,24 @@ namespace {
 // The buttons fill the gap between the editor's left footer buttons and its start button.
 constexpr float kTryX = 970.f, kTryW = 200.f, kCopyX = 1180.f, kPasteX = 1260.f, kSmallW = 70.f;
 constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
+// The editor's footer text: 20 for its buttons, 22 for the one that starts or resumes.
+constexpr unsigned kButtonTextSize = 20, kPrimaryTextSize = 22;
 
 constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
 constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
 
 constexpr float kColumnW = 880.f, kColumnAX = 50.f, kColumnBX = 990.f, kColumnY = 110.f;
 constexpr float kColumnH = 850.f, kPad = 20.f;
-constexpr float kHistH = 190.f, kHistW = kColumnW - 2 * kPad;
+constexpr float kHistH = 100.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
 const sf::Color kTargetLine(255, 213, 79, 150);
 constexpr std::size_t kLabelChars = 41;
+constexpr std::size_t kTroubleChars = 92;  // a line of 15 across the column
+constexpr float kTroubleStep = 19.f;
+constexpr int kTroubleLines = 4;  // three lines, and room for the losses to run onto a fourth
+const sf::Color kTrouble(255, 204, 128);
+const sf::Color kChanged(255, 235, 59);
 constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
 
 const sf::Color kDim(0, 0, 0, 150);
@@ -105,10 +114,19 @@ void RuleLabPanel::build() {
     build_buttons();
 }
 
+// In the footer the buttons look like the editor's own there: only its start button stands out,
+// and blue is the editor's focus, so no lab button is filled with it.
 void RuleLabPanel::build_button(float x, float y, float w, float h, const std::string& label,
                                 Button b, bool primary) {
-    add_rect(x, y, w, h, primary ? kActive : kBtn);
-    sf::Text& t = add_text(label, 0, 0, 17, sf::Color::White, primary);
+    const bool focused = state_ == State::Editing && static_cast<int>(b) == focus_;
+    const sf::Color fill = primary ? kPrimary : kBtn;
+    sf::RectangleShape& box = add_rect(x, y, w, h, focused ? lighter(fill) : fill);
+    if (focused) {
+        box.setOutlineColor(sf::Color::White);
+        box.setOutlineThickness(3);
+    }
+    sf::Text& t = add_text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
+                           sf::Color::White, primary);
     const sf::FloatRect r = t.getLocalBounds();
     t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
                   std::round(y + h / 2 - (r.top + r.height / 2)));
@@ -118,7 +136,7 @@ void RuleLabPanel::build_button(float x, float y, float w, float h, const std::s
 void RuleLabPanel::build_buttons() {
     const bool running = state_ == State::Running;
     build_button(kTryX, kButtonY, kTryW, kButtonH, running ? "Cancel trial" : "Try these rules",
-                 Button::Try, true);
+                 Button::Try, false);
     if (running) return;
     build_button(kCopyX, kButtonY, kSmallW, kButtonH, "Copy", Button::Copy, false);
     build_button(kPasteX, kButtonY, kSmallW, kButtonH, "Paste", Button::Paste, false);
@@ -135,7 +153,7 @@ void RuleLabPanel::build_progress() {
     const float share = static_cast<float>(runner_.done()) / runner_.total();
     add_rect(kBarX, kBarY, kBarW * share, kBarH, kBar);
     add_text(std::to_string(runner_.done()) + " of " + std::to_string(runner_.total()) +
-                 " services played",
+                 " services played" + time_left_text(),
              kBarX, kBarY + 44, 18, kTabSubline);
     add_text("Esc, L or the button cancels", kBarX, kBarY + 76, 16, kHelp);
 }
@@ -155,14 +173,14 @@ void RuleLabPanel::build_results() {
         kLeft, 74, 16, kHelp);
     const auto range = rule_lab::shared_range(*b, a, rule_lab::kBins);
     if (a) {
-        build_column(*a, nullptr, kColumnAX, false, range);
+        build_column(*a, nullptr, b, kColumnAX, false, range);
     } else {
         add_rect(kColumnAX, kColumnY, kColumnW, kColumnH, kColumnFill);
         add_text("A . no earlier trial", kColumnAX + kPad, kColumnY + 14, 24, kAccentA, true);
         add_text("Change a rule and try again: the two trials\nwill stand side by side here.",
                  kColumnAX + kPad, kColumnY + 70, 20, kHelp);
     }
-    build_column(*b, a, kColumnBX, true, range);
+    build_column(*b, a, a, kColumnBX, true, range);
     add_text(
         "Esc or L closes . the trials of this session are kept: trying the same rules "
         "again shows them at once",
@@ -182,8 +200,9 @@ void RuleLabPanel::add_mark(const rule_lab::Change& c, float x, float y) {
     m.setFillColor(colour);
 }
 
-void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
-                                bool is_b, std::pair<int, int> range) {
+void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial* other,
+                                const rule_lab::Trial* partner, float x, bool is_b,
+                                std::pair<int, int> range) {
     const sf::Color accent = is_b ? kAccentB : kAccentA;
     add_rect(x, kColumnY, kColumnW, kColumnH, kColumnFill);
     add_rect(x, kColumnY, kColumnW, 6, accent);
@@ -211,10 +230,27 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
             add_text(delta(wins_in_force(other->summary), wins_in_force(s), 0),
                      r.left + r.width + 34, kColumnY + 66, 18, kHelp);
     }
-    float y = build_histogram(t, x + kPad, kColumnY + 110, range);
+    float y = build_trouble(t, x + kPad, kColumnY + 98);
+    y = build_histogram(t, x + kPad, y + 6, range);
     y = build_figures(t, other, x + kPad, y + 12);
     y = build_waits(t, other, x + kPad, y + 10);
-    build_fired(t, x + kPad, y + 12);
+    y = build_differences(t, partner, is_b, x + kPad, y + 4);
+    build_fired(t, partner, x + kPad, y + 8);
+}
+
+// What went wrong, in the words of the floor, before how much. The block keeps one height, so
+// the two columns below it stay level.
+float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
+    float line_y = y;
+    int lines = 0;
+    for (const std::string& line : rule_lab::trouble_lines(t.summary)) {
+        for (const std::string& part : word_wrap(line, kTroubleChars)) {
+            if (lines++ == kTroubleLines) return y + kTroubleStep * kTroubleLines;
+            add_text(part, x, line_y, 15, kTrouble);
+            line_y += kTroubleStep;
+        }
+    }
+    return y + kTroubleStep * kTroubleLines;
 }
 
 float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
@@ -298,25 +334,48 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
     return y;
 }
 
+// Each stage's mean wait against its target, and the share of waits on target; the arrow
+// follows that share, and a rise bought by serving fewer groups is not called better.
 float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
                                 float y) {
-    add_text("Mean wait per stage", x, y, 15, kHelp);
+    add_text("Waits per stage: mean against the target, share on target (groups served only)", x, y,
+             15, kHelp);
     y += 22;
     const float pitch = kHistW / kStageCount;
     for (int i = 0; i < kStageCount; ++i) {
-        const double v = t.summary.mean_wait[static_cast<std::size_t>(i)];
+        const auto stage = static_cast<std::size_t>(i);
+        const double v = t.summary.mean_wait[stage];
+        const double target = stage_target(static_cast<Stage>(i));
+        const double share = t.summary.on_target[stage];
         const float cx = x + pitch * i;
         add_text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
-        add_text(fixed(v, 1) + " s", cx, y + 20, 18, sf::Color::White);
+        add_text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 20, 16,
+                 v <= target ? sf::Color::White : kWorse);
+        // The arrow goes before the share it judges, clear of the next stage's column.
+        add_text(fixed(share * 100.0, 0) + "% on target", other ? cx + 2 * kMark + 4 : cx, y + 41,
+                 14, kHelp);
         if (other)
-            add_mark(
-                rule_lab::compare(other->summary.mean_wait[static_cast<std::size_t>(i)], v, -1),
-                cx + 90, y + 25);
+            add_mark(rule_lab::compare_on_target(other->summary.on_target[stage], share,
+                                                 other->summary.mean_served, t.summary.mean_served),
+                     cx, y + 44);
     }
-    return y + 48;
+    return y + 64;
 }
 
-void RuleLabPanel::build_fired(const rule_lab::Trial& t, float x, float y) {
+// The places where the two trials' rules differ, named, and marked in the lists below.
+float RuleLabPanel::build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner,
+                                      bool is_b, float x, float y) {
+    if (!partner) return y;
+    add_text(std::string("Rules unlike ") + (is_b ? "A" : "B") + "'s: " +
+                 clipped(rule_lab::differences_text(t.rules, partner->rules), kTroubleChars - 16),
+             x, y, 15, is_b ? kAccentB : kTabSubline, true);
+    return y + 20;
+}
+
+void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x,
+                               float y) {
+    const auto changed = partner ? rule_lab::changed_rules(t.rules, partner->rules)
+                                 : std::array<std::vector<bool>, 4>{};
     add_text("Rules fired: tasks each rule chose over all " + std::to_string(t.summary.services) +
                  " services",
              x, y, 15, kHelp);
@@ -334,9 +393,11 @@ void RuleLabPanel::build_fired(const rule_lab::Trial& t, float x, float y) {
         const std::vector<int>& counts = t.summary.fired_rules[role];
         for (std::size_t k = 0; k < list.size(); ++k) {
             const int n = k < counts.size() ? counts[k] : 0;
-            const sf::Color ink = list[k].enabled ? kTabSubline : kInkDim;
-            add_text("P" + std::to_string(k + 1) + " " + rule_text(list[k], kLabelChars), cx, cy,
-                     13, ink);
+            const bool differs = k < changed[role].size() && changed[role][k];
+            const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
+            add_text((differs ? "*P" : " P") + std::to_string(k + 1) + " " +
+                         rule_text(list[k], kLabelChars),
+                     cx, cy, 13, ink, differs);
             sf::Text& c = add_text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
             c.setPosition(std::round(cx + half - 24 - c.getLocalBounds().width), cy);
             cy += 18;

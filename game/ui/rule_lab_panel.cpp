@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "game/common/fmt_time.h"
 #include "game/play/play_settings.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ void RuleLabPanel::load(const sf::Font& font) {
 bool RuleLabPanel::update(RuleSets& rules, Note& note) {
     if (state_ == State::Running) poll(note);
     const bool owned_before = state_ != State::Editing;
+    bool asked = false;
     if (state_ != State::Editing && Input::was_pressed(Input::Cancel)) {
         if (state_ == State::Running)
             cancel(note);
@@ -46,11 +48,19 @@ bool RuleLabPanel::update(RuleSets& rules, Note& note) {
     } else if (state_ == State::Editing && Input::was_pressed(Input::CopyRules)) {
         copy(rules, note);
     } else if (state_ == State::Editing && Input::was_pressed(Input::PasteRules)) {
-        paste(rules, note);
+        paste_asking(rules, note);
+        asked = true;
     } else if (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left)) {
         Button b = Button::Try;
-        if (button_at(Input::mouse_position(), b)) press(b, rules, note);
+        if (button_at(Input::mouse_position(), b)) {
+            press(b, rules, note);
+            asked = b == Button::Paste;
+        }
     }
+    // Anything else done meanwhile answers the question with no.
+    const bool other_input = Input::last_key_pressed() != sf::Keyboard::Unknown ||
+                             (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left));
+    if (pending_paste_ && !asked && other_input) pending_paste_.reset();
     build();
     // The frame that closed the lab still belongs to it: its Esc must not leave the editor too.
     return owned_before || state_ != State::Editing;
@@ -116,11 +126,25 @@ void RuleLabPanel::finish(Note& note) {
     state_ = State::Showing;
 }
 
+std::string RuleLabPanel::time_left_text() const {
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    const double left = rule_lab::time_left(elapsed, runner_.done(), runner_.total());
+    if (left < 0.0) return "";
+    return "  .  about " + fmt_time(static_cast<float>(left)) + " left";
+}
+
 void RuleLabPanel::cancel(Note& note) {
     runner_.cancel();
     state_ = State::Editing;
     note = {"Trial cancelled.", false};
     Log::info("Rule lab: trial cancelled, its workers ended");
+}
+
+void RuleLabPanel::set_focus(int button) {
+    if (button == focus_) return;
+    focus_ = button;
+    if (font_) build();
 }
 
 void RuleLabPanel::close() { state_ = State::Editing; }
@@ -133,6 +157,28 @@ void RuleLabPanel::paste(RuleSets& rules, Note& note) {
     bool pasted = false;
     note.text = rule_share::paste(*clipboard, rules, pasted);
     note.is_error = !pasted;
+}
+
+void RuleLabPanel::paste_asking(RuleSets& rules, Note& note) {
+    if (pending_paste_) {
+        rules = *pending_paste_;
+        pending_paste_.reset();
+        note = {pending_paste_note_, false};
+        return;
+    }
+    auto read = std::make_unique<RuleSets>(rules);
+    bool pasted = false;
+    const std::string said = rule_share::paste(*clipboard, *read, pasted);
+    if (!pasted) {
+        note = {said, true};
+        return;
+    }
+    pending_paste_ = std::move(read);
+    pending_paste_note_ = said;
+    note = {"Paste replaces the rules of all four roles. Paste again (" +
+                Input::key_name(Input::primary_key(Input::PasteRules)) +
+                ") to replace them; anything else keeps yours.",
+            false};
 }
 
 bool RuleLabPanel::button_at(sf::Vector2f p, Button& button) const {
@@ -157,7 +203,7 @@ void RuleLabPanel::press(Button button, RuleSets& rules, Note& note) {
             copy(rules, note);
             break;
         case Button::Paste:
-            paste(rules, note);
+            paste_asking(rules, note);
             break;
         case Button::Close:
             close();

@@ -44,10 +44,17 @@ public:
     void close();
     void copy(const RuleSets& rules, Note& note);
     void paste(RuleSets& rules, Note& note);
+    // The Paste key and button: the first press reads the clipboard and asks, since a paste
+    // replaces all four roles; a second press with nothing between replaces them.
+    void paste_asking(RuleSets& rules, Note& note);
+    bool paste_waiting() const { return pending_paste_ != nullptr; }
     // The button under a point of the view, if any.
     bool button_at(sf::Vector2f point, Button& button) const;
     void press(Button button, RuleSets& rules, Note& note);
 
+    // The footer button the editor's keys have reached (0 Try, 1 Copy, 2 Paste), or -1.
+    void set_focus(int button);
+    int focus() const { return focus_; }
     State state() const { return state_; }
     const rule_lab::Runner& runner() const { return runner_; }
 
@@ -69,15 +76,23 @@ private:
     void build();
     void build_buttons();
     void build_progress();
+    // "  .  about 00:35 left", from the pace so far; empty until a service is done.
+    std::string time_left_text() const;
     void build_results();
-    void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, bool is_b,
+    // `other` is the trial the arrows compare with (B's column only), `partner` the trial on
+    // show beside this one, whose rules the differing ones are marked against.
+    void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other,
+                      const rule_lab::Trial* partner, float x, bool is_b,
                       std::pair<int, int> range);
+    float build_trouble(const rule_lab::Trial& t, float x, float y);
     float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
     void build_target_marks(const rule_lab::Trial& t, float x, float top,
                             std::pair<int, int> range);
     float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
     float build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
-    void build_fired(const rule_lab::Trial& t, float x, float y);
+    float build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner, bool is_b,
+                            float x, float y);
+    void build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x, float y);
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       bool primary);
     void add_mark(const rule_lab::Change& c, float x, float y);
@@ -88,6 +103,7 @@ private:
 
     const sf::Font* font_ = nullptr;
     State state_ = State::Editing;
+    int focus_ = -1;
     rule_lab::Runner runner_;
     std::chrono::steady_clock::time_point started_;
     int frames_ = 0;
@@ -96,4 +112,6 @@ private:
     std::vector<sf::ConvexShape> marks_;
     std::vector<sf::Text> texts_;
     std::vector<Target> targets_;
+    std::unique_ptr<RuleSets> pending_paste_;
+    std::string pending_paste_note_;
 };

@@ -176,6 +176,26 @@ TEST_F(HudControls, ArrowsAsPrimaryKeysAreNamedOnce) {
     EXPECT_EQ(hud::controls_text().substr(0, 12), "arrows move ");
 }
 
+// A watched recording names its own keys: Space and the number keys are fixed, leaving and
+// inspecting follow the keys bound now.
+TEST_F(HudControls, AReplayNamesItsOwnKeysAndItsState) {
+    EXPECT_EQ(hud::replay_label_text(4, false), "REPLAY 4x");
+    EXPECT_EQ(hud::replay_label_text(4, true), "REPLAY PAUSED");
+    EXPECT_EQ(hud::replay_controls_text(false),
+              "Space pause  .  1-4 speed 1x 2x 4x 8x  .  Tab or the mouse: inspect a worker  .  "
+              "Esc leave the replay  .  F12 screenshot");
+    EXPECT_EQ(hud::replay_controls_text(true).rfind("Space resume  .  ", 0), 0u);
+    EXPECT_EQ(hud::replay_banner_text(2, false),
+              "Watching a recorded service at 2x  .  Space: pause");
+    EXPECT_NE(hud::replay_banner_text(2, true).find("Space: resume"), std::string::npos);
+    Input::set_primary_key(Input::Pause, Input::Key::P);
+    Input::set_primary_key(Input::Inspect, Input::Key::I);
+    const std::string moved = hud::replay_controls_text(false);
+    EXPECT_NE(moved.find("  I or the mouse: inspect"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("  P leave the replay"), std::string::npos) << moved;
+    EXPECT_EQ(moved.find("interact"), std::string::npos) << "no playing keys while watching";
+}
+
 }  // namespace
 
 namespace {

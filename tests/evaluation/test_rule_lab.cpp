@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +109,81 @@ TEST(RuleLab, ChangesAreMarkedUpOrDownAndJudged) {
         EXPECT_EQ(ch.direction, c.direction) << c.before << " -> " << c.after;
         EXPECT_EQ(ch.verdict, c.verdict) << c.before << " -> " << c.after;
     }
+}
+
+// A larger share on target with fewer groups served is not called better: the groups that left
+// took their long waits with them. A smaller share is worse whatever was served.
+TEST(RuleLab, WaitsOnTargetAreNotBetterWhenFewerWereServed) {
+    const struct {
+        double before, after, served_before, served_after;
+        int direction, verdict;
+    } cases[] = {
+        {0.50, 0.80, 30.0, 30.0, 1, 1},    // same groups, more on target: better
+        {0.50, 0.80, 30.0, 12.0, 1, 0},    // more on target, far fewer served: no praise
+        {0.80, 0.50, 30.0, 12.0, -1, -1},  // fewer on target and fewer served: worse
+        {0.80, 0.50, 12.0, 30.0, -1, -1}, {0.60, 0.60, 30.0, 10.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const rule_lab::Change ch =
+            rule_lab::compare_on_target(c.before, c.after, c.served_before, c.served_after);
+        EXPECT_EQ(ch.direction, c.direction) << c.before << " -> " << c.after;
+        EXPECT_EQ(ch.verdict, c.verdict) << c.served_before << " -> " << c.served_after;
+    }
+}
+
+// Under the headline: the groups served and lost, the idle alerts and the biggest losses, from
+// the same summary the evaluation prints; and the waits' share on target over the same waits.
+TEST(RuleLab, TroubleLinesSayWhatWentWrong) {
+    std::vector<ServiceOutcome> outcomes{outcome(100, 300.f, false), outcome(-50, 200.f, false)};
+    outcomes[0].served = 10;
+    outcomes[0].lost = 3;
+    outcomes[1].served = 5;
+    outcomes[1].lost = 8;
+    outcomes[1].idle_alerts[static_cast<std::size_t>(TaskType::RESET)] = 320;
+    outcomes[1].lost_points.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {7, 315.0};
+    outcomes[0].summary.stages[0] = {4, 40.f, 3};
+    outcomes[1].summary.stages[0] = {4, 80.f, 1};
+    const EvaluationSummary s = summarise(outcomes, 5000);
+    EXPECT_DOUBLE_EQ(s.mean_served, 7.5);
+    EXPECT_DOUBLE_EQ(s.mean_walkouts, 5.5);
+    EXPECT_DOUBLE_EQ(s.on_target[0], 0.5);
+    EXPECT_DOUBLE_EQ(s.on_target[1], 0.0) << "no waits: no share";
+    const std::vector<std::string> lines = rule_lab::trouble_lines(s);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Served 7.5 . walkouts 5.5 per service");
+    EXPECT_EQ(lines[1], idle_alerts_line(s.idle_alerts));
+    EXPECT_NE(lines[1].find("Reset table 320"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Lost most: " + biggest_losses_text(s.lost_points));
+    EXPECT_NE(lines[2].find("Walkouts at the door 7"), std::string::npos) << lines[2];
+}
+
+// The rules that differ between the two trials, place by place, in both directions.
+TEST(RuleLab, TheRulesThatDifferAreNamedByRoleAndPlace) {
+    const RuleSets a = default_rule_sets();
+    RuleSets b = a;
+    EXPECT_EQ(rule_lab::differences_text(b, a), "none");
+    b[2].rules[1].enabled = !b[2].rules[1].enabled;
+    b[0].rules.push_back(Rule::make("any_task", TaskType::RESET, true));
+    b[3].rules.pop_back();
+    const std::string host_extra = "P" + std::to_string(b[0].rules.size());
+    const std::string bartender_gone = "P" + std::to_string(a[3].rules.size());
+    EXPECT_EQ(rule_lab::differences_text(b, a),
+              "Host " + host_extra + " . Runner P2 . Bartender " + bartender_gone);
+    EXPECT_EQ(rule_lab::differences_text(a, b), rule_lab::differences_text(b, a));
+    const auto changed = rule_lab::changed_rules(b, a);
+    EXPECT_TRUE(changed[0].back());
+    EXPECT_FALSE(changed[0].front());
+    EXPECT_TRUE(changed[2][1]);
+    EXPECT_EQ(std::count(changed[3].begin(), changed[3].end(), true), 0)
+        << "a rule B lacks is named, but B has no row to mark";
+    EXPECT_EQ(std::count(changed[1].begin(), changed[1].end(), true), 0);
+}
+
+TEST(RuleLab, TimeLeftFollowsThePaceSoFar) {
+    EXPECT_EQ(rule_lab::time_left(5.0, 0, 40), -1.0);
+    EXPECT_EQ(rule_lab::time_left(10.0, 10, 40), 30.0);
+    EXPECT_EQ(rule_lab::time_left(10.0, 3, 40), 124.0);  // 123.3 rounded up
+    EXPECT_EQ(rule_lab::time_left(50.0, 40, 40), 0.0);
 }
 
 // Trials are known by the rules' content: the same rules tried again come from the store, and

@@ -329,3 +329,71 @@ TEST_F(EndSceneTest, TheRunNamesTheUncoveredTaskAndTheRuleThatCoversIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back from watching its replay, the results screen is the same screen: the run is not counted a
+// second time and nothing is drawn twice.
+TEST_F(EndSceneTest, ShownAgainAfterItsReplayTheRunIsCountedOnce) {
+    EndScene scene(lost_run(-85));
+    scene.load();
+    const std::size_t texts = scene.texts.size();
+    scene.load();
+    EXPECT_EQ(SaveSystem::load_high_scores().size(), 1u);
+    EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
+    EXPECT_EQ(gold_rows(scene), 1);
+    EXPECT_EQ(scene.texts.size(), texts);
+}
+
+// The results of a watched recording light the row that holds it and never say it is missing;
+// a recording the table does not hold says so in the table's own words. Its note stays inside the
+// panel, and the third button leads back to where the watching began.
+TEST_F(EndSceneTest, AWatchedRunAgreesWithTheTable) {
+    for (int i = 0; i < 3; ++i) {
+        SaveSystem::HighScore s = score(300 - 100 * i);
+        s.replay = "run" + std::to_string(i) + ".replay.json";
+        SaveSystem::record_high_score(s, nullptr);
+    }
+    const struct {
+        std::string file;
+        int gold;
+        bool missing;
+    } cases[] = {{"run1.replay.json", 1, false}, {"other.replay.json", 0, true}, {"", 0, true}};
+    for (const auto& c : cases) {
+        RunResult r = lost_run(200);
+        r.watched = true;
+        r.watched_file = c.file;
+        EndScene scene(r);
+        scene.back_to = [] { return std::shared_ptr<Scene>(); };
+        scene.load();
+        EXPECT_EQ(SaveSystem::load_high_scores().size(), 3u) << c.file;
+        EXPECT_EQ(gold_rows(scene), c.gold) << c.file;
+        EXPECT_NE(find(scene, "High scores"), nullptr) << c.file;
+        EXPECT_EQ(find(scene, "This run (200) is not in the top 10."), nullptr) << c.file;
+        EXPECT_EQ(find(scene, "This run (200) is not in this table.") != nullptr, c.missing)
+            << c.file;
+        for (const sf::Text& t : scene.texts) {
+            const sf::FloatRect b = t.getGlobalBounds();
+            EXPECT_LE(b.top + b.height, 1050.f) << t.getString().toAnsiString();
+        }
+        EXPECT_EQ(scene.buttons.buttons[2].label.getString().toAnsiString(), "Back");
+    }
+    EXPECT_EQ(row_of_recording("run2.replay.json", SaveSystem::load_high_scores()), 2);
+    EXPECT_EQ(row_of_recording("", SaveSystem::load_high_scores()), -1);
+}
+
+// A recording whose player left before the end: no win, no loss, and why.
+TEST_F(EndSceneTest, AServiceLeftUnfinishedSaysSo) {
+    RunResult r = lost_run(40);
+    r.watched = true;
+    r.left_unfinished = true;
+    r.reason = "The player left this service at 00:24";
+    EndScene scene(r);
+    scene.load();
+    EXPECT_NE(find(scene, "Service left unfinished."), nullptr);
+    EXPECT_EQ(find(scene, "Service over: you lose."), nullptr);
+    EXPECT_NE(find(scene, "The player left this service at 00:24."), nullptr);
+    EXPECT_EQ(scene.buttons.buttons[2].label.getString().toAnsiString(), "Main menu");
+}
+
+}  // namespace

@@ -525,6 +525,22 @@ TEST_F(ManagerTest, CalmIsRefusedWithNobodyNearAfterACalmAndWithHandsFull) {
     EXPECT_FALSE(b.calming);
 }
 
+// The message that says where to go fades; a line under the square keeps saying it for as long
+// as the hands are full, and gives way to the deliver label once the place is in reach.
+TEST_F(ManagerTest, FullHandsKeepSayingWhereTheyGo) {
+    GuestGroupComponent& g = add_group(kSpotA);
+    Table& table = lead_by_hand(g);
+    const std::string line = "Leading a group: to table " + std::to_string(table.number);
+    EXPECT_NE(manager->message, "");
+    for (const std::string& l : manager->label_lines()) EXPECT_NE(l, line) << "said twice";
+    manager->message_time = 0.f;
+    frame();
+    EXPECT_EQ(manager->label_lines().back(), line);
+    stand_at(table.spot);
+    frame();
+    for (const std::string& l : manager->label_lines()) EXPECT_NE(l, line);
+}
+
 TEST_F(ManagerTest, CalmIsNotOfferedWhileTheHandsAreFull) {
     GuestGroupComponent& g = add_group(kSpotA, 60.f);
     lead_by_hand(g);

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_system.h"
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "game/display/inspect_panel.h"
+#include "game/display/service_display.h"
+#include "game/play/end_scene.h"
+#include "game/play/play_settings.h"
+#include "game/play/replay_scene.h"
+#include "game/play/service_scene.h"
+#include "game/replay/replay_recorder.h"
+#include "game/rules/rule_book.h"
+#include "game/rules/rules.h"
+#include "game/save/options.h"
+#include "game/save/save_system.h"
+#include "game/ui/menu_scene.h"
+#include "tests/support/key_events.h"
+
+namespace {
+
+using Key = Input::Key;
+
+// A service played a few seconds and left, recorded to the save folder, then watched in a scene
+// fed one frame at a time.
+class ReplayWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        Input::reset_for_tests();
+        dir = std::filesystem::path(::testing::TempDir()) / "replay_watch";
+        std::filesystem::remove_all(dir);
+        SaveSystem::init(dir, dir);
+        saved_rules = RuleBook::current();
+        RuleBook::current() = default_rule_sets();
+        RuleBook::override_active() = true;
+        Options::current().first_service_seen = true;
+        PlaySettings::current().record_replays = true;
+        file = record_a_left_service();
+    }
+    void TearDown() override {
+        if (scene) scene->unload();
+        GameSystem::clean();
+        RuleBook::override_active() = false;
+        RuleBook::current() = saved_rules;
+        PlaySettings::current() = PlaySettings();
+        Options::current() = Options::defaults();
+        Input::reset_for_tests();
+        std::filesystem::remove_all(dir);
+    }
+
+    static std::filesystem::path record_a_left_service() {
+        auto live = std::make_shared<ServiceScene>();
+        live->load();
+        for (int i = 0; i < 40; ++i) live->update(kStep);
+        live->unload();
+        for (const auto& entry : std::filesystem::directory_iterator(ServiceRecorder::folder()))
+            return entry.path();
+        return {};
+    }
+
+    void watch() {
+        std::string problem;
+        scene = make_replay_scene(file, problem);
+        ASSERT_TRUE(scene) << problem;
+        scene->set_leave_to([this] {
+            ++left;
+            return std::make_shared<MenuScene>();
+        });
+        scene->load();
+    }
+    void frame(std::vector<Key> keys = {}) {
+        Input::begin_frame();
+        for (Key key : keys) Input::handle_event(test_keys::key_event(key));
+        scene->update(kStep);
+    }
+    std::string lock() const { return scene->display()->lock_text().getString().toAnsiString(); }
+    std::string controls() const {
+        return scene->display()->controls_text().getString().toAnsiString();
+    }
+
+    static constexpr float kStep = 0.05f;
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    RuleSets saved_rules;
+    std::shared_ptr<ServiceScene> scene;
+    int left = 0;
+};
+
+// The display says a recording plays and names its keys; the inspect panel follows Tab, running
+// or held; leaving goes where the watching began.
+TEST_F(ReplayWatchTest, WatchingIsShownAsWatchingAndLeavesWhereItBegan) {
+    ASSERT_FALSE(file.empty());
+    watch();
+    frame();
+    EXPECT_EQ(lock(), "REPLAY 1x");
+    EXPECT_EQ(controls().rfind("Space pause", 0), 0u) << controls();
+    frame({Key::Num3});
+    EXPECT_EQ(lock(), "REPLAY 4x");
+    frame({Key::Tab});
+    EXPECT_NE(scene->inspect_panel()->target(scene->service()), nullptr) << "running";
+    frame({Key::Space});
+    EXPECT_EQ(lock(), "REPLAY PAUSED");
+    EXPECT_EQ(controls().rfind("Space resume", 0), 0u) << controls();
+    const float held_at = scene->service().time;
+    frame({Key::Tab});
+    EXPECT_NE(scene->inspect_panel()->target(scene->service()), nullptr) << "held";
+    EXPECT_FLOAT_EQ(scene->service().time, held_at);
+    EXPECT_EQ(left, 0);
+    frame({Key::Escape});
+    EXPECT_EQ(left, 1);
+    EXPECT_NE(std::dynamic_pointer_cast<MenuScene>(GameSystem::next_scene()), nullptr);
+}
+
+// A recording of a service its player left ends on the results as the service stood, saying so,
+// with the way back to where the watching began.
+TEST_F(ReplayWatchTest, ALeftServiceEndsOnItsResults) {
+    ASSERT_FALSE(file.empty());
+    watch();
+    for (int i = 0; i < 200 && !GameSystem::next_scene(); ++i) frame();
+    auto end = std::dynamic_pointer_cast<EndScene>(GameSystem::next_scene());
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->result.watched);
+    EXPECT_TRUE(end->result.left_unfinished);
+    EXPECT_EQ(end->result.watched_file, file.filename().u8string());
+    EXPECT_EQ(end->result.reason.rfind("The player left this service at 00:0", 0), 0u)
+        << end->result.reason;
+    ASSERT_TRUE(end->back_to);
+    end->back_to();
+    EXPECT_EQ(left, 1);
+}
+
+}  // namespace
