@@ -58,10 +58,12 @@ const sf::Color kTab(84, 110, 122);
 const sf::Color kTabShown(67, 160, 71);
 enum Button : int { WatchButton = 0, BackButton = 1 };
 
-std::string table_name(int win_score) {
+// "Relaxed 2,250", or "Win 400" for a table of runs played to a score that is no target.
+std::string tab_label(int win_score) {
     const int index = win_targets::index_of_score(win_score);
-    if (index < 0) return "Win " + win_targets::points_text(win_score);
-    return win_targets::at(static_cast<std::size_t>(index)).name;
+    const std::string points = win_targets::points_text(win_score);
+    if (index < 0) return "Win " + points;
+    return std::string(win_targets::at(static_cast<std::size_t>(index)).name) + " " + points;
 }
 
 }  // namespace
@@ -127,8 +129,7 @@ void HighScoresScene::build_tabs() {
         tab.setOutlineColor(sf::Color::White);
         tab.setOutlineThickness(shown ? 2.f : 0.f);
         tabs.push_back(tab);
-        const std::string name = table_name(tables[i]) + " " + win_targets::points_text(tables[i]);
-        sf::Text label(name, font, kTabTextSize);
+        sf::Text label(tab_label(tables[i]), font, kTabTextSize);
         label.setFillColor(sf::Color::White);
         if (shown) label.setStyle(sf::Text::Bold);
         const sf::FloatRect b = label.getLocalBounds();
