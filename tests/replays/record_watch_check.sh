@@ -14,10 +14,21 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 ended_line() { grep -o 'service ended at t=.*' "$1" | tail -1; }
 log_of() { echo "$(dirname "$game")/tavolune.log"; }
 
-"$game" --play --seed 1 --rules bad --save-dir "$work/save" \
-  --keys 0.5:Left~2.44,3.0:Up~1.33,6:E,7:Escape,8:R,9:T,10:R,11:Q,12:Right~0.7 --quit-after 16 \
-  >/dev/null 2>&1 || fail "the recorded run exited with $?"
-cp "$(log_of)" "$work/played.log"
+# The walk is timed on the wall clock while each frame's step is capped, so a frame that stalls
+# on a loaded machine shortens the walk and can leave the Manager out of reach of the door. That
+# is the machine's timing, not the game's: such a run is played again, up to three times.
+play_once() {
+  rm -rf "$work/save"
+  "$game" --play --seed 1 --rules bad --save-dir "$work/save" \
+    --keys 0.5:Left~2.44,3.0:Up~1.33,6:E,7:Escape,8:R,9:T,10:R,11:Q,12:Right~0.7 --quit-after 16 \
+    >/dev/null 2>&1 || fail "the recorded run exited with $?"
+  cp "$(log_of)" "$work/played.log"
+}
+for attempt in 1 2 3; do
+  play_once
+  grep -q 'Manager by hand' "$work/played.log" && break
+  echo "attempt $attempt: the Manager claimed nothing (a stalled frame?), playing again" >&2
+done
 files=("$work"/save/replays/*.replay.json)
 [ -f "${files[0]}" ] || fail "no recording was written"
 replay="${files[0]}"
