@@ -65,6 +65,27 @@ void print_holdout(const CoachReport& r, const CoachSettings& s) {
               << fixed1(d.high, true) << "\n";
 }
 
+// The choices with fewer edits, each checked against the rules before on the same seeds.
+void print_fewer_edits(const CoachReport& r) {
+    for (std::size_t i = 1; i < r.proposals.size(); ++i) {
+        const CoachProposal& p = r.proposals[i];
+        const PairedDifference& d = p.holdout;
+        std::cout << "With the first " << p.edits << (p.edits == 1 ? " edit" : " edits")
+                  << " only: wins " << d.wins_before << " -> " << d.wins_after << " of "
+                  << d.services << ", mean score " << fixed1(d.mean_before) << " -> "
+                  << fixed1(d.mean_after) << ", " << fixed1(d.mean_gain, true) << " ("
+                  << fixed1(d.low, true) << " to " << fixed1(d.high, true) << ")"
+                  << (p.offered ? "" : ", not better") << "\n";
+    }
+}
+
+// The proposal with the most edits that holds on the held-out seeds, or null.
+const CoachProposal* best_offered(const CoachReport& r) {
+    for (const CoachProposal& p : r.proposals)
+        if (p.offered) return &p;
+    return nullptr;
+}
+
 // Written whole or not at all: an existing file stays as it was when anything fails.
 bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
     if (SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules))) return true;
@@ -102,21 +123,27 @@ int run_coach_mode(const CommandLine& cl) {
     }
     print_steps(report);
     print_holdout(report, settings);
-    if (report.checked && !report.offered)
+    print_fewer_edits(report);
+    const CoachProposal* chosen = best_offered(report);
+    if (report.checked && !chosen)
         std::cout << "Proposal: not better on the held-out seeds, nothing proposed\n";
     std::cout << "Candidates tried " << report.candidates << ", services played " << report.services
               << " + " << report.holdout_played << " held-out, " << fixed1(seconds_since(start))
               << " s\n";
-    if (!report.offered) return EXIT_SUCCESS;
+    if (!chosen) return EXIT_SUCCESS;
+    const std::string which =
+        chosen->edits == static_cast<int>(report.steps.size())
+            ? "Proposal: better on the held-out seeds"
+            : "Proposal: the first " + std::to_string(chosen->edits) + " of " +
+                  std::to_string(report.steps.size()) + " edits, better on the held-out seeds";
     if (cl.coach_out.empty()) {
-        std::cout << "Proposal: better on the held-out seeds (--coach-out FILE keeps it)\n";
+        std::cout << which << " (--coach-out FILE keeps it)\n";
         return EXIT_SUCCESS;
     }
-    if (!write_proposal(cl.coach_out, report.after)) {
+    if (!write_proposal(cl.coach_out, chosen->rules)) {
         Log::error("Coach: could not write the proposal to " + cl.coach_out.u8string());
         return kExitFailure;
     }
-    std::cout << "Proposal: better on the held-out seeds, written to " << cl.coach_out.u8string()
-              << "\n";
+    std::cout << which << ", written to " << cl.coach_out.u8string() << "\n";
     return EXIT_SUCCESS;
 }

@@ -29,7 +29,8 @@ public:
              const std::vector<std::string>& texts);
     bool failed() const { return !report_.problem.empty(); }
     bool any_win() const;
-    std::string play_holdout(const RuleSets& before, const RuleSets& after);
+    // Plays the rules before and every proposal on the held-out seeds, in one go.
+    std::string play_holdout();
 
 private:
     const std::vector<ServiceOutcome>& outcomes(const RuleSets& sets) {
@@ -90,7 +91,9 @@ bool Search::ensure(const std::vector<const RuleSets*>& sets, int n) {
 
 void Search::tell(const std::string& best) {
     best_ = best;
-    if (progress_) progress_({report_.candidates, report_.services, s_.budget, best_});
+    if (progress_)
+        progress_({static_cast<int>(report_.steps.size()), report_.candidates, report_.services,
+                   s_.budget, best_});
 }
 
 // Successive halving: every candidate gets a first look, the better third goes on with twice the
@@ -209,14 +212,31 @@ bool Search::any_win() const {
     return false;
 }
 
-std::string Search::play_holdout(const RuleSets& before, const RuleSets& after) {
+std::string Search::play_holdout() {
+    std::vector<CoachTrial> trials = {{report_.before, s_.holdout_first_seed, s_.holdout_services}};
+    for (int edits : proposal_sizes(static_cast<int>(report_.steps.size()))) {
+        CoachProposal p;
+        p.edits = edits;
+        p.rules = report_.before;
+        for (int k = 0; k < edits; ++k) apply_edit(p.rules, report_.steps[k].edit);
+        trials.push_back({p.rules, s_.holdout_first_seed, s_.holdout_services});
+        report_.proposals.push_back(std::move(p));
+    }
     std::vector<std::vector<ServiceOutcome>> out;
-    const std::vector<CoachTrial> trials = {{before, s_.holdout_first_seed, s_.holdout_services},
-                                            {after, s_.holdout_first_seed, s_.holdout_services}};
     const std::string problem = evaluator_.play(trials, s_.win_score, out);
-    if (!problem.empty()) return problem;
-    report_.holdout_played = 2 * s_.holdout_services;
-    report_.holdout = paired_difference(out[0], out[1]);
+    if (!problem.empty()) {
+        report_.proposals.clear();
+        return problem;
+    }
+    report_.holdout_played = static_cast<int>(trials.size()) * s_.holdout_services;
+    report_.holdout_before = out[0];
+    for (std::size_t i = 0; i < report_.proposals.size(); ++i) {
+        CoachProposal& p = report_.proposals[i];
+        p.holdout_outcomes = out[i + 1];
+        p.holdout = paired_difference(out[0], p.holdout_outcomes);
+        p.offered = holdout_better(p.holdout);
+    }
+    report_.holdout = report_.proposals.front().holdout;
     report_.checked = true;
     return "";
 }
@@ -237,6 +257,17 @@ void note_odd_rules(const RuleSets& sets, CoachReport& report) {
 }
 
 }  // namespace
+
+std::vector<int> proposal_sizes(int steps) {
+    std::vector<int> sizes;
+    if (steps <= 0) return sizes;
+    for (int n : {steps, (steps + 1) / 2, 1}) {
+        if (n > 0 && static_cast<int>(sizes.size()) < kMaxProposals &&
+            std::find(sizes.begin(), sizes.end(), n) == sizes.end())
+            sizes.push_back(n);
+    }
+    return sizes;
+}
 
 int coach_minimum_budget(const CoachSettings& settings) {
     return settings.first_look * (settings.batch + 1);
@@ -274,7 +305,7 @@ CoachReport run_coach(const RuleSets& start, const CoachSettings& settings,
                                ": the coach compared mean final scores");
     }
     if (report.steps.empty()) return report;
-    report.problem = search.play_holdout(report.before, report.after);
-    report.offered = report.problem.empty() && holdout_better(report.holdout);
+    report.problem = search.play_holdout();
+    report.offered = report.problem.empty() && report.proposals.front().offered;
     return report;
 }

@@ -33,11 +33,24 @@ struct CoachStep {
 };
 
 struct CoachProgress {
+    int accepted = 0;  // edits taken so far
     int candidates = 0;
     int services = 0;
     int budget = 0;
     std::string best;  // the best edit so far, in the editor's words
 };
+
+// A choice offered to the player: the first `edits` steps of the search, checked on the held-out
+// seeds against the rules before. Fewer edits keep more of the player's own list.
+struct CoachProposal {
+    int edits = 0;
+    RuleSets rules;
+    PairedDifference holdout;
+    std::vector<ServiceOutcome> holdout_outcomes;
+    bool offered = false;  // better on the held-out seeds
+};
+
+constexpr int kMaxProposals = 3;
 
 struct CoachReport {
     RuleSets before;
@@ -49,11 +62,18 @@ struct CoachReport {
     bool checked = false;            // the held-out check was made
     PairedDifference holdout;        // before -> after on the held-out seeds
     bool offered = false;            // better on the held-out seeds: worth showing
+    // Every step taken, then fewer (about half, then the first alone), the most edits first;
+    // the first is `after` with `holdout` and `offered` above.
+    std::vector<CoachProposal> proposals;
+    std::vector<ServiceOutcome> holdout_before;  // the rules before, on the held-out seeds
     std::vector<std::string> notes;  // what the player should know about their rules or score
     std::string problem;             // why the search failed; nothing is offered then
 };
 
 using CoachProgressFn = std::function<void(const CoachProgress&)>;
+
+// How many of `steps` edits each proposal keeps, the most first: all, about half, one.
+std::vector<int> proposal_sizes(int steps);
 
 // Services needed before the search can compare anything at all.
 int coach_minimum_budget(const CoachSettings& settings);

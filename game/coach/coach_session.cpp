@@ -11,8 +11,10 @@ void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
     finished_ = false;
     running_ = true;
     report_ = {};
-    progress_ = {0, 0, settings.budget, ""};
-    holdout_services_ = 2 * settings.holdout_services;
+    progress_ = {};
+    progress_.budget = settings.budget;
+    holdout_services_ = settings.holdout_services;
+    played_ = 0;
     started_ = std::chrono::steady_clock::now();
     thread_ = std::thread(&CoachSession::run, this, rules, settings, exe, jobs);
 }
@@ -27,6 +29,7 @@ void CoachSession::run(RuleSets rules, CoachSettings settings, std::filesystem::
                        int jobs) {
     WorkerEvaluator evaluator(exe, jobs);
     evaluator.should_stop = [this] { return stop_.load(); };
+    evaluator.on_service = [this] { ++played_; };
     CoachReport report = run_coach(rules, settings, evaluator, [this](const CoachProgress& p) {
         const std::lock_guard<std::mutex> lock(mutex_);
         progress_ = p;
@@ -42,11 +45,16 @@ CoachProgress CoachSession::progress() const {
     return progress_;
 }
 
-double CoachSession::seconds_left() const {
+int CoachSession::services_to_play() const {
     const CoachProgress p = progress();
-    if (p.services <= 0) return -1.0;
+    const int held_out_sets = 1 + static_cast<int>(proposal_sizes(std::max(p.accepted, 1)).size());
+    return std::max(p.budget + held_out_sets * holdout_services_ - played_.load(), 0);
+}
+
+double CoachSession::seconds_left() const {
+    const int played = played_.load();
+    if (played <= 0) return -1.0;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    const int to_play = p.budget - p.services + holdout_services_;
-    return elapsed / p.services * std::max(to_play, 0);
+    return elapsed / played * services_to_play();
 }

@@ -27,6 +27,10 @@ public:
     // True once the search has ended by itself or by cancel(); the report is then complete.
     bool finished() const { return finished_.load(); }
     CoachProgress progress() const;
+    // Services played so far, the held-out check's among them, as each finishes.
+    int services_played() const { return played_.load(); }
+    // Services the budget and the held-out check still need, from what has been accepted so far.
+    int services_to_play() const;
     // Seconds until the budget and the held-out check are played, from the pace so far; -1 before
     // the first service.
     double seconds_left() const;
@@ -41,7 +45,8 @@ private:
     std::atomic<bool> finished_{false};
     mutable std::mutex mutex_;
     CoachProgress progress_;
-    int holdout_services_ = 0;
+    int holdout_services_ = 0;  // per rule set played on the held-out seeds
+    std::atomic<int> played_{0};
     std::chrono::steady_clock::time_point started_;
     CoachReport report_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -120,6 +121,46 @@ TEST(CoachSearch, OffersOnlyWhatHoldsOnUnseenSeeds) {
         EXPECT_NE(rule_sets_key(report.after), start_key) << c.name;
         EXPECT_EQ(rule_sets_key(report.before), start_key) << c.name;
     }
+}
+
+int total_rules(const RuleSets& sets) {
+    int n = 0;
+    for (const RuleSet& set : sets) n += static_cast<int>(set.rules.size());
+    return n;
+}
+
+TEST(CoachSearch, ProposalSizes) {
+    const struct {
+        int steps;
+        std::vector<int> sizes;
+    } cases[] = {{0, {}}, {1, {1}}, {2, {2, 1}}, {3, {3, 2, 1}}, {6, {6, 3, 1}}};
+    for (const auto& c : cases) EXPECT_EQ(proposal_sizes(c.steps), c.sizes) << c.steps;
+}
+
+// Two added rules help on the training seeds, but on unseen ones only the first does: the whole
+// chain is refused and the first edit alone is offered, each judged on the same held-out seeds.
+TEST(CoachSearch, OffersFewerEditsWhenOnlyTheyHoldOnUnseenSeeds) {
+    const RuleSets start = default_rule_sets();
+    const int base = total_rules(start);
+    const CoachSettings s = small_settings();
+    FakeEvaluator fake([&](const RuleSets& r, std::uint32_t seed) {
+        const int added = std::clamp(total_rules(r) - base, -1, 2);
+        if (seed < s.holdout_first_seed) return 1000.0 + 300.0 * added;
+        return 1000.0 + (added == 1 ? 300.0 : added == 2 ? -300.0 : 0.0);
+    });
+    const CoachReport report = run_coach(start, s, fake);
+    ASSERT_TRUE(report.problem.empty());
+    ASSERT_EQ(report.steps.size(), 2u);
+    ASSERT_EQ(report.proposals.size(), 2u);
+    EXPECT_EQ(report.proposals[0].edits, 2);
+    EXPECT_FALSE(report.proposals[0].offered);
+    EXPECT_FALSE(report.offered);
+    EXPECT_EQ(report.proposals[1].edits, 1);
+    EXPECT_TRUE(report.proposals[1].offered);
+    EXPECT_EQ(total_rules(report.proposals[1].rules), base + 1);
+    EXPECT_EQ(report.holdout_before.size(), static_cast<std::size_t>(s.holdout_services));
+    EXPECT_EQ(report.holdout_played, 3 * s.holdout_services);
+    EXPECT_EQ(report.services + report.holdout_played, fake.played);
 }
 
 TEST(CoachSearch, SaysWhatItCouldNotDo) {
