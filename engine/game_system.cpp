@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ constexpr float kFpsKeep = 0.9f;
 constexpr float kFpsSample = 0.1f;
 constexpr unsigned kFrameLimitWithoutVsync = 120;
 constexpr unsigned kBitsPerPixel = 32;
+// A software renderer spends a core on full frames; a box that changes a few times a second
+// looks the same at this pace, and a key still answers within a frame.
+constexpr float kBackgroundFramePeriod = 1.f / 15.f;
 constexpr const char* kModeLogNames[] = {"windowed", "borderless", "fullscreen"};
 constexpr const char* kShotPrefix = "screenshot_";
 constexpr const char* kShotExtension = ".png";
@@ -46,6 +50,7 @@ DisplaySettings s_display;
 bool s_display_pending = false;
 bool s_running = false;
 bool s_quit = false;
+bool s_background_work = false;
 float s_sched_quit_at = -1.f;
 std::vector<ScheduledShot> s_sched_shots;
 std::string s_shot_path;
@@ -204,6 +209,7 @@ public:
 private:
     bool frame();
     void update(float dt);
+    void rest_for_background_work();
     float next_frame_time();
 
     sf::RenderWindow& window_;
@@ -265,7 +271,14 @@ bool FrameLoop::frame() {
         s_shot_path.clear();
     }
     window_.display();
+    rest_for_background_work();
     return true;
+}
+
+void FrameLoop::rest_for_background_work() {
+    if (!s_background_work || s_fixed_step > 0.f) return;
+    const float spent = frame_clock_.getElapsedTime().asSeconds();
+    if (spent < kBackgroundFramePeriod) sf::sleep(sf::seconds(kBackgroundFramePeriod - spent));
 }
 
 void FrameLoop::update(float dt) {
@@ -273,6 +286,7 @@ void FrameLoop::update(float dt) {
         auto next = std::move(s_next_scene);
         s_next_scene.reset();
         if (GameSystem::_active_scene) GameSystem::_active_scene->unload();
+        s_background_work = false;
         next->load();
         GameSystem::_active_scene = std::move(next);
     }
@@ -285,6 +299,9 @@ void FrameLoop::update(float dt) {
     }
     if (scene) scene->update(dt);
 }
+
+void GameSystem::set_background_work(bool waiting) { s_background_work = waiting; }
+bool GameSystem::background_work() { return s_background_work; }
 
 void GameSystem::start(const DisplaySettings& settings, const std::string& title,
                        sf::Vector2f view_size, bool physics) {

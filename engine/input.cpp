@@ -75,6 +75,7 @@ const std::vector<DefaultBinding>& default_table() {
         {I::TryRules, {K::L}, {}},
         {I::CopyRules, {K::C}, {}},
         {I::PasteRules, {K::V}, {}},
+        {I::CoachRules, {K::K}, {}},
     };
     return table;
 }

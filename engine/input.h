@@ -48,8 +48,9 @@ public:
         TryRules,
         CopyRules,
         PasteRules,
+        CoachRules,
     };
-    static constexpr std::size_t kActions = 27;
+    static constexpr std::size_t kActions = 28;
 
     enum Pad : std::int32_t {
         Button0,

@@ -131,11 +131,11 @@ int run_coach_mode(const CommandLine& cl) {
               << " + " << report.holdout_played << " held-out, " << fixed1(seconds_since(start))
               << " s\n";
     if (!chosen) return EXIT_SUCCESS;
-    const std::string which =
-        chosen->edits == static_cast<int>(report.steps.size())
-            ? "Proposal: better on the held-out seeds"
-            : "Proposal: the first " + std::to_string(chosen->edits) + " of " +
-                  std::to_string(report.steps.size()) + " edits, better on the held-out seeds";
+    const std::string which = chosen->edits == static_cast<int>(report.steps.size())
+                                  ? "Proposal: better on the held-out seeds"
+                                  : "Proposal: the first " + std::to_string(chosen->edits) +
+                                        " of " + std::to_string(report.steps.size()) +
+                                        " edits, better on the held-out seeds";
     if (cl.coach_out.empty()) {
         std::cout << which << " (--coach-out FILE keeps it)\n";
         return EXIT_SUCCESS;

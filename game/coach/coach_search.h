@@ -57,11 +57,11 @@ struct CoachReport {
     RuleSets after;
     std::vector<CoachStep> steps;
     int candidates = 0;
-    int services = 0;                // played by the search
-    int holdout_played = 0;          // played by the held-out check
-    bool checked = false;            // the held-out check was made
-    PairedDifference holdout;        // before -> after on the held-out seeds
-    bool offered = false;            // better on the held-out seeds: worth showing
+    int services = 0;          // played by the search
+    int holdout_played = 0;    // played by the held-out check
+    bool checked = false;      // the held-out check was made
+    PairedDifference holdout;  // before -> after on the held-out seeds
+    bool offered = false;      // better on the held-out seeds: worth showing
     // Every step taken, then fewer (about half, then the first alone), the most edits first;
     // the first is `after` with `holdout` and `offered` above.
     std::vector<CoachProposal> proposals;

@@ -112,8 +112,8 @@ void ServiceScene::queue_changing_pause_layer() {
     if (options_panel_) {
         options_panel_->render_changing();
     } else if (rule_editor_) {
-        // The rule lab's progress and results change on their own, over the still editor.
-        rule_editor_->lab.render();
+        // The lab's and the coach's boxes change on their own, over the still editor.
+        rule_editor_->render_changing();
     } else if (paused_) {
         pause_menu_->queue();
     }

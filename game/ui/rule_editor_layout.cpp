@@ -51,10 +51,19 @@ void RuleEditorPanel::render() {
         lab.render();
         return;
     }
+    if (coach.state() == CoachPanel::State::Showing) {
+        coach.render();
+        return;
+    }
     for (const auto& r : rects) Renderer::queue(&r);
     for (const auto& t : triangles) Renderer::queue(&t);
     for (const auto& t : texts) Renderer::queue(&t);
+    render_changing();
+}
+
+void RuleEditorPanel::render_changing() {
     lab.render();
+    coach.render();
 }
 
 std::vector<const sf::Drawable*> RuleEditorPanel::layers() const {
@@ -128,7 +137,9 @@ void RuleEditorPanel::build() {
     build_side_panel();
     build_message();
     build_footer();
-    lab.set_focus(row == rule_count() ? lab_focus : -1);
+    const bool on_footer = row == rule_count();
+    lab.set_focus(on_footer && lab_focus != kCoachButton ? lab_focus : -1);
+    coach.set_focus(on_footer && lab_focus == kCoachButton);
     build_help();
     note_looks();
 }
@@ -366,10 +377,11 @@ void RuleEditorPanel::build_help() {
     const std::string leave = mode == MidRun ? "resume" : "back";
     const auto key = [](Input::Action a) { return Input::key_name(Input::primary_key(a)); };
     add_text(
-        "Keys: Q/E or Tab role . Up/Down row . Enter next field . Left/Right change . "
-        "Shift+Up/Down or PgUp/PgDn move . Ins/A add . Del remove . T on/off . D defaults . " +
-            key(Input::TryRules) + " try rules . " + key(Input::CopyRules) + "/" +
-            key(Input::PasteRules) + " copy/paste . Esc " + leave,
+        "Keys: Q/E/Tab role . Up/Down row . Enter next field . Left/Right change . "
+        "Shift+Up/Down move . Ins/A add . Del remove . T on/off . D defaults . " +
+            key(Input::TryRules) + " try . " + key(Input::CopyRules) + "/" +
+            key(Input::PasteRules) + " copy/paste . " + key(Input::CoachRules) + " coach . Esc " +
+            leave,
         kLeft, 984, 15, kHelp);
     add_text(
         "Pad: LB/RB role . D-pad/stick row + change . A next field / press . LT/RT change . "

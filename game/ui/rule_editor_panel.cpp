@@ -1,5 +1,6 @@
 #include "game/ui/rule_editor_panel.h"
 
+#include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -68,6 +69,7 @@ void RuleEditorPanel::load(const sf::Font& f, Mode m) {
     message.clear();
     message_is_error = false;
     lab.load(f);
+    coach.load(f);
     clamp_focus();
     build();
 }
@@ -119,10 +121,16 @@ void RuleEditorPanel::step_footer(int delta) {
 }
 
 void RuleEditorPanel::press_lab_button() {
+    if (lab_focus == kCoachButton) {
+        CoachPanel::Note note;
+        coach.press(CoachPanel::Button::Coach, 0, RuleBook::current(), note);
+        if (!note.text.empty()) set_message(note.text, note.is_error);
+        return;
+    }
     constexpr RuleLabPanel::Button kButtons[] = {
         RuleLabPanel::Button::Try, RuleLabPanel::Button::Copy, RuleLabPanel::Button::Paste};
     RuleLabPanel::Note note;
-    lab.press(kButtons[std::clamp(lab_focus, 0, kLabButtons - 1)], RuleBook::current(), note);
+    lab.press(kButtons[std::clamp(lab_focus, 0, kCoachButton - 1)], RuleBook::current(), note);
     if (!note.text.empty()) set_message(note.text, note.is_error);
 }
 
@@ -273,7 +281,29 @@ bool RuleEditorPanel::commit() {
 
 // ---- keyboard and pad -------------------------------------------------------------------------
 
+// The coach goes first; it acts only while the lab's results are not covering its button.
+bool RuleEditorPanel::update_coach() {
+    if (lab.state() != RuleLabPanel::State::Editing) return false;
+    CoachPanel::Note note;
+    const CoachPanel::State before = coach.state();
+    const bool owns_frame = coach.update(RuleBook::current(), note);
+    if (!note.text.empty()) set_message(note.text, note.is_error);
+    if (owns_frame && (!note.text.empty() || coach.state() != before)) {
+        clamp_focus();
+        build();
+    }
+    return owns_frame;
+}
+
 int RuleEditorPanel::update() {
+    const int outcome = update_frame();
+    GameSystem::set_background_work(lab.state() == RuleLabPanel::State::Running ||
+                                    coach.state() == CoachPanel::State::Running);
+    return outcome;
+}
+
+int RuleEditorPanel::update_frame() {
+    if (update_coach()) return Stay;
     RuleLabPanel::Note note;
     const RuleLabPanel::State lab_before = lab.state();
     const bool lab_owns_frame = lab.update(RuleBook::current(), note);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/rules.h"
+#include "game/ui/coach_panel.h"
 #include "game/ui/rule_lab_panel.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -61,6 +62,9 @@ public:
     void load(const sf::Font& font, Mode mode);
     int update();
     void render();
+    // The lab's and the coach's boxes and screens, which change on their own over the still
+    // editor.
+    void render_changing();
     // What `render` queues, in the same order; valid until the next `build`.
     std::vector<const sf::Drawable*> layers() const;
     // Goes up whenever a build changes how the screen looks. The screen is rebuilt every frame,
@@ -107,8 +111,8 @@ public:
     int row = 0;
     int column = 1;
     int footer = 0;
-    // The rule lab's footer button with the focus (0 Try, 1 Copy, 2 Paste), -1 when an editor
-    // button has it; the lab's buttons stand between the left buttons and the start button.
+    // The rule lab's footer button with the focus (0 Try, 1 Copy, 2 Paste, 3 Coach), -1 when an
+    // editor button has it; the lab's buttons stand between the left buttons and the start button.
     int lab_focus = -1;
     std::string message;
     bool message_is_error = false;
@@ -120,6 +124,8 @@ public:
     std::vector<HitBox> hits;
     // The rule lab and the clipboard buttons; it takes the frame while a trial runs or shows.
     RuleLabPanel lab;
+    // The rule coach; like the lab, it takes the frame while it searches or shows proposals.
+    CoachPanel coach;
 
 private:
     void note_looks();
@@ -131,6 +137,9 @@ private:
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);
 
+    int update_frame();
+    // True when the coach took the frame.
+    bool update_coach();
     // Keyboard and pad, one step of the frame each.
     int handle_leaving();
     void handle_tabs();

@@ -54,7 +54,7 @@ void RuleEditorScene::render() {
         static_layer_.relocate(panel_.layers());
     }
     static_layer_.queue();
-    // The rule lab's progress and results change on their own, over the still editor.
-    panel_.lab.render();
+    // The lab's and the coach's boxes change on their own, over the still editor.
+    panel_.render_changing();
     Scene::render();
 }

@@ -78,11 +78,12 @@ constexpr float kMoveUpX = 1292.f, kMoveDownX = 1326.f, kRemoveX = 1360.f;
 constexpr float kStepBox = 40.f, kMinusX = 808.f, kPlusX = 962.f, kValueCentre = 905.f;
 constexpr float kSideX = 1430.f, kSideY = 192.f, kSideW = 440.f, kSideH = 684.f;
 constexpr float kFooterY = 900.f, kFooterH = 60.f, kFooterGap = 20.f, kRightEdge = 1870.f;
-constexpr float kStartW = 520.f;
+constexpr float kStartW = 400.f;
 constexpr std::size_t kTipWrap = 140, kSideWrap = 40, kMessageWrap = 36, kSideLines = 26;
 constexpr int kFocusLighten = 25;
 constexpr int kFootersBefore = 4, kFootersMidRun = 3;
-constexpr int kLabButtons = 3;  // Try, Copy and Paste, in the footer too
+constexpr int kLabButtons = 4;   // Try, Copy, Paste and Coach, in the footer too
+constexpr int kCoachButton = 3;  // the last of them
 
 constexpr const char* kTipText =
     "Tip: the house default rules usually lose. Reorder them, add an idle helper for each role "
