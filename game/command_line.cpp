@@ -273,8 +273,11 @@ void settle(Reader& r) {
         else
             r.warn(text + ", ignored (--help lists the switches)");
     }
-    if (!r.cl.coach && (r.cl.coach_budget > 0 || !r.cl.coach_out.empty()))
-        r.error("--coach-budget and --coach-out work only with --coach");
+    if (!r.cl.coach && !r.cl.coach_out.empty()) r.error("--coach-out works only with --coach");
+    // The game's window has a coach of its own, in the rule editor; the other windowless modes
+    // have none and would drop the budget.
+    if (!r.cl.coach && scripted && r.cl.coach_budget > 0)
+        r.error("--coach-budget works only with --coach or in the game (the rule editor's Coach)");
     const auto& presets = test_rule_set_names();
     if (scripted && !r.cl.rules_preset.empty() &&
         std::find(presets.begin(), presets.end(), r.cl.rules_preset) == presets.end()) {
@@ -364,7 +367,7 @@ std::string help_text() {
            "edits\n"
            "  --coach-budget N       services the coach's search may play (default " +
            std::to_string(CoachSettings{}.budget) +
-           ")\n"
+           "; also the rule editor's Coach)\n"
            "  --coach-out FILE       write the coach's proposal to FILE (rules-file layout) "
            "when it is better on unseen seeds\n"
            "  --verify-replay FILE   play a recording again and say whether it matches\n"

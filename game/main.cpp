@@ -150,6 +150,7 @@ void install_service_switches(const CommandLine& cl) {
     play.start_debug = cl.debug;
     play.scripted_guide = cl.test_guide;
     play.record_replays = true;
+    play.coach_budget = cl.coach_budget;
 }
 
 // A player's window plays to the chosen target; a run that starts straight into a service or

@@ -21,6 +21,8 @@ struct PlaySettings {
     bool scripted_guide = false;
     // Services played in the window are recorded to the save folder.
     bool record_replays = false;
+    // Services the rule editor's Coach may play (--coach-budget); 0 for its default.
+    int coach_budget = 0;
 
     static PlaySettings& current();
     // Puts target `index` in force, unless --win-score fixed the score.

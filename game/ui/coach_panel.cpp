@@ -99,7 +99,9 @@ void CoachPanel::coach(const RuleSets& rules, Note& note) {
 
 void CoachPanel::start(const RuleSets& rules, Note& note) {
     CoachSettings s = settings;
-    if (s.win_score <= 0) s.win_score = PlaySettings::current().trial_win_score();
+    const PlaySettings& play = PlaySettings::current();
+    if (s.win_score <= 0) s.win_score = play.win_score;
+    if (play.coach_budget > 0) s.budget = play.coach_budget;
     session_ = std::make_unique<CoachSession>();
     session_->start(rules, s, worker_exe, jobs);
     from_ = rules;

@@ -55,7 +55,7 @@ public:
     int services_played() const { return session_->services_played(); }
 
     // Test seams: where the workers come from, how many, and the search's settings (the win
-    // score, when 0, is the one the lab uses).
+    // score, when 0, is the target in force; --coach-budget overrides the budget).
     std::filesystem::path worker_exe;
     int jobs = 1;
     CoachSettings settings;

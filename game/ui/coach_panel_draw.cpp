@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/ui/coach_panel.h"
 #include "game/ui/rule_editor_panel.h"
@@ -158,7 +159,7 @@ void CoachPanel::build_progress() {
 void CoachPanel::build_results() {
     const CoachReport& r = report();
     add_rect(0, 0, kViewW, kViewH, kBg);
-    add_text("RULE COACH . win score " + std::to_string(win_score_), kLeft, 26, 32,
+    add_text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
              sf::Color::White, true);
     const CoachSettings& s = settings;
     add_text("Tried " + std::to_string(r.candidates) + " candidate edits on " +

@@ -342,8 +342,9 @@ TEST(CommandLine, InScriptedRunsWhatWouldBeIgnoredIsAUsageError) {
          "--coach-budget: '1' is out of range (a whole number from 68 to 1000000); the coach "
          "needs at least 68 services to compare rule sets"},
         {{"--coach", "--coach-out"}, "--coach-out: missing value"},
-        {{"--evaluate", "1", "--coach-out", "x.json"},
-         "--coach-budget and --coach-out work only with --coach"},
+        {{"--evaluate", "1", "--coach-out", "x.json"}, "--coach-out works only with --coach"},
+        {{"--evaluate", "1", "--coach-budget", "100"},
+         "--coach-budget works only with --coach or in the game (the rule editor's Coach)"},
         {{"--coach", "--rules", "nosuch"},
          "Unknown rule set 'nosuch' (--rules takes default, good, bad, helpers, defhelp, long)"},
     };

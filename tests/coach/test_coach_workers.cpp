@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "game/coach/coach_search.h"
 #include "game/coach/coach_session.h"
 #include "game/coach/worker_evaluator.h"
+#include "tests/support/child_processes.h"
 
 namespace {
 
@@ -71,22 +69,6 @@ TEST(CoachWorkers, CancellingEndsThePlay) {
     EXPECT_FALSE(report.offered);
 }
 
-namespace {
-
-// Processes whose parent is this one, from /proc.
-int child_processes() {
-    int count = 0;
-    const std::string me = std::to_string(getpid());
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string pid, name, state, parent;
-        if (stat >> pid >> name >> state >> parent && parent == me) ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
 TEST(CoachSession, CancellingEndsEveryWorker) {
     if (!std::filesystem::exists(game_exe())) GTEST_SKIP() << "no game executable";
     CoachSettings settings = tiny_settings();
@@ -102,5 +84,5 @@ TEST(CoachSession, CancellingEndsEveryWorker) {
     EXPECT_TRUE(session.finished());
     EXPECT_EQ(session.report().problem, kCoachCancelled);
     EXPECT_FALSE(session.report().offered);
-    EXPECT_EQ(child_processes(), 0);
+    EXPECT_EQ(test_processes::children(), 0);
 }

@@ -33,24 +33,25 @@ protected:
     std::string held;
 };
 
-// The arrows walk the footer as it stands, the lab's buttons between Back and the start button,
-// both ways round; the editor's own buttons keep their indices.
+// The arrows walk the footer as it stands, the lab's buttons and the coach's between Back and the
+// start button, both ways round; the editor's own buttons keep their indices.
 TEST_F(RuleEditorLabKeys, TheFooterKeysReachEveryLabButton) {
     struct Step {
         K::Key key;
         int footer;
-        int lab;
+        int lab_focus;  // 3 is the coach's button, which the lab does not draw
     };
     panel.footer = 2;
-    const Step steps[] = {{K::Right, 2, 0},  {K::Right, 2, 1}, {K::Right, 2, 2}, {K::Right, 3, -1},
-                          {K::Right, 0, -1}, {K::Left, 3, -1}, {K::Left, 3, 2}};
+    const Step steps[] = {{K::Right, 2, 0}, {K::Right, 2, 1},  {K::Right, 2, 2},
+                          {K::Right, 2, 3}, {K::Right, 3, -1}, {K::Right, 0, -1},
+                          {K::Left, 3, -1}, {K::Left, 3, 3},   {K::Left, 3, 2}};
     for (const Step& s : steps) {
         press(s.key);
-        EXPECT_EQ(panel.lab_focus, s.lab) << "after reaching footer " << s.footer;
-        if (s.lab < 0) {
+        EXPECT_EQ(panel.lab_focus, s.lab_focus) << "after reaching footer " << s.footer;
+        if (s.lab_focus < 0) {
             EXPECT_EQ(panel.footer, s.footer);
         }
-        EXPECT_EQ(panel.lab.focus(), s.lab);
+        EXPECT_EQ(panel.lab.focus(), s.lab_focus == 3 ? -1 : s.lab_focus);
     }
     panel.lab_focus = 1;  // Copy
     press(K::Enter);

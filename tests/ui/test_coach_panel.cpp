@@ -1,0 +1,114 @@
+#include "tests/support/child_processes.h"
+#include "tests/ui/test_rule_editor_fixture.h"
+
+#include "game/coach/rule_edit.h"
+#include "game/ui/rule_editor_style.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using K = sf::Keyboard;
+using State = CoachPanel::State;
+
+// Tests run from the build folder, next to the game's executable.
+std::filesystem::path game_exe() { return std::filesystem::absolute("tavolune"); }
+
+// A small search that still finds what the house rules lack, on real workers.
+CoachSettings quick_settings() {
+    CoachSettings s;
+    s.budget = 160;
+    s.first_look = 2;
+    s.confirm_seeds = 8;
+    s.batch = 8;
+    s.batches_per_round = 4;
+    s.holdout_services = 12;
+    return s;
+}
+
+class CoachPanelTest : public RuleEditorTest {
+protected:
+    void SetUp() override {
+        RuleEditorTest::SetUp();
+        if (!ready()) return;
+        if (!std::filesystem::exists(game_exe())) GTEST_SKIP() << "no game executable";
+        panel.coach.worker_exe = game_exe();
+        panel.coach.jobs = 2;
+        panel.coach.settings = quick_settings();
+        before = rule_sets_key(RuleBook::current());
+    }
+
+    // Frames with no input until the search ends or `done` holds.
+    template <typename Done>
+    void frames_until(Done done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            press(K::Unknown);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string rules_now() const { return rule_sets_key(RuleBook::current()); }
+
+    std::string before;
+};
+
+}  // namespace
+
+// The coach's key starts it, the editor stands still meanwhile, and Esc ends every worker with
+// the player's rules untouched; the next Esc leaves the editor as usual.
+TEST_F(CoachPanelTest, CancellingEndsEveryWorkerAndKeepsTheRules) {
+    press(K::K);
+    EXPECT_EQ(panel.coach.state(), State::Running);
+    frames_until([&] { return panel.coach.services_played() > 0; });
+    ASSERT_EQ(panel.coach.state(), State::Running);
+    press(K::Down);
+    EXPECT_EQ(panel.row, 0) << "the editor's keys wait while the coach runs";
+    EXPECT_EQ(press(K::Escape), RuleEditorPanel::Stay);
+    EXPECT_EQ(panel.coach.state(), State::Idle);
+    EXPECT_EQ(panel.message, "Coach cancelled. Your rules are unchanged.");
+    EXPECT_EQ(test_processes::children(), 0);
+    EXPECT_EQ(rules_now(), before);
+    EXPECT_EQ(press(K::Escape), RuleEditorPanel::BackToMenu);
+}
+
+// Pressed from the footer, the coach shows what it found and changes nothing until Apply; Undo
+// gives the rules back, and the same rules show the same proposals again without a new search.
+TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
+    panel.row = panel.rule_count();
+    panel.lab_focus = rule_editor::kCoachButton;
+    press(K::Enter);
+    ASSERT_EQ(panel.coach.state(), State::Running);
+    frames_until([&] { return panel.coach.state() != State::Running; });
+    ASSERT_EQ(panel.coach.state(), State::Showing) << panel.message;
+    EXPECT_EQ(rules_now(), before);
+    ASSERT_FALSE(panel.coach.offered().empty());
+    const CoachReport& report = panel.coach.report();
+    EXPECT_LE(panel.coach.offered().size(), static_cast<std::size_t>(kMaxProposals));
+    for (int i : panel.coach.offered()) EXPECT_TRUE(report.proposals[i].offered);
+
+    press(K::Enter);
+    const CoachProposal& chosen = report.proposals[panel.coach.offered()[0]];
+    EXPECT_EQ(rules_now(), rule_sets_key(chosen.rules));
+    EXPECT_EQ(panel.coach.applied(), 0);
+    press(K::Enter);
+    EXPECT_EQ(rules_now(), before);
+    EXPECT_EQ(panel.coach.applied(), -1);
+
+    press(K::Escape);
+    EXPECT_EQ(panel.coach.state(), State::Idle);
+    const int played = panel.coach.services_played();
+    press(K::K);
+    EXPECT_EQ(panel.coach.state(), State::Showing);
+    EXPECT_EQ(panel.coach.services_played(), played) << "no new search for the same rules";
+
+    // Rules that changed behind the coach's back are never overwritten.
+    RuleSets elsewhere = RuleBook::current();
+    elsewhere[0].rules.clear();
+    CoachPanel::Note note;
+    panel.coach.apply(elsewhere, note);
+    EXPECT_TRUE(note.is_error);
+    EXPECT_TRUE(elsewhere[0].rules.empty());
+}
