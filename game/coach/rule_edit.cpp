@@ -2,6 +2,7 @@
 
 #include "game/rules/conditions.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -111,4 +112,35 @@ std::string rule_sets_key(const RuleSets& sets) {
         key += ';';
     }
     return key;
+}
+
+namespace {
+
+std::string rule_key(const Rule& r) {
+    return r.condition + "|" + std::to_string(r.value) + "|" + action_info(r.action).id + "|" +
+           (r.enabled ? "on" : "off");
+}
+
+}  // namespace
+
+std::vector<bool> rules_changed(const RuleSet& before, const RuleSet& after) {
+    std::vector<bool> changed(after.rules.size(), true);
+    std::vector<bool> used(before.rules.size(), false);
+    std::vector<std::size_t> kept_at;  // places in `after` of the rules found in `before`
+    std::vector<std::size_t> came_from;
+    for (std::size_t i = 0; i < after.rules.size(); ++i) {
+        const std::string key = rule_key(after.rules[i]);
+        for (std::size_t j = 0; j < before.rules.size(); ++j) {
+            if (used[j] || rule_key(before.rules[j]) != key) continue;
+            used[j] = true;
+            kept_at.push_back(i);
+            came_from.push_back(j);
+            break;
+        }
+    }
+    std::vector<std::size_t> in_order = came_from;
+    std::sort(in_order.begin(), in_order.end());
+    for (std::size_t k = 0; k < kept_at.size(); ++k)
+        changed[kept_at[k]] = came_from[k] != in_order[k];
+    return changed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/rules/rules.h"
 
@@ -22,6 +23,11 @@ bool apply_edit(RuleSets& sets, const RuleEdit& edit);
 // The edit in the editor's words, read against the sets before it:
 // "Runner: add 'Table empty and dirty' -> Reset table, as rule 2".
 std::string describe_edit(const RuleSets& before, const RuleEdit& edit);
+
+// Which rules of `after` a player would see as changed from `before`: new or altered ones, and
+// ones whose order among the rules both lists share has changed. A rule added above the others
+// marks only itself, not the ones it pushed down.
+std::vector<bool> rules_changed(const RuleSet& before, const RuleSet& after);
 
 // The rule sets as one line of text, for comparing and remembering them.
 std::string rule_sets_key(const RuleSets& sets);

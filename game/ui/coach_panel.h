@@ -79,6 +79,7 @@ private:
     void build_results();
     float build_card(int slot, float y);
     void build_edits(const CoachProposal& p, float x, float y);
+    void build_lists_after(const CoachProposal& p, float x, float y);
     void build_histograms(const CoachProposal& p, float y);
     float build_histogram(const std::vector<int>& scores, std::pair<int, int> range,
                           const std::string& title, float x, float y);

@@ -10,6 +10,7 @@
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -31,6 +32,8 @@ constexpr float kDetailX = 690.f;
 constexpr float kEditPitch = 62.f;
 constexpr int kEditsShown = 6;
 constexpr std::size_t kEditChars = 96;
+constexpr float kListGap = 24.f, kListLine = 22.f, kListColumnW = 590.f, kListBlockGap = 10.f;
+constexpr std::size_t kListChars = 52;
 constexpr float kHistY = 590.f, kHistW = 560.f, kHistH = 150.f, kHistGap = 60.f;
 constexpr float kCountRoom = 22.f;
 constexpr float kFooterButtonsY = 975.f, kFooterButtonsH = 56.f;
@@ -44,6 +47,7 @@ const sf::Color kWinLine(255, 235, 59);
 const sf::Color kBefore(144, 164, 174);
 const sf::Color kNote(255, 204, 128);
 const sf::Color kAppliedBadge(255, 235, 59);
+const sf::Color kChanged(255, 235, 59);
 
 std::string fixed(double v, const char* format) {
     char buf[48];
@@ -53,6 +57,13 @@ std::string fixed(double v, const char* format) {
 
 std::string clipped(const std::string& s, std::size_t n) {
     return s.size() <= n ? s : s.substr(0, n - 3) + "...";
+}
+
+// A rule in at most `n` characters: the action whole, the condition cut short if need be.
+std::string rule_text(const Rule& rule, std::size_t n) {
+    const std::string action = std::string(" -> ") + action_info(rule.action).label;
+    const std::size_t room = n > action.size() + 4 ? n - action.size() : 4;
+    return clipped(rule.condition_text(), room) + action + (rule.enabled ? "" : " (off)");
 }
 
 std::string edits_text(int n) { return std::to_string(n) + (n == 1 ? " edit" : " edits"); }
@@ -228,8 +239,40 @@ void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
         add_text("what it changed: " + step.evidence, x + 28, y + 28, 17, kTabSubline);
         y += kEditPitch;
     }
-    if (p.edits > shown_edits)
+    if (p.edits > shown_edits) {
         add_text("... and " + edits_text(p.edits - shown_edits) + " more", x, y, 17, kHelp);
+        y += kListLine;
+    }
+    build_lists_after(p, x, y + kListGap);
+}
+
+// The lists the proposal changes, as they would stand, the changed rules marked: what Apply
+// puts into the editor. Two columns, as many roles as fit above the histograms.
+void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
+    add_text("The lists it changes, after it (changed rules in yellow)", x, y, 17, kHelp);
+    const float top = y + 28;
+    float column_y[2] = {top, top};
+    for (std::size_t role = 0; role < p.rules.size(); ++role) {
+        const std::vector<bool> marks = rules_changed(report().before[role], p.rules[role]);
+        const bool touched = std::find(marks.begin(), marks.end(), true) != marks.end() ||
+                             marks.size() != report().before[role].rules.size();
+        if (!touched) continue;
+        const int column = column_y[1] < column_y[0] ? 1 : 0;
+        const std::vector<Rule>& rules = p.rules[role].rules;
+        const float height = kListLine * static_cast<float>(rules.size() + 1);
+        if (column_y[column] + height > kHistY - kListBlockGap) continue;
+        const float cx = x + kListColumnW * static_cast<float>(column);
+        float cy = column_y[column];
+        add_text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
+                 cx, cy, 17, kRoleColours[role], true);
+        for (std::size_t k = 0; k < rules.size(); ++k) {
+            cy += kListLine;
+            const bool is_changed = k < marks.size() && marks[k];
+            add_text(std::to_string(k + 1) + ". " + rule_text(rules[k], kListChars), cx + 12, cy,
+                     16, is_changed ? kChanged : kTabSubline);
+        }
+        column_y[column] = cy + kListLine + kListBlockGap;
+    }
 }
 
 void CoachPanel::build_histograms(const CoachProposal& p, float y) {
@@ -309,7 +352,8 @@ void CoachPanel::build_result_buttons() {
         }
         x += 440;
     }
-    build_button(x, kFooterButtonsY, 260, kFooterButtonsH, "Coach again", Button::Again, 0, false);
+    build_button(x, kFooterButtonsY, 300, kFooterButtonsH,
+                 applied_ >= 0 ? "Coach again from here" : "Coach again", Button::Again, 0, false);
     build_button(kRightEdge - 300, kFooterButtonsY, 300, kFooterButtonsH, "Back to the editor",
                  Button::Close, 0, false);
     const std::string key = Input::key_name(Input::primary_key(Input::CoachRules));

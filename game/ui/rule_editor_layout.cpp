@@ -61,9 +61,10 @@ void RuleEditorPanel::render() {
     render_changing();
 }
 
+// The coach's button sits in the footer, which a running trial dims and the lab's results cover.
 void RuleEditorPanel::render_changing() {
     lab.render();
-    coach.render();
+    if (lab.state() == RuleLabPanel::State::Editing) coach.render();
 }
 
 std::vector<const sf::Drawable*> RuleEditorPanel::layers() const {

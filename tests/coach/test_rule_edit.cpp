@@ -155,3 +155,27 @@ TEST(RuleEdit, SaysEachEditInTheEditorsWords) {
         EXPECT_TRUE(apply_edit(after, c.edit)) << c.text;
     }
 }
+
+// What the coach's screen marks in a list after an edit: the rule the player would not recognise
+// and nothing it merely pushed along.
+TEST(RuleEdit, MarksOnlyTheRulesAPlayerWouldSeeAsChanged) {
+    const RuleSets start = default_rule_sets();
+    const Rule added = Rule::make("any_task", TaskType::RESET, true);
+    const struct {
+        RuleEdit edit;
+        std::vector<bool> marks;
+    } cases[] = {
+        {{Kind::Add, Role::Runner, 0, added, 0}, {true, false, false, false}},
+        {{Kind::Add, Role::Runner, 3, added, 0}, {false, false, false, true}},
+        {{Kind::Remove, Role::Runner, 0, {}, 0}, {false, false}},
+        {{Kind::MoveUp, Role::Runner, 2, {}, 0}, {false, true, true}},
+        {{Kind::Step, Role::Waiter, 1, {}, -5}, {false, true, false}},
+        {{Kind::Toggle, Role::Waiter, 0, {}, 0}, {true, false, false}},
+    };
+    for (const auto& c : cases) {
+        RuleSets after = start;
+        ASSERT_TRUE(apply_edit(after, c.edit)) << describe_edit(start, c.edit);
+        const std::size_t role = static_cast<std::size_t>(staff_role_index(c.edit.role));
+        EXPECT_EQ(rules_changed(start[role], after[role]), c.marks) << describe_edit(start, c.edit);
+    }
+}
