@@ -20,12 +20,19 @@ std::string signed_number(double v, const char* format) {
     return buf;
 }
 
-std::string wait_part(const EvaluationSummary& b, const EvaluationSummary& a) {
+// Which way a part looks for its change: the biggest drop (what got better) or the biggest rise.
+enum class Toward { Drop, Rise };
+
+bool further(double diff, double best, Toward toward) {
+    return toward == Toward::Drop ? diff < best : diff > best;
+}
+
+std::string wait_part(const EvaluationSummary& b, const EvaluationSummary& a, Toward toward) {
     int best = -1;
     double best_diff = 0.0;
     for (int s = 0; s < kStageCount; ++s) {
         const double diff = a.mean_wait[s] - b.mean_wait[s];
-        if (std::fabs(diff) >= kWaitWorthTelling && std::fabs(diff) > std::fabs(best_diff)) {
+        if (std::fabs(diff) >= kWaitWorthTelling && further(diff, best_diff, toward)) {
             best = s;
             best_diff = diff;
         }
@@ -35,39 +42,48 @@ std::string wait_part(const EvaluationSummary& b, const EvaluationSummary& a) {
            signed_number(best_diff, "%+.0f") + " s";
 }
 
-// The cause whose points moved most, told by its count: a few complaints can weigh more than
-// many walkouts.
-std::string loss_part(const EvaluationSummary& b, const EvaluationSummary& a) {
+double per_service(const EvaluationSummary& s, int cause, bool points) {
+    const auto& c = s.lost_points.causes[cause];
+    return (points ? c.points : static_cast<double>(c.count)) / s.services;
+}
+
+// The cause whose points moved most that way, told by its count: a few complaints can weigh
+// more than many walkouts.
+std::string loss_part(const EvaluationSummary& b, const EvaluationSummary& a, Toward toward) {
     if (a.services == 0 || b.services == 0) return "";
     int best = -1;
     double best_points = 0.0;
     for (int c = 0; c < kCountedCauses; ++c) {
-        const double count = static_cast<double>(a.lost_points.causes[c].count) / a.services -
-                             static_cast<double>(b.lost_points.causes[c].count) / b.services;
-        const double points = a.lost_points.causes[c].points / a.services -
-                              b.lost_points.causes[c].points / b.services;
-        if (std::fabs(count) >= kLossWorthTelling && std::fabs(points) > std::fabs(best_points)) {
+        const double count = per_service(a, c, false) - per_service(b, c, false);
+        const double points = per_service(a, c, true) - per_service(b, c, true);
+        if (std::fabs(count) >= kLossWorthTelling && further(points, best_points, toward)) {
             best = c;
             best_points = points;
         }
     }
     if (best < 0) return "";
-    const double count = static_cast<double>(a.lost_points.causes[best].count) / a.services -
-                         static_cast<double>(b.lost_points.causes[best].count) / b.services;
+    const double count = per_service(a, best, false) - per_service(b, best, false);
     std::string label = loss_label(static_cast<LossCause>(best));
     label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
     return label + " " + signed_number(count, "%+.1f") + " per service";
 }
 
+std::string joined(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) return first + second;
+    return first + ", " + second;
+}
+
 }  // namespace
 
+// What got better comes first, as it is why the edit was taken; the costliest loss that grew
+// follows, so a player is not surprised by it in the lab.
 std::string evidence_sentence(const std::vector<ServiceOutcome>& before,
                               const std::vector<ServiceOutcome>& after, int win_score) {
     const EvaluationSummary b = summarise(before, win_score);
     const EvaluationSummary a = summarise(after, win_score);
-    const std::string wait = wait_part(b, a);
-    const std::string loss = loss_part(b, a);
-    if (wait.empty() && loss.empty()) return "no stage wait or loss moved by much";
-    if (wait.empty() || loss.empty()) return wait + loss;
-    return wait + ", " + loss;
+    const std::string gains = joined(wait_part(b, a, Toward::Drop), loss_part(b, a, Toward::Drop));
+    const std::string cost = loss_part(b, a, Toward::Rise);
+    if (!gains.empty()) return cost.empty() ? gains : gains + "; but " + cost;
+    const std::string worse = joined(wait_part(b, a, Toward::Rise), cost);
+    return worse.empty() ? "no stage wait or loss moved by much" : worse;
 }

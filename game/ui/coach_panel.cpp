@@ -30,7 +30,7 @@ CoachPanel::CoachPanel()
       session_(std::make_unique<CoachSession>()) {}
 
 void CoachPanel::load(const sf::Font& font) {
-    font_ = &font;
+    parts_.font = &font;
     build();
 }
 
@@ -189,7 +189,7 @@ void CoachPanel::close() { state_ = State::Idle; }
 void CoachPanel::set_focus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    if (font_) build();
+    if (parts_.font) build();
 }
 
 bool CoachPanel::button_at(sf::Vector2f p, Button& button, int& index) const {

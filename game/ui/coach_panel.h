@@ -3,6 +3,7 @@
 #include "game/coach/coach_session.h"
 #include "game/rules/rules.h"
 #include "game/ui/rule_lab_panel.h"
+#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -87,11 +88,7 @@ private:
     void build_result_buttons();
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       int index, bool primary);
-    sf::RectangleShape& add_rect(float x, float y, float w, float h, const sf::Color& fill);
-    sf::Text& add_text(const std::string& s, float x, float y, unsigned size,
-                       const sf::Color& colour, bool bold = false);
 
-    const sf::Font* font_ = nullptr;
     int win_score_ = 0;  // of the last search
     State state_ = State::Idle;
     bool focused_ = false;
@@ -103,7 +100,6 @@ private:
     int chosen_ = 0;    // among offered_
     int applied_ = -1;  // among offered_
     int shown_played_ = -1;
-    std::vector<sf::RectangleShape> rects_;
-    std::vector<sf::Text> texts_;
+    ScreenParts parts_;
     std::vector<Target> targets_;
 };

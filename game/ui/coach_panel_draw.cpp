@@ -9,6 +9,8 @@
 #include "game/ui/coach_panel.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
+#include "game/ui/rule_line.h"
+#include "game/ui/score_histogram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,38 +34,19 @@ constexpr float kDetailX = 690.f;
 constexpr float kEditPitch = 62.f;
 constexpr int kEditsShown = 6;
 constexpr std::size_t kEditChars = 96;
+constexpr std::size_t kEvidenceExtra = 12;  // its text is smaller than the edit over it
 constexpr float kListGap = 24.f, kListLine = 22.f, kListColumnW = 590.f, kListBlockGap = 10.f;
 constexpr std::size_t kListChars = 52;
 constexpr float kHistY = 590.f, kHistW = 560.f, kHistH = 150.f, kHistGap = 60.f;
-constexpr float kCountRoom = 22.f;
 constexpr float kFooterButtonsY = 975.f, kFooterButtonsH = 56.f;
 
-const sf::Color kDim(0, 0, 0, 150);
-const sf::Color kBar(102, 187, 106);
-const sf::Color kBarBack(69, 90, 100);
-const sf::Color kCard(46, 60, 67);
-const sf::Color kBetter(102, 187, 106);
-const sf::Color kWinLine(255, 235, 59);
-const sf::Color kBefore(144, 164, 174);
-const sf::Color kNote(255, 204, 128);
-const sf::Color kAppliedBadge(255, 235, 59);
-const sf::Color kChanged(255, 235, 59);
+const sf::Color& kGain = kChartWinning;
+const sf::Color& kAppliedBadge = kChangedRule;
 
 std::string fixed(double v, const char* format) {
     char buf[48];
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
-}
-
-std::string clipped(const std::string& s, std::size_t n) {
-    return s.size() <= n ? s : s.substr(0, n - 3) + "...";
-}
-
-// A rule in at most `n` characters: the action whole, the condition cut short if need be.
-std::string rule_text(const Rule& rule, std::size_t n) {
-    const std::string action = std::string(" -> ") + action_info(rule.action).label;
-    const std::size_t room = n > action.size() + 4 ? n - action.size() : 4;
-    return clipped(rule.condition_text(), room) + action + (rule.enabled ? "" : " (off)");
 }
 
 std::string edits_text(int n) { return std::to_string(n) + (n == 1 ? " edit" : " edits"); }
@@ -75,34 +58,12 @@ std::string seeds_text(std::uint32_t first, int count) {
 
 }  // namespace
 
-void CoachPanel::render() {
-    for (const auto& r : rects_) Renderer::queue(&r);
-    for (const auto& t : texts_) Renderer::queue(&t);
-}
-
-sf::RectangleShape& CoachPanel::add_rect(float x, float y, float w, float h,
-                                         const sf::Color& fill) {
-    rects_.emplace_back(sf::Vector2f(w, h));
-    rects_.back().setPosition(x, y);
-    rects_.back().setFillColor(fill);
-    return rects_.back();
-}
-
-sf::Text& CoachPanel::add_text(const std::string& s, float x, float y, unsigned size,
-                               const sf::Color& colour, bool bold) {
-    texts_.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font_, size);
-    sf::Text& t = texts_.back();
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(std::round(x), std::round(y));
-    return t;
-}
+void CoachPanel::render() { parts_.queue(); }
 
 void CoachPanel::build() {
-    rects_.clear();
-    texts_.clear();
+    parts_.clear();
     targets_.clear();
-    if (!font_) return;
+    if (!parts_.font) return;
     switch (state_) {
         case State::Idle:
             build_footer_button();
@@ -120,13 +81,13 @@ void CoachPanel::build_button(float x, float y, float w, float h, const std::str
                               Button b, int index, bool primary) {
     const bool focused = b == Button::Coach && focused_;
     const sf::Color fill = primary ? kPrimary : kBtn;
-    sf::RectangleShape& box = add_rect(x, y, w, h, focused ? lighter(fill) : fill);
+    sf::RectangleShape& box = parts_.rect(x, y, w, h, focused ? lighter(fill) : fill);
     if (focused) {
         box.setOutlineColor(sf::Color::White);
         box.setOutlineThickness(3);
     }
-    sf::Text& t = add_text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
-                           sf::Color::White, primary);
+    sf::Text& t = parts_.text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
+                              sf::Color::White, primary);
     const sf::FloatRect r = t.getLocalBounds();
     t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
                   std::round(y + h / 2 - (r.top + r.height / 2)));
@@ -138,29 +99,31 @@ void CoachPanel::build_footer_button() {
 }
 
 void CoachPanel::build_progress() {
-    add_rect(0, 0, kViewW, kViewH, kDim);
-    sf::RectangleShape& box = add_rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
+    parts_.rect(0, 0, kViewW, kViewH, kDimBehindBox);
+    sf::RectangleShape& box = parts_.rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
     box.setOutlineColor(kActive);
     box.setOutlineThickness(3);
-    add_text("Coaching these rules: searching for edits that win more", kBarX, kBoxY + 24, 26,
-             sf::Color::White, true);
+    parts_.text("Coaching these rules: searching for edits that win more", kBarX, kBoxY + 24, 26,
+                sf::Color::White, true);
     const CoachProgress p = session_->progress();
     const int played = session_->services_played();
     const int total = played + session_->services_to_play();
-    add_rect(kBarX, kBarY, kBarW, kBarH, kBarBack);
-    add_rect(kBarX, kBarY, total > 0 ? kBarW * played / total : 0.f, kBarH, kBar);
-    std::string line = std::to_string(p.candidates) + " candidate edits tried  .  " +
-                       std::to_string(played) + " of about " + std::to_string(total) +
-                       " services played";
+    parts_.rect(kBarX, kBarY, kBarW, kBarH, kProgressBack);
+    parts_.rect(kBarX, kBarY, total > 0 ? kBarW * played / total : 0.f, kBarH, kProgressBar);
+    std::string line =
+        (p.candidates == 0 ? std::string("Playing your rules first")
+                           : std::to_string(p.candidates) + " candidate edits tried") +
+        "  .  " + std::to_string(played) + " of about " + std::to_string(total) +
+        " services played";
     const double left = session_->seconds_left();
     if (left >= 0) line += "  .  about " + fmt_time(static_cast<float>(left)) + " left";
-    add_text(line, kBarX, kBarY + 44, 18, kTabSubline);
-    add_text(p.best.empty() ? "Best so far: nothing beats your rules yet"
-                            : "Best so far: " + clipped(p.best, 80),
-             kBarX, kBarY + 74, 18, p.best.empty() ? kHelp : kMsg);
-    add_text("Your rules stay as they are until you apply a proposal.", kBarX, kBarY + 108, 16,
-             kHelp);
-    add_text(
+    parts_.text(line, kBarX, kBarY + 44, 18, kTabSubline);
+    parts_.text(p.best.empty() ? "Best so far: nothing beats your rules yet"
+                               : "Best so far: " + clipped(p.best, 80),
+                kBarX, kBarY + 74, 18, p.best.empty() ? kHelp : kMsg);
+    parts_.text("Your rules stay as they are until you apply a proposal.", kBarX, kBarY + 108, 16,
+                kHelp);
+    parts_.text(
         "Esc, " + Input::key_name(Input::primary_key(Input::CoachRules)) + " or the button cancels",
         kBarX, kBarY + 134, 16, kHelp);
     build_button(kBoxX + kBoxW - kCancelW - 30, kBoxY + kBoxH - kCancelH - 24, kCancelW, kCancelH,
@@ -169,21 +132,21 @@ void CoachPanel::build_progress() {
 
 void CoachPanel::build_results() {
     const CoachReport& r = report();
-    add_rect(0, 0, kViewW, kViewH, kBg);
-    add_text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
-             sf::Color::White, true);
+    parts_.rect(0, 0, kViewW, kViewH, kBg);
+    parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
+                sf::Color::White, true);
     const CoachSettings& s = settings;
-    add_text("Tried " + std::to_string(r.candidates) + " candidate edits on " +
-                 std::to_string(r.services) + " services (seeds " +
-                 seeds_text(s.train_first_seed, s.confirm_seeds) +
-                 "), then checked every proposal on " + std::to_string(s.holdout_services) +
-                 " services it never saw (seeds " +
-                 seeds_text(s.holdout_first_seed, s.holdout_services) +
-                 "). Nothing changes until you press Apply.",
-             kLeft, 74, 16, kHelp);
+    parts_.text("Tried " + std::to_string(r.candidates) + " candidate edits on " +
+                    std::to_string(r.services) + " services (seeds " +
+                    seeds_text(s.train_first_seed, s.confirm_seeds) +
+                    "), then checked every proposal on " + std::to_string(s.holdout_services) +
+                    " services it never saw (seeds " +
+                    seeds_text(s.holdout_first_seed, s.holdout_services) +
+                    "). Nothing changes until you press Apply.",
+                kLeft, 74, 16, kHelp);
     float y = 98;
     for (const std::string& n : r.notes) {
-        add_text(n + ".", kLeft, y, 16, kNote);
+        parts_.text(n + ".", kLeft, y, 16, kTroubleText);
         y += 20;
     }
     if (offered_.empty()) {
@@ -202,45 +165,46 @@ float CoachPanel::build_card(int slot, float y) {
     const CoachProposal& p =
         report().proposals[static_cast<std::size_t>(offered_[static_cast<std::size_t>(slot)])];
     const bool chosen = slot == chosen_;
-    sf::RectangleShape& card = add_rect(kCardX, y, kCardW, kCardH, kCard);
+    sf::RectangleShape& card = parts_.rect(kCardX, y, kCardW, kCardH, kResultCard);
     if (chosen) {
         card.setOutlineColor(kActive);
         card.setOutlineThickness(3);
     }
     targets_.push_back({{kCardX, y, kCardW, kCardH}, Button::Proposal, slot});
-    add_text("Proposal " + std::to_string(slot + 1) + " . " + edits_text(p.edits), kCardX + 20,
-             y + 14, 22, sf::Color::White, true);
+    parts_.text("Proposal " + std::to_string(slot + 1) + " . " + edits_text(p.edits), kCardX + 20,
+                y + 14, 22, sf::Color::White, true);
     if (slot == applied_)
-        add_text("APPLIED", kCardX + kCardW - 110, y + 16, 18, kAppliedBadge, true);
+        parts_.text("APPLIED", kCardX + kCardW - 110, y + 16, 18, kAppliedBadge, true);
     const PairedDifference& d = p.holdout;
-    add_text("Wins " + std::to_string(d.wins_before) + " -> " + std::to_string(d.wins_after) +
-                 " of " + std::to_string(d.services) + "  .  mean score " +
-                 fixed(d.mean_before, "%.0f") + " -> " + fixed(d.mean_after, "%.0f"),
-             kCardX + 20, y + 52, 19, kTabSubline);
-    add_text(fixed(d.mean_gain, "%+.0f") + " points a service (95%: " + fixed(d.low, "%+.0f") +
-                 " to " + fixed(d.high, "%+.0f") + ")",
-             kCardX + 20, y + 82, 18, kBetter);
-    add_text(chosen ? "shown on the right" : "click or Up/Down to see it", kCardX + 20, y + 112, 15,
-             kHelp);
+    parts_.text("Wins " + std::to_string(d.wins_before) + " -> " + std::to_string(d.wins_after) +
+                    " of " + std::to_string(d.services) + "  .  mean score " +
+                    fixed(d.mean_before, "%.0f") + " -> " + fixed(d.mean_after, "%.0f"),
+                kCardX + 20, y + 52, 19, kTabSubline);
+    parts_.text(fixed(d.mean_gain, "%+.0f") + " points a service (95%: " + fixed(d.low, "%+.0f") +
+                    " to " + fixed(d.high, "%+.0f") + ")",
+                kCardX + 20, y + 82, 18, kGain);
+    parts_.text(chosen ? "shown on the right" : "click or Up/Down to see it", kCardX + 20, y + 112,
+                15, kHelp);
     return y + kCardH;
 }
 
 // The edits in the editor's words, each with what it changed on the training seeds.
 void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
-    add_text("Proposal " + std::to_string(chosen_ + 1) + ": the edits, in order", x, y, 22,
-             sf::Color::White, true);
+    parts_.text("Proposal " + std::to_string(chosen_ + 1) + ": the edits, in order", x, y, 22,
+                sf::Color::White, true);
     y += 40;
     const std::vector<CoachStep>& steps = report().steps;
     const int shown_edits = std::min(p.edits, kEditsShown);
     for (int k = 0; k < shown_edits; ++k) {
         const CoachStep& step = steps[static_cast<std::size_t>(k)];
-        add_text(std::to_string(k + 1) + ". " + clipped(step.text, kEditChars), x, y, 20,
-                 sf::Color::White);
-        add_text("what it changed: " + step.evidence, x + 28, y + 28, 17, kTabSubline);
+        parts_.text(std::to_string(k + 1) + ". " + clipped(step.text, kEditChars), x, y, 20,
+                    sf::Color::White);
+        parts_.text(clipped("Changed: " + step.evidence, kEditChars + kEvidenceExtra), x + 28,
+                    y + 28, 17, kTabSubline);
         y += kEditPitch;
     }
     if (p.edits > shown_edits) {
-        add_text("... and " + edits_text(p.edits - shown_edits) + " more", x, y, 17, kHelp);
+        parts_.text("... and " + edits_text(p.edits - shown_edits) + " more", x, y, 17, kHelp);
         y += kListLine;
     }
     build_lists_after(p, x, y + kListGap);
@@ -249,7 +213,7 @@ void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
 // The lists the proposal changes, as they would stand, the changed rules marked: what Apply
 // puts into the editor. Two columns, as many roles as fit above the histograms.
 void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
-    add_text("The lists it changes, after it (changed rules in yellow)", x, y, 17, kHelp);
+    parts_.text("The lists it changes, after it (changed rules in yellow)", x, y, 17, kHelp);
     const float top = y + 28;
     float column_y[2] = {top, top};
     for (std::size_t role = 0; role < p.rules.size(); ++role) {
@@ -263,13 +227,14 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
         if (column_y[column] + height > kHistY - kListBlockGap) continue;
         const float cx = x + kListColumnW * static_cast<float>(column);
         float cy = column_y[column];
-        add_text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
-                 cx, cy, 17, kRoleColours[role], true);
+        parts_.text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
+                    cx, cy, 17, kRoleColours[role], true);
         for (std::size_t k = 0; k < rules.size(); ++k) {
             cy += kListLine;
             const bool is_changed = k < marks.size() && marks[k];
-            add_text(std::to_string(k + 1) + ". " + rule_text(rules[k], kListChars), cx + 12, cy,
-                     16, is_changed ? kChanged : kTabSubline);
+            parts_.text(std::to_string(k + 1) + ". " + rule_line(rules[k], kListChars) +
+                            (rules[k].enabled ? "" : " (off)"),
+                        cx + 12, cy, 16, is_changed ? kChangedRule : kTabSubline);
         }
         column_y[column] = cy + kListLine + kListBlockGap;
     }
@@ -280,7 +245,7 @@ void CoachPanel::build_histograms(const CoachProposal& p, float y) {
         rule_lab::make_trial(report().before, win_score_, report().holdout_before);
     const rule_lab::Trial after = rule_lab::make_trial(p.rules, win_score_, p.holdout_outcomes);
     const auto range = rule_lab::shared_range(before, &after, rule_lab::kBins);
-    add_text("Final scores on the unseen seeds, services per bin", kDetailX, y, 18, kHelp);
+    parts_.text("Final scores on the unseen seeds, services per bin", kDetailX, y, 18, kHelp);
     build_histogram(before.scores, range, "Before: your rules", kDetailX, y + 32);
     build_histogram(after.scores, range, "After: with proposal " + std::to_string(chosen_ + 1),
                     kDetailX + kHistW + kHistGap, y + 32);
@@ -288,32 +253,10 @@ void CoachPanel::build_histograms(const CoachProposal& p, float y) {
 
 float CoachPanel::build_histogram(const std::vector<int>& scores, std::pair<int, int> range,
                                   const std::string& title, float x, float y) {
-    add_text(title, x, y, 18, sf::Color::White, true);
+    parts_.text(title, x, y, 18, sf::Color::White, true);
     const float top = y + 30;
-    add_rect(x, top, kHistW, kHistH, kCard);
-    const auto bins = rule_lab::histogram(scores, range.first, range.second, rule_lab::kBins);
-    int tallest = 1;
-    for (int n : bins) tallest = std::max(tallest, n);
-    const float pitch = kHistW / bins.size();
-    for (std::size_t i = 0; i < bins.size(); ++i) {
-        if (bins[i] == 0) continue;
-        const float h = (kHistH - kCountRoom) * bins[i] / tallest;
-        const bool winning =
-            range.first + (range.second - range.first) * double(i) / bins.size() >= win_score_;
-        add_rect(x + pitch * i + 2, top + kHistH - h, pitch - 4, h, winning ? kBetter : kBefore);
-        add_text(std::to_string(bins[i]), x + pitch * i + pitch / 2 - 6, top + kHistH - h - 20, 14,
-                 sf::Color::White);
-    }
-    const float span = static_cast<float>(range.second - range.first);
-    const float wx = x + kHistW * (win_score_ - range.first) / span;
-    add_rect(wx - 1.5f, top - 4, 3, kHistH + 8, kWinLine);
-    sf::Text& win =
-        add_text("win " + std::to_string(win_score_), 0, top + kHistH + 4, 15, kWinLine, true);
-    win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
-    add_text(std::to_string(range.first), x, top + kHistH + 4, 14, kHelp);
-    sf::Text& hi = add_text(std::to_string(range.second), 0, top + kHistH + 4, 14, kHelp);
-    hi.setPosition(std::round(x + kHistW - hi.getLocalBounds().width), top + kHistH + 4);
-    return top + kHistH + 26;
+    ScoreHistogram chart{scores, range, win_score_, {x, top, kHistW, kHistH}, kResultCard};
+    return top + kHistH + add_score_histogram(chart, parts_);
 }
 
 // Why nothing is offered, in the player's terms.
@@ -335,7 +278,7 @@ void CoachPanel::build_refusal(float y) {
     }
     float line_y = y;
     for (const std::string& line : word_wrap(why, 110)) {
-        add_text(line, kLeft, line_y, 22, sf::Color::White);
+        parts_.text(line, kLeft, line_y, 22, sf::Color::White);
         line_y += 32;
     }
 }
@@ -357,8 +300,8 @@ void CoachPanel::build_result_buttons() {
     build_button(kRightEdge - 300, kFooterButtonsY, 300, kFooterButtonsH, "Back to the editor",
                  Button::Close, 0, false);
     const std::string key = Input::key_name(Input::primary_key(Input::CoachRules));
-    add_text(std::string(offered_.size() > 1 ? "Up/Down choose a proposal . " : "") +
-                 (offered_.empty() ? "" : "Enter applies or undoes . ") + key +
-                 " coaches again from the rules as they are . Esc back to the editor",
-             kLeft, kFooterButtonsY + kFooterButtonsH + 14, 15, kHelp);
+    parts_.text(std::string(offered_.size() > 1 ? "Up/Down choose a proposal . " : "") +
+                    (offered_.empty() ? "" : "Enter applies or undoes . ") + key +
+                    " coaches again from the rules as they are . Esc back to the editor",
+                kLeft, kFooterButtonsY + kFooterButtonsH + 14, 15, kHelp);
 }

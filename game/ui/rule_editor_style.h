@@ -50,6 +50,17 @@ inline const sf::Color kTipFill(255, 248, 225);
 inline const sf::Color kTipAccent(255, 179, 0);
 inline const sf::Color kTipInk(109, 76, 65);
 
+// The lab's and the coach's charts and progress boxes.
+inline const sf::Color kChartBar(144, 164, 174);
+inline const sf::Color kChartWinning(102, 187, 106);
+inline const sf::Color kChartWinLine(255, 235, 59);
+inline const sf::Color kDimBehindBox(0, 0, 0, 150);
+inline const sf::Color kProgressBar(102, 187, 106);
+inline const sf::Color kProgressBack(69, 90, 100);
+inline const sf::Color kResultCard(46, 60, 67);
+inline const sf::Color kTroubleText(255, 204, 128);
+inline const sf::Color kChangedRule(255, 235, 59);
+
 inline const sf::Color kRoleColours[] = {
     {240, 160, 48}, {59, 139, 235}, {60, 196, 124}, {21, 163, 163}};
 

@@ -9,6 +9,8 @@
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
+#include "game/ui/rule_line.h"
+#include "game/ui/score_histogram.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,41 +33,27 @@ constexpr float kColumnH = 850.f, kPad = 20.f;
 constexpr float kHistH = 100.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
-const sf::Color kTargetLine(255, 213, 79, 150);
 constexpr std::size_t kLabelChars = 41;
 constexpr std::size_t kTroubleChars = 92;  // a line of 15 across the column
 constexpr float kTroubleStep = 19.f;
 constexpr int kTroubleLines = 4;  // three lines, and room for the losses to run onto a fourth
-const sf::Color kTrouble(255, 204, 128);
-const sf::Color kChanged(255, 235, 59);
-constexpr float kCountRoom = 22.f;  // over the tallest bar, for its count
+const sf::Color& kTrouble = kTroubleText;
+const sf::Color& kChanged = kChangedRule;
 
-const sf::Color kDim(0, 0, 0, 150);
-const sf::Color kBar(102, 187, 106);
-const sf::Color kBarBack(69, 90, 100);
-const sf::Color kWinLine(255, 235, 59);
+const sf::Color& kDim = kDimBehindBox;
+const sf::Color& kBar = kProgressBar;
+const sf::Color& kBarBack = kProgressBack;
 const sf::Color kBetter(102, 187, 106);
 const sf::Color kWorse(239, 83, 80);
 const sf::Color kNeutral(176, 190, 197);
-const sf::Color kColumnFill(46, 60, 67);
-const sf::Color kAccentA(144, 164, 174);
+const sf::Color& kColumnFill = kResultCard;
+const sf::Color& kAccentA = kChartBar;
 const sf::Color kAccentB(59, 139, 235);
 
 std::string fixed(double v, int decimals) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
-}
-
-std::string clipped(const std::string& s, std::size_t n) {
-    return s.size() <= n ? s : s.substr(0, n - 3) + "...";
-}
-
-// A rule in at most `n` characters: the action whole, the condition cut short if need be.
-std::string rule_text(const Rule& rule, std::size_t n) {
-    const std::string action = std::string(" -> ") + action_info(rule.action).label;
-    const std::size_t room = n > action.size() + 4 ? n - action.size() : 4;
-    return clipped(rule.condition_text(), room) + action;
 }
 
 // "+12.5" or "-3.0": how far B moved from A.
@@ -77,35 +65,16 @@ std::string delta(double before, double after, int decimals) {
 }  // namespace
 
 void RuleLabPanel::render() {
-    for (const auto& r : rects_) Renderer::queue(&r);
+    for (const auto& r : parts_.rects) Renderer::queue(&r);
     for (const auto& m : marks_) Renderer::queue(&m);
-    for (const auto& t : texts_) Renderer::queue(&t);
-}
-
-sf::RectangleShape& RuleLabPanel::add_rect(float x, float y, float w, float h,
-                                           const sf::Color& fill) {
-    rects_.emplace_back(sf::Vector2f(w, h));
-    rects_.back().setPosition(x, y);
-    rects_.back().setFillColor(fill);
-    return rects_.back();
-}
-
-sf::Text& RuleLabPanel::add_text(const std::string& s, float x, float y, unsigned size,
-                                 const sf::Color& colour, bool bold) {
-    texts_.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font_, size);
-    sf::Text& t = texts_.back();
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(std::round(x), std::round(y));
-    return t;
+    for (const auto& t : parts_.texts) Renderer::queue(&t);
 }
 
 void RuleLabPanel::build() {
-    rects_.clear();
+    parts_.clear();
     marks_.clear();
-    texts_.clear();
     targets_.clear();
-    if (!font_) return;
+    if (!parts_.font) return;
     if (state_ == State::Showing) {
         build_results();
         return;
@@ -120,13 +89,13 @@ void RuleLabPanel::build_button(float x, float y, float w, float h, const std::s
                                 Button b, bool primary) {
     const bool focused = state_ == State::Editing && static_cast<int>(b) == focus_;
     const sf::Color fill = primary ? kPrimary : kBtn;
-    sf::RectangleShape& box = add_rect(x, y, w, h, focused ? lighter(fill) : fill);
+    sf::RectangleShape& box = parts_.rect(x, y, w, h, focused ? lighter(fill) : fill);
     if (focused) {
         box.setOutlineColor(sf::Color::White);
         box.setOutlineThickness(3);
     }
-    sf::Text& t = add_text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
-                           sf::Color::White, primary);
+    sf::Text& t = parts_.text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
+                              sf::Color::White, primary);
     const sf::FloatRect r = t.getLocalBounds();
     t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
                   std::round(y + h / 2 - (r.top + r.height / 2)));
@@ -143,31 +112,31 @@ void RuleLabPanel::build_buttons() {
 }
 
 void RuleLabPanel::build_progress() {
-    add_rect(0, 0, kViewW, kViewH, kDim);
-    sf::RectangleShape& box = add_rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
+    parts_.rect(0, 0, kViewW, kViewH, kDim);
+    sf::RectangleShape& box = parts_.rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
     box.setOutlineColor(kActive);
     box.setOutlineThickness(3);
-    add_text("Trying these rules on " + std::to_string(rule_lab::kServices) + " services", kBarX,
-             kBoxY + 28, 26, sf::Color::White, true);
-    add_rect(kBarX, kBarY, kBarW, kBarH, kBarBack);
+    parts_.text("Trying these rules on " + std::to_string(rule_lab::kServices) + " services", kBarX,
+                kBoxY + 28, 26, sf::Color::White, true);
+    parts_.rect(kBarX, kBarY, kBarW, kBarH, kBarBack);
     const float share = static_cast<float>(runner_.done()) / runner_.total();
-    add_rect(kBarX, kBarY, kBarW * share, kBarH, kBar);
-    add_text(std::to_string(runner_.done()) + " of " + std::to_string(runner_.total()) +
-                 " services played" + time_left_text(),
-             kBarX, kBarY + 44, 18, kTabSubline);
-    add_text("Esc, L or the button cancels", kBarX, kBarY + 76, 16, kHelp);
+    parts_.rect(kBarX, kBarY, kBarW * share, kBarH, kBar);
+    parts_.text(std::to_string(runner_.done()) + " of " + std::to_string(runner_.total()) +
+                    " services played" + time_left_text(),
+                kBarX, kBarY + 44, 18, kTabSubline);
+    parts_.text("Esc, L or the button cancels", kBarX, kBarY + 76, 16, kHelp);
 }
 
 void RuleLabPanel::build_results() {
     const rule_lab::Trial* b = rule_lab::session().current();
     if (!b) return;
     const rule_lab::Trial* a = rule_lab::session().previous();
-    add_rect(0, 0, kViewW, kViewH, kBg);
-    add_text("RULE LAB . " + std::to_string(rule_lab::kServices) + " services (seeds 0 to " +
-                 std::to_string(rule_lab::kServices - 1) + "), win score " +
-                 std::to_string(b->win_score),
-             kLeft, 26, 32, sf::Color::White, true);
-    add_text(
+    parts_.rect(0, 0, kViewW, kViewH, kBg);
+    parts_.text("RULE LAB . " + std::to_string(rule_lab::kServices) + " services (seeds 0 to " +
+                    std::to_string(rule_lab::kServices - 1) + "), win score " +
+                    std::to_string(b->win_score),
+                kLeft, 26, 32, sf::Color::White, true);
+    parts_.text(
         "B is these rules, A the trial before. Arrows show B against A: green better, red "
         "worse, grey neither.",
         kLeft, 74, 16, kHelp);
@@ -175,13 +144,13 @@ void RuleLabPanel::build_results() {
     if (a) {
         build_column(*a, nullptr, b, kColumnAX, false, range);
     } else {
-        add_rect(kColumnAX, kColumnY, kColumnW, kColumnH, kColumnFill);
-        add_text("A . no earlier trial", kColumnAX + kPad, kColumnY + 14, 24, kAccentA, true);
-        add_text("Change a rule and try again: the two trials\nwill stand side by side here.",
-                 kColumnAX + kPad, kColumnY + 70, 20, kHelp);
+        parts_.rect(kColumnAX, kColumnY, kColumnW, kColumnH, kColumnFill);
+        parts_.text("A . no earlier trial", kColumnAX + kPad, kColumnY + 14, 24, kAccentA, true);
+        parts_.text("Change a rule and try again: the two trials\nwill stand side by side here.",
+                    kColumnAX + kPad, kColumnY + 70, 20, kHelp);
     }
     build_column(*b, a, a, kColumnBX, true, range);
-    add_text(
+    parts_.text(
         "Esc or L closes . the trials of this session are kept: trying the same rules "
         "again shows them at once",
         kLeft, kCloseY + 17, 16, kHelp);
@@ -204,19 +173,19 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
                                 const rule_lab::Trial* partner, float x, bool is_b,
                                 std::pair<int, int> range) {
     const sf::Color accent = is_b ? kAccentB : kAccentA;
-    add_rect(x, kColumnY, kColumnW, kColumnH, kColumnFill);
-    add_rect(x, kColumnY, kColumnW, 6, accent);
-    add_text(is_b ? "B . these rules" : "A . the trial before", x + kPad, kColumnY + 16, 24, accent,
-             true);
+    parts_.rect(x, kColumnY, kColumnW, kColumnH, kColumnFill);
+    parts_.rect(x, kColumnY, kColumnW, 6, accent);
+    parts_.text(is_b ? "B . these rules" : "A . the trial before", x + kPad, kColumnY + 16, 24,
+                accent, true);
     std::string counts;
     for (std::size_t i = 0; i < t.rules.size(); ++i)
         counts += (i ? " . " : "") + std::string(role_name(staff_roles[i])) + " " +
                   std::to_string(t.rules[i].rules.size());
-    add_text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
+    parts_.text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
     // Every target's wins from the one trial; the arrow follows the target in force.
     const EvaluationSummary& s = t.summary;
-    sf::Text& wins = add_text(win_targets::wins_line(s.target_wins, s.services, t.win_score),
-                              x + kPad, kColumnY + 60, 24, sf::Color::White, true);
+    sf::Text& wins = parts_.text(win_targets::wins_line(s.target_wins, s.services, t.win_score),
+                                 x + kPad, kColumnY + 60, 24, sf::Color::White, true);
     if (other) {
         const sf::FloatRect r = wins.getGlobalBounds();
         const int focus = win_targets::index_of_score(PlaySettings::current().win_score);
@@ -227,8 +196,8 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
             rule_lab::compare(wins_in_force(other->summary), wins_in_force(s), 1);
         add_mark(c, r.left + r.width + 12, kColumnY + 70);
         if (c.direction != 0)
-            add_text(delta(wins_in_force(other->summary), wins_in_force(s), 0),
-                     r.left + r.width + 34, kColumnY + 66, 18, kHelp);
+            parts_.text(delta(wins_in_force(other->summary), wins_in_force(s), 0),
+                        r.left + r.width + 34, kColumnY + 66, 18, kHelp);
     }
     float y = build_trouble(t, x + kPad, kColumnY + 98);
     y = build_histogram(t, x + kPad, y + 6, range);
@@ -246,7 +215,7 @@ float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
     for (const std::string& line : rule_lab::trouble_lines(t.summary)) {
         for (const std::string& part : word_wrap(line, kTroubleChars)) {
             if (lines++ == kTroubleLines) return y + kTroubleStep * kTroubleLines;
-            add_text(part, x, line_y, 15, kTrouble);
+            parts_.text(part, x, line_y, 15, kTrouble);
             line_y += kTroubleStep;
         }
     }
@@ -255,49 +224,10 @@ float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
 
 float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
                                     std::pair<int, int> range) {
-    const auto bins = rule_lab::histogram(t.scores, range.first, range.second, rule_lab::kBins);
-    int tallest = 1;
-    for (int n : bins) tallest = std::max(tallest, n);
-    add_text("Final scores, services per bin", x, y, 15, kHelp);
+    parts_.text("Final scores, services per bin", x, y, 15, kHelp);
     const float top = y + 24;
-    add_rect(x, top, kHistW, kHistH, kBg);
-    const float pitch = kHistW / bins.size();
-    for (std::size_t i = 0; i < bins.size(); ++i) {
-        if (bins[i] == 0) continue;
-        const float h = (kHistH - kCountRoom) * bins[i] / tallest;
-        const bool winning =
-            range.first + (range.second - range.first) * double(i) / bins.size() >= t.win_score;
-        add_rect(x + pitch * i + 2, top + kHistH - h, pitch - 4, h, winning ? kBetter : kAccentA);
-        add_text(std::to_string(bins[i]), x + pitch * i + pitch / 2 - 6, top + kHistH - h - 20, 14,
-                 sf::Color::White);
-    }
-    const float span = static_cast<float>(range.second - range.first);
-    const float wx = x + kHistW * (t.win_score - range.first) / span;
-    add_rect(wx - 1.5f, top - 4, 3, kHistH + 8, kWinLine);
-    if (win_targets::index_of_score(t.win_score) < 0) {
-        sf::Text& win =
-            add_text("win " + std::to_string(t.win_score), 0, top + kHistH + 4, 15, kWinLine, true);
-        win.setPosition(std::round(wx - win.getLocalBounds().width / 2), top + kHistH + 4);
-    }
-    build_target_marks(t, x, top, range);
-    add_text(std::to_string(range.first), x, top + kHistH + 4, 14, kHelp);
-    sf::Text& hi = add_text(std::to_string(range.second), 0, top + kHistH + 4, 14, kHelp);
-    hi.setPosition(std::round(x + kHistW - hi.getLocalBounds().width), top + kHistH + 4);
-    return top + kHistH + 26;
-}
-
-// Each target told by the trial, named under its line; the win score played to is the solid one.
-void RuleLabPanel::build_target_marks(const rule_lab::Trial& t, float x, float top,
-                                      std::pair<int, int> range) {
-    const float span = static_cast<float>(range.second - range.first);
-    for (const WinTarget& target : win_targets::all()) {
-        if (target.score > t.win_score || target.score < range.first) continue;
-        const float tx = x + kHistW * (target.score - range.first) / span;
-        if (target.score != t.win_score) add_rect(tx - 1.f, top, 2, kHistH, kTargetLine);
-        // Under the bars, where the counts over them cannot cover it.
-        sf::Text& name = add_text(target.name, 0, top + kHistH + 4, 15, kWinLine, true);
-        name.setPosition(std::round(tx - name.getLocalBounds().width / 2), top + kHistH + 4);
-    }
+    ScoreHistogram chart{t.scores, range, t.win_score, {x, top, kHistW, kHistH}, kBg};
+    return top + kHistH + add_score_histogram(chart, parts_);
 }
 
 float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
@@ -319,16 +249,16 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
          other ? delta(other->summary.mean_time, s.mean_time, 0) + " s" : ""},
     };
     for (const auto& r : rows) {
-        add_text(r.name, x, y, 20, sf::Color::White, true);
-        add_text("mean " + r.mean, x + 110, y, 20, sf::Color::White);
-        add_text("10th-90th percentile " + r.spread, x + 460, y + 2, 17, kTabSubline);
+        parts_.text(r.name, x, y, 20, sf::Color::White, true);
+        parts_.text("mean " + r.mean, x + 110, y, 20, sf::Color::White);
+        parts_.text("10th-90th percentile " + r.spread, x + 460, y + 2, 17, kTabSubline);
         if (!other) {
             y += 32;
             continue;
         }
         const rule_lab::Change c = rule_lab::compare(r.before, r.value, r.better);
         add_mark(c, x + 300, y + 6);
-        if (c.direction != 0) add_text(r.change, x + 322, y + 3, 16, kHelp);
+        if (c.direction != 0) parts_.text(r.change, x + 322, y + 3, 16, kHelp);
         y += 32;
     }
     return y;
@@ -338,8 +268,8 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
 // follows that share, and a rise bought by serving fewer groups is not called better.
 float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
                                 float y) {
-    add_text("Waits per stage: mean against the target, share on target (groups served only)", x, y,
-             15, kHelp);
+    parts_.text("Waits per stage: mean against the target, share on target (groups served only)", x,
+                y, 15, kHelp);
     y += 22;
     const float pitch = kHistW / kStageCount;
     for (int i = 0; i < kStageCount; ++i) {
@@ -348,12 +278,12 @@ float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial*
         const double target = stage_target(static_cast<Stage>(i));
         const double share = t.summary.on_target[stage];
         const float cx = x + pitch * i;
-        add_text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
-        add_text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 20, 16,
-                 v <= target ? sf::Color::White : kWorse);
+        parts_.text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
+        parts_.text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 20, 16,
+                    v <= target ? sf::Color::White : kWorse);
         // The arrow goes before the share it judges, clear of the next stage's column.
-        add_text(fixed(share * 100.0, 0) + "% on target", other ? cx + 2 * kMark + 4 : cx, y + 41,
-                 14, kHelp);
+        parts_.text(fixed(share * 100.0, 0) + "% on target", other ? cx + 2 * kMark + 4 : cx,
+                    y + 41, 14, kHelp);
         if (other)
             add_mark(rule_lab::compare_on_target(other->summary.on_target[stage], share,
                                                  other->summary.mean_served, t.summary.mean_served),
@@ -366,9 +296,10 @@ float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial*
 float RuleLabPanel::build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner,
                                       bool is_b, float x, float y) {
     if (!partner) return y;
-    add_text(std::string("Rules unlike ") + (is_b ? "A" : "B") + "'s: " +
-                 clipped(rule_lab::differences_text(t.rules, partner->rules), kTroubleChars - 16),
-             x, y, 15, is_b ? kAccentB : kTabSubline, true);
+    parts_.text(
+        std::string("Rules unlike ") + (is_b ? "A" : "B") + "'s: " +
+            clipped(rule_lab::differences_text(t.rules, partner->rules), kTroubleChars - 16),
+        x, y, 15, is_b ? kAccentB : kTabSubline, true);
     return y + 20;
 }
 
@@ -376,18 +307,18 @@ void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* 
                                float y) {
     const auto changed = partner ? rule_lab::changed_rules(t.rules, partner->rules)
                                  : std::array<std::vector<bool>, 4>{};
-    add_text("Rules fired: tasks each rule chose over all " + std::to_string(t.summary.services) +
-                 " services",
-             x, y, 15, kHelp);
+    parts_.text("Rules fired: tasks each rule chose over all " +
+                    std::to_string(t.summary.services) + " services",
+                x, y, 15, kHelp);
     y += 24;
     const float half = kHistW / 2;
     for (std::size_t role = 0; role < t.rules.size(); ++role) {
         const float cx = x + half * (role % 2);
         float cy = y + 150 * (role / 2);
         const auto it = t.summary.fired.find(staff_roles[role]);
-        add_text(std::string(role_name(staff_roles[role])) + "  " +
-                     std::to_string(it == t.summary.fired.end() ? 0 : it->second),
-                 cx, cy, 16, kRoleColours[role], true);
+        parts_.text(std::string(role_name(staff_roles[role])) + "  " +
+                        std::to_string(it == t.summary.fired.end() ? 0 : it->second),
+                    cx, cy, 16, kRoleColours[role], true);
         cy += 21;
         const std::vector<Rule>& list = t.rules[role].rules;
         const std::vector<int>& counts = t.summary.fired_rules[role];
@@ -395,13 +326,13 @@ void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* 
             const int n = k < counts.size() ? counts[k] : 0;
             const bool differs = k < changed[role].size() && changed[role][k];
             const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
-            add_text((differs ? "*P" : " P") + std::to_string(k + 1) + " " +
-                         rule_text(list[k], kLabelChars),
-                     cx, cy, 13, ink, differs);
-            sf::Text& c = add_text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
+            parts_.text((differs ? "*P" : " P") + std::to_string(k + 1) + " " +
+                            rule_line(list[k], kLabelChars),
+                        cx, cy, 13, ink, differs);
+            sf::Text& c = parts_.text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
             c.setPosition(std::round(cx + half - 24 - c.getLocalBounds().width), cy);
             cy += 18;
         }
-        if (list.empty()) add_text("no rules", cx, cy, 13, kInkDim);
+        if (list.empty()) parts_.text("no rules", cx, cy, 13, kInkDim);
     }
 }

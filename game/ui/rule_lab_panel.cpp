@@ -25,7 +25,7 @@ RuleLabPanel::RuleLabPanel()
       jobs(default_jobs()) {}
 
 void RuleLabPanel::load(const sf::Font& font) {
-    font_ = &font;
+    parts_.font = &font;
     build();
 }
 
@@ -144,7 +144,7 @@ void RuleLabPanel::cancel(Note& note) {
 void RuleLabPanel::set_focus(int button) {
     if (button == focus_) return;
     focus_ = button;
-    if (font_) build();
+    if (parts_.font) build();
 }
 
 void RuleLabPanel::close() { state_ = State::Editing; }

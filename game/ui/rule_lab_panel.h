@@ -3,6 +3,7 @@
 #include "game/evaluation/rule_lab.h"
 #include "game/rules/rules.h"
 #include "game/ui/rule_share.h"
+#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -86,8 +87,6 @@ private:
                       std::pair<int, int> range);
     float build_trouble(const rule_lab::Trial& t, float x, float y);
     float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
-    void build_target_marks(const rule_lab::Trial& t, float x, float top,
-                            std::pair<int, int> range);
     float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
     float build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
     float build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner, bool is_b,
@@ -97,20 +96,14 @@ private:
                       bool primary);
     void add_mark(const rule_lab::Change& c, float x, float y);
 
-    sf::RectangleShape& add_rect(float x, float y, float w, float h, const sf::Color& fill);
-    sf::Text& add_text(const std::string& s, float x, float y, unsigned size,
-                       const sf::Color& colour, bool bold = false);
-
-    const sf::Font* font_ = nullptr;
     State state_ = State::Editing;
     int focus_ = -1;
     rule_lab::Runner runner_;
     std::chrono::steady_clock::time_point started_;
     int frames_ = 0;
     int shown_done_ = -1;
-    std::vector<sf::RectangleShape> rects_;
+    ScreenParts parts_;
     std::vector<sf::ConvexShape> marks_;
-    std::vector<sf::Text> texts_;
     std::vector<Target> targets_;
     std::unique_ptr<RuleSets> pending_paste_;
     std::string pending_paste_note_;

@@ -17,7 +17,8 @@ ServiceOutcome service(float seat_seconds, int door_walkouts, int complaints) {
 
 }  // namespace
 
-TEST(CoachEvidence, TellsTheWaitAndTheLossThatMovedMost) {
+// What got better first, then the costliest loss that grew.
+TEST(CoachEvidence, TellsTheGainsThenTheCost) {
     const struct {
         const char* name;
         std::vector<ServiceOutcome> before;
@@ -27,14 +28,18 @@ TEST(CoachEvidence, TellsTheWaitAndTheLossThatMovedMost) {
         {"both",
          {service(30, 6, 1), service(30, 6, 1)},
          {service(18, 2, 2), service(18, 2, 1)},
-         "Seat wait -12 s, walkouts at the door -4.0 per service"},
+         "Seat wait -12 s, walkouts at the door -4.0 per service; but complaints +0.5 per "
+         "service"},
         {"a wait alone", {service(30, 1, 1)}, {service(40, 1, 1)}, "Seat wait +10 s"},
         {"a loss alone", {service(30, 1, 1)}, {service(30, 1, 3)}, "complaints +2.0 per service"},
-        // Fewer walkouts, but more complaints cost more points: the complaints are told.
-        {"the costlier loss",
+        {"a gain and a cost",
          {service(30, 4, 1)},
          {service(30, 2, 2)},
-         "complaints +1.0 per service"},
+         "walkouts at the door -2.0 per service; but complaints +1.0 per service"},
+        {"a wait got better, a loss worse",
+         {service(30, 1, 1)},
+         {service(20, 1, 2)},
+         "Seat wait -10 s; but complaints +1.0 per service"},
         {"nothing worth telling",
          {service(30, 1, 1)},
          {service(30.5f, 1, 1)},

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/rules/rules.h"
+
+#include <cstddef>
+#include <string>
+
+// Texts cut to the room a screen has for them, as the lab's and the coach's lists show them.
+
+// `s` whole, or its start and "..." in `n` characters.
+std::string clipped(const std::string& s, std::size_t n);
+
+// A rule in at most `n` characters: the action whole, the condition cut short if need be.
+std::string rule_line(const Rule& rule, std::size_t n);

@@ -1,0 +1,39 @@
+#include "game/ui/screen_parts.h"
+
+#include "engine/renderer.h"
+
+#include <cmath>
+
+void ScreenParts::clear() {
+    rects.clear();
+    texts.clear();
+}
+
+void ScreenParts::queue() const {
+    for (const auto& r : rects) Renderer::queue(&r);
+    for (const auto& t : texts) Renderer::queue(&t);
+}
+
+sf::RectangleShape& ScreenParts::rect(float x, float y, float w, float h, const sf::Color& fill) {
+    rects.emplace_back(sf::Vector2f(w, h));
+    rects.back().setPosition(x, y);
+    rects.back().setFillColor(fill);
+    return rects.back();
+}
+
+sf::Text& ScreenParts::text(const std::string& s, float x, float y, unsigned size,
+                            const sf::Color& colour, bool bold) {
+    texts.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font, size);
+    sf::Text& t = texts.back();
+    t.setFillColor(colour);
+    if (bold) t.setStyle(sf::Text::Bold);
+    t.setPosition(std::round(x), std::round(y));
+    return t;
+}
+
+sf::Text& ScreenParts::centred(const std::string& s, float x, float y, unsigned size,
+                               const sf::Color& colour) {
+    sf::Text& t = text(s, 0, y, size, colour, true);
+    t.setPosition(std::round(x - t.getLocalBounds().width / 2), std::round(y));
+    return t;
+}

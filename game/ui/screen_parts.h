@@ -1,0 +1,27 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <string>
+#include <vector>
+
+// The shapes and labels of a screen that is rebuilt whenever it changes, queued in the order
+// they were added: rectangles under texts.
+struct ScreenParts {
+    const sf::Font* font = nullptr;
+    std::vector<sf::RectangleShape> rects;
+    std::vector<sf::Text> texts;
+
+    void clear();
+    void queue() const;
+    sf::RectangleShape& rect(float x, float y, float w, float h, const sf::Color& fill);
+    // At whole pixels, so small text stays sharp.
+    sf::Text& text(const std::string& s, float x, float y, unsigned size, const sf::Color& colour,
+                   bool bold = false);
+    // Bold, centred on `x`.
+    sf::Text& centred(const std::string& s, float x, float y, unsigned size,
+                      const sf::Color& colour);
+};
