@@ -68,7 +68,7 @@ void CoachPanel::handle_keys(RuleSets& rules, Note& note) {
     } else if (Input::was_pressed(Input::Cancel)) {
         close();
     } else if (Input::was_pressed(Input::CoachRules)) {
-        start(rules, note);
+        again(rules, note);
     } else if (Input::was_pressed(Input::Up)) {
         choose(chosen_ - 1);
     } else if (Input::was_pressed(Input::Down)) {
@@ -111,11 +111,23 @@ void CoachPanel::start(const RuleSets& rules, Note& note) {
     chosen_ = 0;
     applied_ = -1;
     shown_played_ = -1;
+    notice_.clear();
     state_ = State::Running;
     note = {};
     Log::info("Coach: searching with " + std::to_string(s.budget) + " services at win score " +
               std::to_string(s.win_score) + ", on " + std::to_string(jobs) +
               (jobs == 1 ? " worker" : " workers"));
+}
+
+// The same rules would only find the same proposals again.
+void CoachPanel::again(const RuleSets& rules, Note& note) {
+    if (same_rules(rules, from_)) {
+        notice_ =
+            "These are the rules this search began from: apply a proposal to coach on from "
+            "it, or change a rule in the editor first.";
+        return;
+    }
+    start(rules, note);
 }
 
 void CoachPanel::poll(Note& note) {
@@ -149,6 +161,7 @@ void CoachPanel::cancel(Note& note) {
 }
 
 void CoachPanel::choose(int proposal) {
+    notice_.clear();
     if (offered_.empty()) return;
     chosen_ = std::clamp(proposal, 0, static_cast<int>(offered_.size()) - 1);
 }
@@ -184,7 +197,10 @@ void CoachPanel::undo(RuleSets& rules, Note& note) {
     Log::info("Coach: undone, the rules from before are back");
 }
 
-void CoachPanel::close() { state_ = State::Idle; }
+void CoachPanel::close() {
+    notice_.clear();
+    state_ = State::Idle;
+}
 
 void CoachPanel::set_focus(bool focused) {
     if (focused == focused_) return;
@@ -218,7 +234,7 @@ void CoachPanel::press(Button button, int index, RuleSets& rules, Note& note) {
             undo(rules, note);
             break;
         case Button::Again:
-            start(rules, note);
+            again(rules, note);
             break;
         case Button::Close:
             close();

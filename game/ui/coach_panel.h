@@ -52,6 +52,7 @@ public:
     int chosen() const { return chosen_; }
     // The shown proposal the player's rules hold now, or -1.
     int applied() const { return applied_; }
+    const std::string& notice() const { return notice_; }
     const CoachReport& report() const { return session_->report(); }
     int services_played() const { return session_->services_played(); }
 
@@ -69,6 +70,7 @@ private:
     };
 
     void start(const RuleSets& rules, Note& note);
+    void again(const RuleSets& rules, Note& note);
     void poll(Note& note);
     void finish(Note& note);
     void handle_keys(RuleSets& rules, Note& note);
@@ -100,6 +102,7 @@ private:
     int chosen_ = 0;    // among offered_
     int applied_ = -1;  // among offered_
     int shown_played_ = -1;
+    std::string notice_;  // under the proposals, for what the editor's message line cannot show
     ScreenParts parts_;
     std::vector<Target> targets_;
 };

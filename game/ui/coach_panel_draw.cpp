@@ -295,13 +295,18 @@ void CoachPanel::build_result_buttons() {
         }
         x += 440;
     }
-    build_button(x, kFooterButtonsY, 300, kFooterButtonsH,
-                 applied_ >= 0 ? "Coach again from here" : "Coach again", Button::Again, 0, false);
+    // Only applied rules differ from those the search began from, and only they can be coached
+    // further.
+    if (applied_ >= 0)
+        build_button(x, kFooterButtonsY, 300, kFooterButtonsH, "Coach again from here",
+                     Button::Again, 0, false);
     build_button(kRightEdge - 300, kFooterButtonsY, 300, kFooterButtonsH, "Back to the editor",
                  Button::Close, 0, false);
+    if (!notice_.empty()) parts_.text(notice_, kLeft, kFooterButtonsY - 40, 18, kTroubleText);
     const std::string key = Input::key_name(Input::primary_key(Input::CoachRules));
     parts_.text(std::string(offered_.size() > 1 ? "Up/Down choose a proposal . " : "") +
-                    (offered_.empty() ? "" : "Enter applies or undoes . ") + key +
-                    " coaches again from the rules as they are . Esc back to the editor",
+                    (offered_.empty() ? "" : "Enter applies or undoes . ") +
+                    (applied_ >= 0 ? key + " coaches again from the applied rules . " : "") +
+                    "Esc back to the editor",
                 kLeft, kFooterButtonsY + kFooterButtonsH + 14, 15, kHelp);
 }

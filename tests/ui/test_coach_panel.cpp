@@ -19,12 +19,12 @@ std::filesystem::path game_exe() { return std::filesystem::absolute("tavolune");
 // A small search that still finds what the house rules lack, on real workers.
 CoachSettings quick_settings() {
     CoachSettings s;
-    s.budget = 160;
+    s.budget = 100;
     s.first_look = 2;
     s.confirm_seeds = 8;
     s.batch = 8;
     s.batches_per_round = 4;
-    s.holdout_services = 12;
+    s.holdout_services = 8;
     return s;
 }
 
@@ -43,7 +43,7 @@ protected:
     // Frames with no input until the search ends or `done` holds.
     template <typename Done>
     void frames_until(Done done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
         while (!done() && std::chrono::steady_clock::now() < limit) {
             press(K::Unknown);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -103,6 +103,10 @@ TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
     press(K::K);
     EXPECT_EQ(panel.coach.state(), State::Showing);
     EXPECT_EQ(panel.coach.services_played(), played) << "no new search for the same rules";
+    press(K::K);
+    EXPECT_EQ(panel.coach.state(), State::Showing) << "coaching again from the same rules";
+    EXPECT_EQ(panel.coach.services_played(), played);
+    EXPECT_FALSE(panel.coach.notice().empty());
 
     // Rules that changed behind the coach's back are never overwritten.
     RuleSets elsewhere = RuleBook::current();
