@@ -122,9 +122,11 @@ void CoachPanel::start(const RuleSets& rules, Note& note) {
 // The same rules would only find the same proposals again.
 void CoachPanel::again(const RuleSets& rules, Note& note) {
     if (same_rules(rules, from_)) {
-        notice_ =
-            "These are the rules this search began from: apply a proposal to coach on from "
-            "it, or change a rule in the editor first.";
+        notice_ = offered_.empty()
+                      ? "These are the rules this search began from, and the same search "
+                        "would find the same: change a rule in the editor first."
+                      : "These are the rules this search began from: apply a proposal to "
+                        "coach on from it, or change a rule in the editor first.";
         return;
     }
     start(rules, note);

@@ -136,14 +136,15 @@ void CoachPanel::build_results() {
     parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
                 sf::Color::White, true);
     const CoachSettings& s = settings;
-    parts_.text("Tried " + std::to_string(r.candidates) + " candidate edits on " +
-                    std::to_string(r.services) + " services (seeds " +
-                    seeds_text(s.train_first_seed, s.confirm_seeds) +
-                    "), then checked every proposal on " + std::to_string(s.holdout_services) +
-                    " services it never saw (seeds " +
-                    seeds_text(s.holdout_first_seed, s.holdout_services) +
-                    "). Nothing changes until you press Apply.",
-                kLeft, 74, 16, kHelp);
+    std::string how = "Tried " + std::to_string(r.candidates) + " candidate edits on " +
+                      std::to_string(r.services) + " services (seeds " +
+                      seeds_text(s.train_first_seed, s.confirm_seeds) + ")";
+    if (r.checked) {
+        how += ", then checked every proposal on " + std::to_string(s.holdout_services) +
+               " services it never saw (seeds " +
+               seeds_text(s.holdout_first_seed, s.holdout_services) + ")";
+    }
+    parts_.text(how + ". Nothing changes until you press Apply.", kLeft, 74, 16, kHelp);
     float y = 98;
     for (const std::string& n : r.notes) {
         parts_.text(n + ".", kLeft, y, 16, kTroubleText);
