@@ -152,7 +152,8 @@ void CoachPanel::finish(Note& note) {
     state_ = State::Showing;
     Log::info("Coach: " + std::to_string(r.candidates) + " candidates, " +
               std::to_string(r.services) + " + " + std::to_string(r.holdout_played) +
-              " held-out services, " + std::to_string(offered_.size()) + " proposals offered");
+              " held-out services, " + std::to_string(offered_.size()) +
+              (offered_.size() == 1 ? " proposal offered" : " proposals offered"));
 }
 
 void CoachPanel::cancel(Note& note) {
