@@ -301,7 +301,6 @@ void FrameLoop::update(float dt) {
 }
 
 void GameSystem::set_background_work(bool waiting) { s_background_work = waiting; }
-bool GameSystem::background_work() { return s_background_work; }
 
 void GameSystem::start(const DisplaySettings& settings, const std::string& title,
                        sf::Vector2f view_size, bool physics) {

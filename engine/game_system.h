@@ -87,7 +87,6 @@ public:
     // While a screen waits on work in other processes (it redraws only as that work reports),
     // the loop draws a few frames a second and leaves the cores to the work. Ends with the scene.
     static void set_background_work(bool waiting);
-    static bool background_work();
 
     static void set_fixed_step(float dt);
     static float fixed_step();
