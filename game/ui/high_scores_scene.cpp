@@ -15,7 +15,6 @@
 #include "game/ui/menu_scene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
