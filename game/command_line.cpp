@@ -4,6 +4,7 @@
 #include "game/cli_numbers.h"
 #include "game/coach/coach_search.h"
 #include "game/common/version.h"
+#include "game/common/win_targets.h"
 #include "game/rules/test_rule_sets.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ constexpr double kMinFixedStep = 0.001;
 constexpr double kMaxRunSeconds = 1e6;
 constexpr long long kMaxServices = 1000000;
 constexpr long long kMaxJobs = 256;
-constexpr long long kMaxWinScore = 1000000000;
 constexpr long long kMaxSeed = std::numeric_limits<std::uint32_t>::max();
 
 // What the switches read into, and where their warnings and errors go.
@@ -130,7 +130,8 @@ void read_seed(const std::string& text, Reader& r) {
 
 void read_win_score(const std::string& text, Reader& r) {
     long long score = 0;
-    const std::string problem = read_whole_number(text, 1, kMaxWinScore, score);
+    const std::string problem =
+        read_whole_number(text, win_targets::kMinWinScore, win_targets::kMaxWinScore, score);
     if (!problem.empty()) {
         r.warn("--win-score: " + problem + ", ignored");
         return;

@@ -13,6 +13,11 @@ struct WinTarget {
 
 namespace win_targets {
 
+// Every win score a service may be played to, the targets' and --win-score's alike; the top
+// is far beyond the points of any run.
+constexpr int kMinWinScore = 1;
+constexpr int kMaxWinScore = 1000000000;
+
 constexpr std::size_t kCount = 3;
 constexpr std::size_t kDefault = 1;  // where a new save starts
 

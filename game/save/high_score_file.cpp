@@ -1,6 +1,8 @@
 // "highscores.json": the ten best runs and whether the player has ever lost one.
 
 #include "engine/log.h"
+#include "game/common/utf8_text.h"
+#include "game/common/win_targets.h"
 #include "game/save/json.h"
 #include "game/save/save_system.h"
 
@@ -31,6 +33,8 @@ struct ScoreFile {
     // False when the file on disk holds something we could not read and could not set aside:
     // writing over it would lose it.
     bool writable = true;
+    // Some entry was left out, so the next save would not write back what the file holds.
+    bool repaired = false;
 };
 
 // Whole numbers from a file may be anything a double holds; clamp before converting so a huge
@@ -44,14 +48,26 @@ float to_time(double x) {
     return static_cast<float>(std::clamp(x, 0.0, static_cast<double>(FLT_MAX)));
 }
 
-bool read_entry(const Json& e, HighScore& out) {
+// A run's win score as --win-score takes it: a whole number in range. Anything else would open a
+// table of its own for a score no service was played to.
+bool read_target(const Json& v, int& out) {
+    if (!v.is(Json::Number) || v.number != std::trunc(v.number)) return false;
+    if (v.number < win_targets::kMinWinScore || v.number > win_targets::kMaxWinScore) return false;
+    out = static_cast<int>(v.number);
+    return true;
+}
+
+// "" when the entry was read into `out`, else why it was left out.
+std::string read_entry(const Json& e, HighScore& out) {
     const Json* score = e.member("score");
-    if (score == nullptr || !score->is(Json::Number)) return false;
+    if (score == nullptr || !score->is(Json::Number)) return "skipped an entry without a score";
     out.score = to_int(std::round(score->number));  // halves away from zero
-    if (const Json* v = e.member("target"); v != nullptr && v->is(Json::Number))
-        out.target = std::max(1, to_int(std::trunc(v->number)));
+    if (const Json* v = e.member("target"); v != nullptr && !read_target(*v, out.target))
+        return "skipped an entry whose target is not a whole number from " +
+               std::to_string(win_targets::kMinWinScore) + " to " +
+               std::to_string(win_targets::kMaxWinScore);
     if (const Json* v = e.member("date"); v != nullptr && v->is(Json::String))
-        out.date = v->text.substr(0, kMaxDateBytes);
+        out.date = utf8::cut(v->text, kMaxDateBytes);
     if (const Json* v = e.member("rush"); v != nullptr && v->is(Json::Number))
         out.rush = std::clamp(to_int(std::trunc(v->number)), kMinRush, kMaxRush);
     if (const Json* v = e.member("served"); v != nullptr && v->is(Json::Number))
@@ -60,8 +76,10 @@ bool read_entry(const Json& e, HighScore& out) {
     if (const Json* v = e.member("time"); v != nullptr && v->is(Json::Number))
         out.time = to_time(v->number);
     if (const Json* v = e.member("replay"); v != nullptr && v->is(Json::String))
-        out.replay = v->text.substr(0, kMaxReplayNameBytes);
-    return true;
+        out.replay = utf8::cut(v->text, kMaxReplayNameBytes);
+    if (const Json* v = e.member("newest"); v != nullptr && v->is(Json::Boolean))
+        out.newest = v->boolean;
+    return "";
 }
 
 // Each target's ten best, in the order they come; the rest are dropped.
@@ -81,11 +99,13 @@ ScoreFile read_scores(const std::string& text, bool tell = true) {
         file.lost_before = v->boolean;
     for (const Json& e : scores->items) {
         HighScore entry;
-        if (read_entry(e, entry)) {
+        const std::string problem = read_entry(e, entry);
+        if (problem.empty()) {
             file.entries.push_back(entry);
-        } else if (tell) {
-            Log::warn(std::string(kPrefix) + "skipped an entry without a score");
+            continue;
         }
+        file.repaired = true;
+        if (tell) Log::warn(kPrefix + problem);
     }
     // Stable: of equal scores the older entry, earlier in the file, keeps the higher rank.
     std::stable_sort(file.entries.begin(), file.entries.end(),
@@ -108,7 +128,10 @@ ScoreFile load_score_file() {
         return {};
     }
     try {
-        return read_scores(text);
+        ScoreFile scores = read_scores(text);
+        // The next run saved writes the table without what was left out: keep the file first.
+        if (scores.repaired) scores.writable = SaveSystem::keep_bad_copy(file);
+        return scores;
     } catch (const ParseError& e) {
         Log::warn(kPrefix + path + " is not valid JSON (" + e.message + "), starting a new list");
         ScoreFile fresh;
@@ -122,7 +145,8 @@ std::string entry_text(const HighScore& h) {
            ", \"date\": " + json::quote(h.date) + ", \"rush\": " + std::to_string(h.rush) +
            ", \"served\": " + std::to_string(h.served) +
            ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) +
-           (h.replay.empty() ? std::string() : ", \"replay\": " + json::quote(h.replay)) + "}";
+           (h.replay.empty() ? std::string() : ", \"replay\": " + json::quote(h.replay)) +
+           (h.newest ? ", \"newest\": true" : "") + "}";
 }
 
 std::string scores_text(const ScoreFile& file) {
@@ -178,7 +202,10 @@ int SaveSystem::record_high_score(const HighScore& run, int* previous_best) {
                                  [&](const HighScore& h) { return h.score < run.score; });
     const auto position = static_cast<std::size_t>(std::count_if(
         file.entries.begin(), at, [&](const HighScore& h) { return h.target == run.target; }));
-    file.entries.insert(at, run);
+    for (HighScore& h : file.entries) h.newest = false;
+    HighScore newest = run;
+    newest.newest = true;
+    file.entries.insert(at, newest);
     keep_top_of_each_table(file.entries);
     if (!run.won) file.lost_before = true;
     if (!file.writable || !may_replace(scores_path())) {

@@ -1,5 +1,7 @@
 #include "game/save/json.h"
 
+#include "game/common/utf8_text.h"
+
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -217,7 +219,8 @@ Json parse_document(const std::string& text) {
 
 std::string quote(const std::string& s) {
     std::string out = "\"";
-    for (const char c : s) {
+    // A damaged file can hand us any bytes; what we write must still read as UTF-8 elsewhere.
+    for (const char c : utf8::repaired(s, kUnknownChar)) {
         const auto b = static_cast<unsigned char>(c);
         if (b < kFirstPrintable) {
             out += ' ';

@@ -73,7 +73,8 @@ private:
 // The whole document as one value, with nothing but white space behind it.
 Json parse_document(const std::string& text);
 
-// `s` as a string literal: control bytes become spaces, quote and backslash are escaped.
+// `s` as a string literal: control bytes become spaces, quote and backslash are escaped, and a
+// byte that belongs to no UTF-8 character becomes '?', as a \u escape the reader cannot keep does.
 std::string quote(const std::string& s);
 
 // A number as the save files store it: no decimals when within 1e-6 of a whole number, else two.

@@ -34,6 +34,8 @@ public:
         std::string replay;
         // The win score the run was played to: each target keeps a table of its own.
         int target = kOlderTarget;
+        // The run recorded last, which the high-score screen opens on; one entry at most.
+        bool newest = false;
     };
 
     // Chooses and creates the save folder: `override_dir` (--save-dir), else "Tavolune" in the

@@ -11,10 +11,10 @@
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
+#include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -46,25 +46,7 @@ constexpr float kHintY = 676.f;
 constexpr float kNoticeY = 706.f;
 constexpr unsigned kHintSize = 18;
 constexpr const char* kWatch = "Watch replay";
-constexpr float kTabsLeft = 820.f;
-constexpr float kTabsRight = 1490.f;
-constexpr float kTabsTop = 196.f;
-constexpr float kTabWidth = 210.f;
-constexpr float kTabHeight = 46.f;
-constexpr float kTabGap = 10.f;
-constexpr unsigned kTabTextSize = 18;
-constexpr unsigned kTabHintSize = 15;
-const sf::Color kTab(84, 110, 122);
-const sf::Color kTabShown(67, 160, 71);
 enum Button : int { WatchButton = 0, BackButton = 1 };
-
-// "Relaxed 2,250", or "Win 400" for a table of runs played to a score that is no target.
-std::string tab_label(int win_score) {
-    const int index = win_targets::index_of_score(win_score);
-    const std::string points = win_targets::points_text(win_score);
-    if (index < 0) return "Win " + points;
-    return std::string(win_targets::at(static_cast<std::size_t>(index)).name) + " " + points;
-}
 
 }  // namespace
 
@@ -78,7 +60,8 @@ std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
 
 void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
                                float y, bool bold) {
-    sf::Text t(text, font, size);
+    // Dates come from the save file, which may hold any UTF-8 a player typed there.
+    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
     t.setFillColor(colour);
     if (bold) t.setStyle(sf::Text::Bold);
     t.setPosition(x, y);
@@ -96,11 +79,9 @@ void HighScoresScene::load() {
     for (const SaveSystem::HighScore& h : all_scores)
         if (std::find(tables.begin(), tables.end(), h.target) == tables.end())
             tables.push_back(h.target);
-    // The table of the target in force first, so a run just played is on show.
-    const auto in_force =
-        std::find(tables.begin(), tables.end(), PlaySettings::current().win_score);
-    table = in_force == tables.end() ? static_cast<int>(win_targets::kDefault)
-                                     : static_cast<int>(in_force - tables.begin());
+    // The other win scores in order, so Left / Right walks them from low to high.
+    std::sort(tables.begin() + win_targets::kCount, tables.end());
+    table = opening_table(tables, all_scores, PlaySettings::current().win_score);
     if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;
     loaded_before_ = true;
     build();
@@ -115,45 +96,20 @@ void HighScoresScene::show_table(int index) {
     build();
 }
 
-void HighScoresScene::build_tabs() {
-    tabs.clear();
-    tab_labels.clear();
-    const float n = static_cast<float>(tables.size());
-    const float width = std::min(kTabWidth, (kTabsRight - kTabsLeft - (n - 1.f) * kTabGap) / n);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const bool shown = static_cast<int>(i) == table;
-        const float x = kTabsRight - (n - static_cast<float>(i)) * (width + kTabGap) + kTabGap;
-        sf::RectangleShape tab({width, kTabHeight});
-        tab.setPosition(x, kTabsTop);
-        tab.setFillColor(shown ? kTabShown : kTab);
-        tab.setOutlineColor(sf::Color::White);
-        tab.setOutlineThickness(shown ? 2.f : 0.f);
-        tabs.push_back(tab);
-        sf::Text label(tab_label(tables[i]), font, kTabTextSize);
-        label.setFillColor(sf::Color::White);
-        if (shown) label.setStyle(sf::Text::Bold);
-        const sf::FloatRect b = label.getLocalBounds();
-        label.setPosition(std::round(x + (width - b.width) / 2.f - b.left),
-                          std::round(kTabsTop + (kTabHeight - b.height) / 2.f - b.top));
-        tab_labels.push_back(label);
-    }
-    sf::Text hint("Left / Right: another target's table", font, kTabHintSize);
-    hint.setFillColor(kEmpty);
-    const sf::FloatRect b = hint.getLocalBounds();
-    hint.setPosition(std::round(kTabsRight - b.width - b.left), kTabsTop + kTabHeight + 8.f);
-    tab_labels.push_back(hint);
-}
-
-int HighScoresScene::tab_hit(sf::Vector2f p) const {
-    for (std::size_t i = 0; i < tabs.size(); ++i)
-        if (tabs[i].getGlobalBounds().contains(p)) return static_cast<int>(i);
-    return -1;
+int HighScoresScene::opening_table(const std::vector<int>& tables,
+                                   const std::vector<SaveSystem::HighScore>& scores, int in_force) {
+    int wanted = in_force;
+    for (const SaveSystem::HighScore& h : scores)
+        if (h.newest) wanted = h.target;
+    const auto at = std::find(tables.begin(), tables.end(), wanted);
+    return at == tables.end() ? static_cast<int>(win_targets::kDefault)
+                              : static_cast<int>(at - tables.begin());
 }
 
 void HighScoresScene::build() {
     texts.clear();
     selected = -1;
-    build_tabs();
+    tabs.build(font, tables, table);
     background.setSize(kViewSize);
     background.setFillColor(kBackground);
     panel.setSize({1100.f, 760.f});
@@ -188,10 +144,10 @@ void HighScoresScene::build() {
         buttons.setup(font, {{kWatch, false}, {"Back", true}}, 960.f,
                       kBackTop - ButtonList::kButtonHeight - ButtonList::kGap);
         buttons.select(BackButton);
-        select_row(0);
     } else {
         buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
     }
+    select_row(newest_row());
     std::vector<const sf::Drawable*> layers{&background, &panel};
     for (const auto& t : texts) layers.push_back(&t);
     static_layer.set(std::move(layers));
@@ -202,6 +158,23 @@ void HighScoresScene::select_row(int row) {
     const int n = static_cast<int>(scores.size());
     selected = (row % n + n) % n;
     selection.setPosition(kSelectionX, kFirstRowY + kRowStep * static_cast<float>(selected) - 4.f);
+}
+
+int HighScoresScene::newest_row() const {
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        if (scores[i].newest) return static_cast<int>(i);
+    return 0;
+}
+
+// Q and E choose a run, as the hint says; E also means Interact, which must not press the
+// focused button in the same breath. Enter and the pad's confirm still do.
+int HighScoresScene::pressed_button() {
+    ButtonList::Frame frame = ButtonList::read_frame();
+    if (Input::was_pressed(Input::PrevRole) || Input::was_pressed(Input::NextRole))
+        frame.confirm = Input::was_pressed(Input::Confirm);
+    const ButtonList::Outcome outcome = buttons.step(frame);
+    if (outcome.sound != nullptr) Sounds::play(outcome.sound);
+    return outcome.index;
 }
 
 // A row without a recording, or one whose file has gone, says so and stays here.
@@ -240,10 +213,10 @@ void HighScoresScene::update(const float& dt) {
     if (Input::was_pressed(Input::NextRole)) select_row(selected + 1);
     if (Renderer::has_window() && Input::mouse_in_view() &&
         Input::mouse_released(sf::Mouse::Left)) {
-        const int tab = tab_hit(Input::mouse_position());
+        const int tab = tabs.hit(Input::mouse_position());
         if (tab >= 0) show_table(tab);
     }
-    const int chosen = buttons.update();
+    const int chosen = pressed_button();
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
     } else if (chosen >= 0 || back) {
@@ -254,8 +227,7 @@ void HighScoresScene::update(const float& dt) {
 
 void HighScoresScene::render() {
     static_layer.queue();
-    for (const sf::RectangleShape& tab : tabs) Renderer::queue(&tab);
-    for (const sf::Text& label : tab_labels) Renderer::queue(&label);
+    tabs.render();
     // The chosen row's frame and the notice change; the table under them does not.
     if (offers_replay) Renderer::queue(&selection);
     Renderer::queue(&notice);

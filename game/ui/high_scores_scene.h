@@ -4,6 +4,7 @@
 #include "engine/static_layer.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
+#include "game/ui/score_tabs.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -25,13 +26,17 @@ public:
     void render() override;
     // Shows table `index` of `tables`, wrapping at either end.
     void show_table(int index);
+    // The table the screen opens on: the one holding the newest run, else the target in force's,
+    // else the default target's.
+    static int opening_table(const std::vector<int>& tables,
+                             const std::vector<SaveSystem::HighScore>& scores, int in_force);
 
     sf::Font font;
     sf::RectangleShape background;
     sf::RectangleShape panel;
     std::vector<sf::Text> texts;
     ButtonList buttons;
-    // The chosen row (Left / Right), whose recording "Watch replay" plays; -1 for an empty table.
+    // The chosen row (Q / E), whose recording "Watch replay" plays; -1 for an empty table.
     int selected = -1;
     bool offers_replay = false;
     // The table on show: its rows, and the win score it is for among `tables` (the targets, then
@@ -40,8 +45,7 @@ public:
     std::vector<SaveSystem::HighScore> all_scores;
     std::vector<int> tables;
     int table = 0;
-    std::vector<sf::RectangleShape> tabs;
-    std::vector<sf::Text> tab_labels;
+    ScoreTabs tabs;
     sf::RectangleShape selection;
     sf::Text notice;
     // Everything but the button.
@@ -49,9 +53,9 @@ public:
 
 private:
     void build();
-    void build_tabs();
-    int tab_hit(sf::Vector2f p) const;
     void select_row(int row);
+    int newest_row() const;
+    int pressed_button();
     // Shown again after a replay: the same table and row as when the replay was chosen.
     bool loaded_before_ = false;
     void watch_selected();

@@ -1,6 +1,7 @@
 #include "game/ui/rule_share.h"
 
 #include "engine/log.h"
+#include "game/common/utf8_text.h"
 #include "game/save/save_system.h"
 
 #include <SFML/Window/Clipboard.hpp>
@@ -54,7 +55,7 @@ std::string paste(const Clipboard& clipboard, RuleSets& sets, bool& pasted) {
     std::string problem;
     RuleSets read = sets;
     if (!SaveSystem::read_rules_text(text, read, problem)) {
-        if (problem.size() > kShownProblem) problem = problem.substr(0, kShownProblem) + "...";
+        if (problem.size() > kShownProblem) problem = utf8::cut(problem, kShownProblem) + "...";
         Log::warn("Rule editor: pasted text refused, " + problem);
         return "The clipboard does not hold a rule set (" + problem + "): nothing changed.";
     }

@@ -6,6 +6,7 @@
 #include "game/ui/rule_share.h"
 #include "game/ui/save_failed_text.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/strict_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,24 @@ TEST(RuleShare, ADamagedTextIsRefusedAndChangesNothing) {
         EXPECT_NE(message.find("nothing"), std::string::npos) << message;
         EXPECT_EQ(SaveSystem::rules_line(into), SaveSystem::rules_line(before)) << text;
     }
+}
+
+// The problem is shortened for the editor and the log; a pasted name of many euro signs must
+// not be cut inside one, or the log file stops being UTF-8.
+TEST(RuleShare, AShortenedProblemEndsAtACharacter) {
+    FakeClipboard clipboard;
+    rule_share::copy(clipboard, preset("good"));
+    std::string name = "zzz";
+    for (int i = 0; i < 30; ++i) name += "\xE2\x82\xAC";
+    std::string text = clipboard.held;
+    clipboard.held = text.replace(text.find("\"condition\": \"") + 14, 3, name);
+    RuleSets into = preset("bad");
+    bool pasted = true;
+    const std::string message = rule_share::paste(clipboard, into, pasted);
+    EXPECT_FALSE(pasted);
+    EXPECT_NE(message.find("unknown condition 'zzz\xE2\x82\xAC"), std::string::npos) << message;
+    EXPECT_NE(message.find("\xE2\x82\xAC...): nothing changed."), std::string::npos) << message;
+    EXPECT_TRUE(is_strict_utf8(message)) << message;
 }
 
 // A pasted essay is named as too long, not as no text at all.

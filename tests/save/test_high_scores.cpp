@@ -1,5 +1,6 @@
 #include "game/save/save_system.h"
 #include "tests/support/save_fixture.h"
+#include "tests/support/strict_utf8.h"
 
 #include <climits>
 
@@ -64,7 +65,7 @@ TEST_F(HighScores, FirstRunWritesTheTableInTheExactLayout) {
               "    {\"score\": 900, \"target\": 5000, \"date\": \"06/03/2025\", \"rush\": 2, "
               "\"served\": 9, \"won\": "
               "false, "
-              "\"time\": 140}\n"
+              "\"time\": 140, \"newest\": true}\n"
               "  ]\n"
               "}\n");
     EXPECT_FALSE(fs::exists(path() + ".tmp"));
@@ -193,7 +194,8 @@ TEST_F(HighScores, EachTargetKeepsATableOfItsOwn) {
 }
 
 // Files from before the targets hold runs played to the service's own 5,000, and twelve of
-// them still load as the best ten; a target that is no number is taken as 5,000 too.
+// them still load as the best ten; a target written as text is no target and its entry is left
+// out, for it was never played to 5,000.
 TEST_F(HighScores, OlderEntriesReadAsPlayedToFiveThousand) {
     write(file(), table_of({5, 40, 12, 40, 7, 99, 12, 3, 40, 1, 8, 0}));
     const auto table = SaveSystem::load_high_scores();
@@ -201,9 +203,8 @@ TEST_F(HighScores, OlderEntriesReadAsPlayedToFiveThousand) {
     for (const auto& h : table) EXPECT_EQ(h.target, 5000);
     write(file(), R"({"scores": [{"score": 9, "target": "2000"}, {"score": 8, "target": 2000}]})");
     const auto mixed = SaveSystem::load_high_scores();
-    ASSERT_EQ(mixed.size(), 2u);
-    EXPECT_EQ(mixed[0].target, 5000);
-    EXPECT_EQ(mixed[1].target, 2000);
+    ASSERT_EQ(mixed.size(), 1u);
+    EXPECT_EQ(mixed[0].target, 2000);
 }
 
 // The menu glances at the tables to mark won targets: a damaged file stays where it is, for the
@@ -225,8 +226,9 @@ TEST_F(HighScores, APeekChangesNothing) {
 TEST_F(HighScores, EntriesWithoutAScoreAreSkipped) {
     write(file(), R"({"scores": [{"score": "5"}, 7, {"score": 4}, {}], "lostBefore": 1})");
     EXPECT_EQ(scores(), std::vector<int>{4});
-    EXPECT_EQ(warnings(),
-              std::vector<std::string>(3, "High scores: skipped an entry without a score"));
+    std::vector<std::string> expected(3, "High scores: skipped an entry without a score");
+    expected.push_back("Save: kept the bad file as " + path() + ".bad");
+    EXPECT_EQ(warnings(), expected);
     EXPECT_FALSE(SaveSystem::has_lost_before());
 }
 
@@ -287,6 +289,109 @@ TEST_F(HighScores, AnOddEntryIsMovedAsideWhenARunIsRecorded) {
         fs::remove_all(path() + ".bad");
         fs::remove(file());
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string with_target(const std::string& target) {
+    return R"({"scores": [{"score": 9, "target": )" + target +
+           R"(}, {"score": 8, "target": 3250}]})";
+}
+
+// A run is played to a win score --win-score could set; any other "target" would open a table
+// of its own (or join one it was never played to), so its entry is left out, with a warning and
+// the file kept as ".bad" before the next run is saved over it.
+TEST_F(HighScores, AnEntryWhoseTargetNoServiceCouldBePlayedToIsLeftOut) {
+    const std::string refused =
+        "High scores: skipped an entry whose target is not a whole "
+        "number from 1 to 1000000000";
+    const struct {
+        const char* target;
+        int kept;  // 0 when the entry is left out
+    } cases[] = {
+        {"-1", 0},         {"0", 0},
+        {"7", 7},          {"\"x\"", 0},
+        {"null", 0},       {"{}", 0},
+        {"1e99", 0},       {"2250.7", 0},
+        {"1", 1},          {"1000000000", 1000000000},
+        {"1000000001", 0}, {"2250.0", 2250},
+        {"[3250]", 0},     {"true", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        fs::remove(path() + ".bad");
+        const std::string text = with_target(c.target);
+        write(file(), text);
+        const std::size_t warned = warnings().size();
+        const auto table = SaveSystem::load_high_scores();
+        if (c.kept != 0) {
+            ASSERT_EQ(table.size(), 2u);
+            EXPECT_EQ(table[0].target, c.kept);
+            EXPECT_EQ(warnings().size(), warned);
+            EXPECT_FALSE(fs::exists(path() + ".bad"));
+            continue;
+        }
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0].score, 8);
+        ASSERT_EQ(warnings().size(), warned + 2);
+        EXPECT_EQ(warnings()[warned], refused);
+        EXPECT_EQ(warnings()[warned + 1], "Save: kept the bad file as " + path() + ".bad");
+        SaveSystem::record_high_score(at_target(100, 3250), nullptr);
+        EXPECT_EQ(read(path() + ".bad"), text) << "the copy holds the entry the save left out";
+        EXPECT_EQ(SaveSystem::load_high_scores().size(), 2u);
+    }
+}
+
+// Without the copy the entry left out would be lost for good, so the file is kept as it is.
+TEST_F(HighScores, AFileWithAnEntryLeftOutIsNotSavedOverWhenItCannotBeCopied) {
+    fs::create_directories(path() + ".bad/older");
+    write(file(), with_target("0"));
+    EXPECT_EQ(SaveSystem::record_high_score(run(10), nullptr), 0);
+    EXPECT_EQ(read(file()), with_target("0"));
+    ASSERT_FALSE(warnings().empty());
+    EXPECT_EQ(warnings().back(),
+              "High scores: " + path() + " is kept as it is, so this run is not saved");
+}
+
+// The high-score screen opens on the run recorded last: exactly one entry says so, whichever
+// table it went to, and none when it did not make its table's ten.
+TEST_F(HighScores, OnlyTheRunRecordedLastIsMarkedNewest) {
+    const auto newest = [] {
+        std::vector<int> marked;
+        for (const auto& h : SaveSystem::load_high_scores())
+            if (h.newest) marked.push_back(h.score);
+        return marked;
+    };
+    SaveSystem::record_high_score(at_target(420, 800), nullptr);
+    EXPECT_EQ(newest(), std::vector<int>{420});
+    SaveSystem::record_high_score(at_target(4000, 5000), nullptr);
+    EXPECT_EQ(newest(), std::vector<int>{4000});
+    SaveSystem::record_high_score(at_target(300, 800), nullptr);
+    EXPECT_EQ(newest(), std::vector<int>{300}) << "a lower score than the rest of its table";
+    for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(at_target(500 + i, 800), nullptr);
+    SaveSystem::record_high_score(at_target(1, 800), nullptr);
+    EXPECT_TRUE(newest().empty()) << "the last run is not in its table";
+}
+
+// Texts are cut to their caps at a character's edge, so the file written next is still UTF-8;
+// bytes that were never UTF-8 are written as '?'.
+TEST_F(HighScores, TextsCutOrWrittenBackStayUtf8) {
+    std::string euros = "a";
+    for (int i = 0; i < 20; ++i) euros += "\xE2\x82\xAC";
+    std::string faces = "ab";
+    for (int i = 0; i < 40; ++i) faces += "\xF0\x9F\x98\x80";
+    write(file(), R"({"scores": [{"score": 9, "date": ")" + euros + R"(", "replay": ")" + faces +
+                      "\"}, {\"score\": 8, \"date\": \"\xFF\xC0\x80 x\"}]}");
+    const auto table = SaveSystem::load_high_scores();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].date, euros.substr(0, 31));
+    EXPECT_EQ(table[0].replay, faces.substr(0, 126));
+    SaveSystem::record_high_score(run(1), nullptr);
+    const std::string written = read(file());
+    EXPECT_TRUE(is_strict_utf8(written)) << written;
+    EXPECT_NE(written.find(R"("date": "??? x")"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "game/save/json.h"
+#include "tests/support/strict_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,27 @@ TEST(JsonWrite, QuoteEscapesOnlyQuoteAndBackslashAndBlanksControlBytes) {
 TEST(JsonWrite, QuotedTextReadsBack) {
     const std::string text = "He said \"hi\" \\ bye \xF0\x9F\x8D\xB7";
     EXPECT_EQ(parse_document(quote(text)).text, text);
+}
+
+// A damaged file may hold any bytes; written back, they must not make a file other UTF-8
+// readers refuse. What is no character becomes '?', as the reader's \u escapes do.
+TEST(JsonWrite, QuoteWritesOnlyUtf8) {
+    const struct {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"a\xE2\x82\xAC\xF0\x9F\x8D\xB7", "\"a\xE2\x82\xAC\xF0\x9F\x8D\xB7\""},
+        {"\xE2\x82", "\"??\""},                          // cut short
+        {"x\xFFy", "\"x?y\""},                           // a byte no UTF-8 has
+        {"\xC0\xAF", "\"??\""},                          // an overlong slash
+        {"\xED\xA0\x80", "\"???\""},                     // a surrogate
+        {"\x80\"", "\"?\\\"\""},                         // a stray continuation, then a quote
+        {"\xE2\x82\xE2\x82\xAC", "\"??\xE2\x82\xAC\""},  // resumes at the next character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quote(c.in), c.out);
+        EXPECT_TRUE(is_strict_utf8(quote(c.in)));
+    }
 }
 
 TEST(JsonWrite, NumberTextHasNoDecimalsOnlyNearWholeNumbers) {

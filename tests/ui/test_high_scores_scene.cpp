@@ -1,7 +1,10 @@
 #include "game/ui/high_scores_scene.h"
 #include "tests/support/screen_fixture.h"
 
+#include "engine/game_system.h"
 #include "game/common/win_targets.h"
+#include "game/play/play_settings.h"
+#include "tests/support/key_events.h"
 
 #include <string>
 #include <vector>
@@ -95,6 +98,139 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     scene.show_table(-1);
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 420);
+}
+
+SaveSystem::HighScore played_to(int target, int score, const std::string& replay = "") {
+    SaveSystem::HighScore e = entry(score, true, 60.f, 1, 1, "01/01/2026");
+    e.target = target;
+    e.replay = replay;
+    return e;
+}
+
+SaveSystem::HighScore marked(SaveSystem::HighScore e) {
+    e.newest = true;
+    return e;
+}
+
+// The screen opens where the player last played: the newest run's table, else the one of the
+// target in force, else the default target's.
+TEST(HighScoresOpening, OpensOnTheTableOfTheNewestRun) {
+    const std::vector<int> tables = {2250, 3250, 5000, 800, 1};
+    const struct {
+        const char* what;
+        std::vector<SaveSystem::HighScore> scores;
+        int in_force;
+        int opens;
+    } cases[] = {
+        {"newest at a --win-score", {played_to(5000, 900), marked(played_to(800, 420))}, 5000, 3},
+        {"newest at 1", {marked(played_to(1, 3)), played_to(800, 420)}, 5000, 4},
+        {"newest away from the target in force", {marked(played_to(5000, 10))}, 3250, 2},
+        {"no newest: the target in force", {played_to(5000, 10)}, 3250, 1},
+        {"no newest: a --win-score in force", {played_to(5000, 10)}, 800, 3},
+        {"nothing to go by", {}, 4321, static_cast<int>(win_targets::kDefault)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HighScoresScene::opening_table(tables, c.scores, c.in_force), c.opens) << c.what;
+}
+
+// Runs played to --win-score 800 stand in their own table; coming to the screen shows them,
+// the run just played chosen, not the empty Expert table.
+TEST_F(HighScoresTest, ShowsTheNewestRunChosenInItsTable) {
+    PlaySettings::current().win_score = 5000;
+    SaveSystem::record_high_score(played_to(800, 900, "replay-000001-seed1.replay.json"), nullptr);
+    SaveSystem::record_high_score(played_to(800, 420, "replay-000002-seed1.replay.json"), nullptr);
+    HighScoresScene scene;
+    scene.load();
+    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 800);
+    EXPECT_EQ(find(scene.texts, "No runs yet."), nullptr);
+    ASSERT_EQ(scene.scores.size(), 2u);
+    EXPECT_EQ(scene.selected, 1) << "the newest run, below the better one";
+}
+
+// The hint names Q / E to choose a run. E is also Interact, which presses a focused button
+// elsewhere: here it must only move the choice, and leave the screen where it is.
+TEST_F(HighScoresTest, QAndEChooseARunAndPressNoButton) {
+    for (int i = 0; i < 3; ++i)
+        SaveSystem::record_high_score(
+            played_to(5000, 300 - i, "replay-00000" + std::to_string(i + 1) + "-seed1.replay.json"),
+            nullptr);
+    const struct {
+        sf::Keyboard::Key key;
+        int selected;  // from the newest run, row 2
+        bool leaves;
+    } cases[] = {
+        {sf::Keyboard::E, 0, false},
+        {sf::Keyboard::Q, 1, false},
+        {sf::Keyboard::Tab, 0, false},
+        {sf::Keyboard::Enter, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(static_cast<int>(c.key)));
+        GameSystem::reset();
+        HighScoresScene scene;
+        scene.load();
+        ASSERT_EQ(scene.selected, 2);
+        test_keys::begin_frame(c.key);
+        scene.update(1.f / 60.f);
+        EXPECT_EQ(scene.selected, c.selected);
+        EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
+        EXPECT_EQ(find(scene.texts,
+                       "Q / E: choose a run   .   Watch replay: watch its recording") != nullptr,
+                  true);
+    }
+    GameSystem::reset();
+}
+
+// However many win scores the runs were played to, three tabs show, the chosen one among them,
+// with "<" / ">" where more lie beyond and the count under the row.
+TEST(ScoreTabWindow, KeepsTheChosenTabInView) {
+    const struct {
+        int count;
+        int chosen;
+        int first;
+    } cases[] = {
+        {3, 0, 0}, {3, 2, 0},  {4, 0, 0},  {4, 1, 0},    {4, 2, 1},
+        {4, 3, 1}, {17, 0, 0}, {17, 5, 4}, {17, 16, 14}, {6000, 2999, 2998},
+    };
+    for (const auto& c : cases) {
+        const int first = first_shown_tab(c.count, c.chosen, ScoreTabs::kShownTabs);
+        EXPECT_EQ(first, c.first) << c.count << " tabs, " << c.chosen << " chosen";
+        EXPECT_LE(first, c.chosen);
+        EXPECT_LT(c.chosen, first + ScoreTabs::kShownTabs);
+    }
+}
+
+TEST_F(HighScoresTest, ManyTablesShowAWindowOfTabsThatStaysReadable) {
+    for (int target = 1; target <= 13; ++target)
+        SaveSystem::record_high_score(played_to(target, target), nullptr);
+    SaveSystem::record_high_score(played_to(win_targets::kMaxWinScore, 1), nullptr);
+    HighScoresScene scene;
+    scene.load();
+    ASSERT_EQ(scene.tables.size(), 17u);
+    scene.show_table(2);
+    ASSERT_EQ(scene.tabs.tabs.size(), 3u);
+    EXPECT_NE(find(scene.tabs.labels, "Expert 5,000"), nullptr);
+    EXPECT_NE(find(scene.tabs.labels, ">"), nullptr);
+    EXPECT_NE(find(scene.tabs.labels, "<"), nullptr);
+    EXPECT_NE(find(scene.tabs.labels, "3 of 17   .   Left / Right: another target's table"),
+              nullptr);
+    const sf::FloatRect later = find(scene.tabs.labels, ">")->getGlobalBounds();
+    EXPECT_EQ(scene.tabs.hit({later.left + later.width / 2.f, later.top + later.height / 2.f}), 3);
+    scene.show_table(0);
+    EXPECT_EQ(find(scene.tabs.labels, "<"), nullptr) << "nothing lies before the first";
+    scene.show_table(16);
+    EXPECT_EQ(find(scene.tabs.labels, ">"), nullptr);
+    ASSERT_NE(find(scene.tabs.labels, "Win 1,000,000,000"), nullptr);
+    for (std::size_t i = 0; i < scene.tabs.tabs.size(); ++i) {
+        const sf::FloatRect tab = scene.tabs.tabs[i].getGlobalBounds();
+        const sf::FloatRect label = scene.tabs.labels[i].getGlobalBounds();
+        EXPECT_GE(label.left, tab.left) << "the longest label fits its tab";
+        EXPECT_LE(label.left + label.width, tab.left + tab.width);
+    }
+    EXPECT_NE(find(scene.tabs.labels, "17 of 17   .   Left / Right: another target's table"),
+              nullptr);
+    for (const sf::Text& label : scene.tabs.labels)
+        EXPECT_GE(label.getGlobalBounds().left, 810.f) << "clear of the title";
 }
 
 }  // namespace
