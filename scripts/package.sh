@@ -12,8 +12,12 @@ dir=build-package
 # The prefix /usr gives Debian's layout for games (packaging/install_rules.cmake); a fresh folder
 # keeps a developer's earlier settings out of the package.
 rm -rf "$dir"
+# Debian's usual hardening: checked buffer functions, a stack guard, and symbols bound at start
+# so the relocations can be read-only.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTAVOLUNE_TESTS=OFF -DTAVOLUNE_BENCH=OFF >&2
+  -DTAVOLUNE_TESTS=OFF -DTAVOLUNE_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong" \
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro,-z,now" >&2
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" >&2
 (cd "$dir" && cpack -G DEB >&2)
 
