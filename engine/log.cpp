@@ -129,6 +129,19 @@ int open_private(const std::filesystem::path& file) {
     return fd;
 }
 
+// /usr belongs to the package manager and may be mounted read-only; a packaged game run as root
+// could still write there, and its log would outlive the package's removal. /usr/local is the
+// administrator's own.
+bool kept_by_package_manager(const std::filesystem::path& folder) {
+    const std::filesystem::path usr("/usr");
+    const std::filesystem::path local("/usr/local");
+    const auto under = [&folder](const std::filesystem::path& top) {
+        const auto rest = folder.lexically_normal().lexically_relative(top);
+        return !rest.empty() && *rest.begin() != "..";
+    };
+    return under(usr) && !under(local);
+}
+
 }  // namespace
 
 std::filesystem::path Log::exe_dir(const char*) {
@@ -140,7 +153,8 @@ std::filesystem::path Log::exe_dir(const char*) {
 
 std::vector<std::filesystem::path> Log::places(const std::filesystem::path& file,
                                                const std::string& app_folder) {
-    std::vector<std::filesystem::path> out{file};
+    std::vector<std::filesystem::path> out;
+    if (!kept_by_package_manager(file.parent_path())) out.push_back(file);
     const auto state = platform::user_state_dir();
     if (!state.empty()) out.push_back(state / app_folder / file.filename());
     const auto tmp = platform::temp_dir();

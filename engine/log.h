@@ -9,7 +9,8 @@
 class Log {
 public:
     static std::filesystem::path exe_dir(const char* argv0);
-    // Where the log may go, in order: `file` itself; the per-user state folder
+    // Where the log may go, in order: `file` itself, unless it lies in a folder the package
+    // manager keeps (under /usr, but not /usr/local); the per-user state folder
     // ($XDG_STATE_HOME, else ~/.local/state) / `app_folder` / the file's name; the system's
     // temporary folder under a name of the user's own ("tavolune-1000.log").
     static std::vector<std::filesystem::path> places(const std::filesystem::path& file,

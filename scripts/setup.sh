@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs whatever the build and the tests need from Debian's packages (only what is missing).
+# Extra package names given as arguments are installed too (scripts/package.sh adds its tools).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri xdotool
   clang libclang-rt-dev
   zlib1g-dev
+  appstream
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

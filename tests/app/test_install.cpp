@@ -24,6 +24,28 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// The text between "<tag ...>" and "</tag>", or "" when there is none.
+std::string element(const std::string& xml, const std::string& open, const std::string& tag) {
+    const std::size_t start = xml.find(open);
+    if (start == std::string::npos) return "";
+    const std::size_t from = xml.find('>', start) + 1;
+    const std::size_t to = xml.find("</" + tag + ">", from);
+    return to == std::string::npos ? "" : xml.substr(from, to - from);
+}
+
+// The value of "Key=" in a desktop entry, or "" when there is none.
+std::string entry_value(const std::string& entry, const std::string& key) {
+    std::istringstream in(entry);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+const std::string kAppId = "org.tavolune.Tavolune";
+const std::string kEntry = "share/applications/" + kAppId + ".desktop";
+const std::string kMetainfo = "share/metainfo/" + kAppId + ".metainfo.xml";
+
 // Installs the built game (the tests run in the build folder) into a scratch prefix whose name
 // has a space, as a home folder may.
 class Install : public ::testing::Test {
@@ -52,14 +74,49 @@ TEST_F(Install, PutsTheGameAndResTogetherWithALinkAMenuEntryAndAnIcon) {
     ASSERT_TRUE(fs::is_symlink(prefix / "bin" / "tavolune"));
     EXPECT_EQ(fs::read_symlink(prefix / "bin" / "tavolune"), "../lib/tavolune/tavolune");
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps/tavolune.png"));
-    const std::string entry = read_file(prefix / "share/applications/tavolune.desktop");
+    const std::string entry = read_file(prefix / kEntry);
     EXPECT_TRUE(contains(entry, "Exec=\"" + (prefix / "bin" / "tavolune").string() + "\"\n"))
         << entry;
     EXPECT_TRUE(contains(entry, "Icon=tavolune\n")) << entry;
     const auto valid = run_command(
         "command -v desktop-file-validate >/dev/null || exit 0; "
         "desktop-file-validate " +
-        shell_quoted((prefix / "share/applications/tavolune.desktop").string()));
+        shell_quoted((prefix / kEntry).string()));
+    EXPECT_EQ(valid.exit_code, 0) << valid.output;
+}
+
+TEST_F(Install, AddsTheManualPageAndTheDocumentsAPackageCarries) {
+    const fs::path page = prefix / "share/man/man6/tavolune.6.gz";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    const auto unpacked = run_command("gzip -dc " + shell_quoted(page.string()));
+    EXPECT_EQ(unpacked.exit_code, 0) << unpacked.output;
+    EXPECT_EQ(unpacked.output.rfind(".TH TAVOLUNE 6 ", 0), 0u) << unpacked.output.substr(0, 80);
+    for (const char* doc : {"copyright", "changelog.gz", "NEWS.md.gz"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/tavolune" / doc)) << doc;
+    }
+}
+
+// A software centre finds the menu entry and the icon by the names the metainfo gives: a
+// renamed entry or icon on one side only leaves the game listed without a way to start it.
+TEST_F(Install, MetainfoNamesTheInstalledMenuEntryIconAndVersion) {
+    const std::string xml = read_file(prefix / kMetainfo);
+    ASSERT_FALSE(xml.empty()) << "no " << kMetainfo;
+    EXPECT_EQ(element(xml, "<id>", "id"), kAppId);
+    const std::string launchable = element(xml, "<launchable type=\"desktop-id\"", "launchable");
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/applications" / launchable)) << launchable;
+    const std::string icon = element(xml, "<icon type=\"stock\"", "icon");
+    EXPECT_EQ(icon, entry_value(read_file(prefix / kEntry), "Icon"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps" / (icon + ".png")));
+    EXPECT_TRUE(contains(xml, "<release version=\"" + std::string(TAVOLUNE_VERSION) + "\"")) << xml;
+    EXPECT_TRUE(contains(xml, "<binary>tavolune</binary>")) << xml;
+}
+
+TEST_F(Install, MetainfoIsValidAppStreamData) {
+    if (run_command("command -v appstreamcli").exit_code != 0) {
+        GTEST_SKIP() << "appstreamcli is not installed (scripts/setup.sh installs it)";
+    }
+    const auto valid = run_command("appstreamcli validate --no-net --explain " +
+                                   shell_quoted((prefix / kMetainfo).string()));
     EXPECT_EQ(valid.exit_code, 0) << valid.output;
 }
 

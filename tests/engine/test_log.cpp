@@ -151,6 +151,32 @@ TEST_F(LogFile, PlacesIgnoreARelativeStateFolder) {
     EXPECT_EQ(Log::places("/opt/tavolune/tavolune.log", "Tavolune"), expected);
 }
 
+// A packaged game lives under /usr, which the package manager keeps: even a game run as root
+// must not leave a log there for the package's removal to miss.
+TEST_F(LogFile, PlacesSkipTheGamesFolderOnlyWhereThePackageManagerKeepsIt) {
+    ScopedEnv env;
+    env.set("XDG_STATE_HOME", "/home/zoe/.state");
+    const fs::path state = "/home/zoe/.state/Tavolune/tavolune.log";
+    struct Case {
+        const char* file;
+        bool kept_first;
+    };
+    const Case cases[] = {
+        {"/usr/lib/games/tavolune/tavolune.log", false},
+        {"/usr/games/tavolune.log", false},
+        {"/usr/local/lib/tavolune/tavolune.log", true},
+        {"/usr/local/../lib/tavolune/tavolune.log", false},
+        {"/usrlocal/tavolune/tavolune.log", true},
+        {"/home/zoe/.local/lib/tavolune/tavolune.log", true},
+        {"/opt/tavolune/tavolune.log", true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<fs::path> places = Log::places(c.file, "Tavolune");
+        ASSERT_GE(places.size(), 2u) << c.file;
+        EXPECT_EQ(places.front(), c.kept_first ? fs::path(c.file) : state) << c.file;
+    }
+}
+
 // What another user may have planted under the log's name is never opened: a link (to a file of
 // the player's, here), a second name of another file, a file of another user, a named pipe. The
 // log goes to the next place and the planted entry is left as it was.

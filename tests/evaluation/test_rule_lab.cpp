@@ -438,7 +438,7 @@ TEST_F(RuleLabPanelTest, AStoppedTrialIsSaidAndTheRulesCanBeTriedAgain) {
     std::filesystem::remove(panel.worker_exe);
 }
 
-// Long enough for the slowest service the job allows, many times over; the figure the README
+// Long enough for the slowest service the job allows, many times over; the figure the manual
 // names.
 TEST(RuleLabRunner, TheSilenceLimitGrowsWithTheLongestService) {
     EvaluationJob job;

@@ -1,0 +1,17 @@
+# The release day is typed once, as the Debian changelog writes it ("Sun, 03 Jan 2027"); the
+# AppStream data wants it as 2027-01-03 (TAVOLUNE_RELEASE_DATE).
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT TAVOLUNE_RELEASE_DAY MATCHES "^[A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])$")
+  message(FATAL_ERROR "TAVOLUNE_RELEASE_DAY '${TAVOLUNE_RELEASE_DAY}' is not like 'Sun, 03 Jan 2027'")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+list(FIND months ${CMAKE_MATCH_2} month_index)
+if(month_index LESS 0)
+  message(FATAL_ERROR "TAVOLUNE_RELEASE_DAY '${TAVOLUNE_RELEASE_DAY}' names no month")
+endif()
+math(EXPR month "${month_index} + 1" OUTPUT_FORMAT DECIMAL)
+if(month LESS 10)
+  set(month 0${month})
+endif()
+set(TAVOLUNE_RELEASE_DATE ${year}-${month}-${day})
