@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "engine/log.h"
@@ -88,10 +87,7 @@ const CoachProposal* best_offered(const CoachReport& r) {
 
 // Written whole or not at all: an existing file stays as it was when anything fails.
 bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
-    if (SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules))) return true;
-    std::error_code ec;
-    std::filesystem::remove(file.u8string() + ".tmp", ec);
-    return false;
+    return SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules));
 }
 
 CoachSettings settings_of(const CommandLine& cl) {

@@ -67,7 +67,7 @@ TEST_F(HighScores, FirstRunWritesTheTableInTheExactLayout) {
               "\"time\": 140}\n"
               "  ]\n"
               "}\n");
-    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(temp_files_beside(path()), std::vector<std::string>{});
     EXPECT_TRUE(warnings().empty());
 }
 
