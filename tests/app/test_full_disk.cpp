@@ -125,4 +125,30 @@ TEST_F(FullDisk, ASaveThatDoesNotFitKeepsTheOldFile) {
         << log;
 }
 
+// Results that do not fit say why, whichever scripted mode wrote them: --evaluate writes line by
+// line, so its first failed write comes long before the check at the end.
+TEST_F(FullDisk, ResultsThatDoNotFitNameTheFullDisk) {
+    if (!fs::exists("tavolune")) GTEST_SKIP() << "needs the built game: run from the build folder";
+    fill(disk / "filler");
+    const fs::path replay =
+        fs::path(__FILE__).parent_path().parent_path() / "replays" / "lost_bad.replay.json";
+    const struct {
+        const char* mode;
+        std::string args;
+    } cases[] = {
+        {"evaluate", "--evaluate 2 --jobs 1 --fixed-step 0.05 --win-score 400"},
+        {"verify", "--verify-replay " + shell_quoted(replay.string())},
+    };
+    for (const auto& c : cases) {
+        const auto r =
+            run_command("(ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ./tavolune " + c.args +
+                        " --save-dir " + shell_quoted((root / "save").string()) + " >" +
+                        shell_quoted((disk / "out.txt").string()) + ")");
+        EXPECT_EQ(r.exit_code, 1) << c.mode << ": " << r.output;
+        EXPECT_TRUE(
+            contains(r.output, "Error: cannot write to standard output (No space left on device)"))
+            << c.mode << ": " << r.output;
+    }
+}
+
 }  // namespace
