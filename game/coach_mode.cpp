@@ -1,4 +1,5 @@
 #include "game/coach_mode.h"
+#include "game/common/text_format.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,7 +108,7 @@ int run_coach_mode(const CommandLine& cl) {
     if (cl.fixed_step > 0.f) evaluator.step = cl.fixed_step;
     const auto start = std::chrono::steady_clock::now();
     Log::info("Coach: " + std::to_string(settings.budget) + " services at win score " +
-              std::to_string(settings.win_score) + " on " + std::to_string(jobs) + " processes");
+              std::to_string(settings.win_score) + " on " + counted(jobs, "process", "processes"));
     const CoachReport report =
         run_coach(RuleBook::current(), settings, evaluator,
                   [&](const CoachProgress& p) { show_progress(p, seconds_since(start)); });

@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "game/coach_mode.h"
 #include "game/command_line.h"
+#include "game/common/text_format.h"
 #include "game/common/view_size.h"
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_worker.h"
@@ -177,7 +178,7 @@ int run_evaluate(const CommandLine& cl) {
     settings.abort_at_seed = cl.test_worker_abort;
     settings.stop_at_seed = cl.test_worker_stop;
     settings.silence_limit = cl.test_worker_silence;
-    Log::info("Evaluating " + std::to_string(settings.services) + " services from seed " +
+    Log::info("Evaluating " + counted(settings.services, "service", "services") + " from seed " +
               std::to_string(settings.first_seed) + " on " + std::to_string(settings.jobs) +
               (settings.jobs == 1 ? " process" : " processes"));
     const std::string problem = run_evaluation(settings, std::cout, std::cerr);
