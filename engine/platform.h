@@ -36,6 +36,14 @@ std::filesystem::path temp_dir();
 // The id of the user running the game.
 unsigned user_id();
 
+// Creates a new file for writing from `pattern`, a path whose name ends in "XXXXXX": those six
+// letters are replaced at random until the name is one no entry had. An entry already there (a
+// file, a named pipe, a link, dangling or not) is never opened, followed or changed. `mode` is
+// the new file's permissions before the umask. Returns the handle with `created` set to its
+// name, or -1 with the reason in errno.
+int create_new_file(const std::filesystem::path& pattern, unsigned mode,
+                    std::filesystem::path& created);
+
 // The system's message for errno-style error code `code`.
 std::string error_text(int code);
 

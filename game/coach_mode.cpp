@@ -1,4 +1,5 @@
 #include "game/coach_mode.h"
+#include "game/common/text_format.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <thread>
 
 #include "engine/log.h"
@@ -88,10 +88,7 @@ const CoachProposal* best_offered(const CoachReport& r) {
 
 // Written whole or not at all: an existing file stays as it was when anything fails.
 bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
-    if (SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules))) return true;
-    std::error_code ec;
-    std::filesystem::remove(file.u8string() + ".tmp", ec);
-    return false;
+    return SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules));
 }
 
 CoachSettings settings_of(const CommandLine& cl) {
@@ -111,7 +108,7 @@ int run_coach_mode(const CommandLine& cl) {
     if (cl.fixed_step > 0.f) evaluator.step = cl.fixed_step;
     const auto start = std::chrono::steady_clock::now();
     Log::info("Coach: " + std::to_string(settings.budget) + " services at win score " +
-              std::to_string(settings.win_score) + " on " + std::to_string(jobs) + " processes");
+              std::to_string(settings.win_score) + " on " + counted(jobs, "process", "processes"));
     const CoachReport report =
         run_coach(RuleBook::current(), settings, evaluator,
                   [&](const CoachProgress& p) { show_progress(p, seconds_since(start)); });

@@ -42,8 +42,7 @@ struct Reader {
 
 std::filesystem::path read_path(const std::string& text, const std::filesystem::path& start_dir) {
     const std::filesystem::path p = std::filesystem::u8path(text);
-    // An empty value stays empty: for --save-dir that means "no override", not the start folder.
-    return p.is_relative() && !p.empty() && !start_dir.empty() ? start_dir / p : p;
+    return p.is_relative() && !start_dir.empty() ? start_dir / p : p;
 }
 
 // A refused step leaves the switch without effect (real time, unless an earlier one was good).
@@ -306,6 +305,13 @@ std::size_t read_value_switch(const ValueSwitch& s, const std::vector<std::strin
         const std::string text = std::string(s.name) + ": missing value";
         s.required ? r.error(text) : r.ignore(text);
         return values.size();
+    }
+    // An empty value is what a shell gives for an unset variable ("$OUT"): taken as no value,
+    // it would quietly turn a file for this run into the saved one, or an output into none.
+    if (std::find(values.begin(), values.end(), std::string()) != values.end()) {
+        const std::string text = std::string(s.name) + ": empty value";
+        s.required ? r.error(text) : r.ignore(text);
+        return s.values;
     }
     s.read(values, r);
     return s.values;

@@ -8,10 +8,10 @@
 
 // What the command line asked for. A value that cannot be used is refused with a warning, or,
 // when the run would do something else than asked (a bad --evaluate count), noted in `errors` so
-// the run does not start. An unknown switch, a stray argument or a switch without its value is
-// ignored with a warning that points to --help; in the scripted modes (--evaluate,
-// --verify-replay), where a typo would give a wrong result reported as success, it is a usage
-// error, as are two modes at once and an unknown --rules preset.
+// the run does not start. An unknown switch, a stray argument or a switch without its value (an
+// empty value counts as none) is ignored with a warning that points to --help; in the scripted
+// modes (--evaluate, --verify-replay), where a typo would give a wrong result reported as
+// success, it is a usage error, as are two modes at once and an unknown --rules preset.
 struct CommandLine {
     struct Shot {
         float at;

@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "game/coach_mode.h"
 #include "game/command_line.h"
+#include "game/common/text_format.h"
 #include "game/common/view_size.h"
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_worker.h"
@@ -177,7 +178,7 @@ int run_evaluate(const CommandLine& cl) {
     settings.abort_at_seed = cl.test_worker_abort;
     settings.stop_at_seed = cl.test_worker_stop;
     settings.silence_limit = cl.test_worker_silence;
-    Log::info("Evaluating " + std::to_string(settings.services) + " services from seed " +
+    Log::info("Evaluating " + counted(settings.services, "service", "services") + " from seed " +
               std::to_string(settings.first_seed) + " on " + std::to_string(settings.jobs) +
               (settings.jobs == 1 ? " process" : " processes"));
     const std::string problem = run_evaluation(settings, std::cout, std::cerr);
@@ -190,8 +191,17 @@ int run_evaluate(const CommandLine& cl) {
 
 // A scripted run's results are its standard output: when they could not all be written, the run
 // failed, whatever it found.
-int checked_output(int code) {
-    const std::string problem = standard_output_problem();
+int run_scripted(const CommandLine& cl) {
+    StandardOutputBuffer output;
+    int code = EXIT_SUCCESS;
+    if (cl.evaluate > 0) {
+        code = run_evaluate(cl);
+    } else if (cl.coach) {
+        code = run_coach_mode(cl);
+    } else {
+        code = verify_replay(cl.verify_replay, std::cout);
+    }
+    const std::string problem = output.problem();
     if (problem.empty()) return code;
     Log::error(problem);
     return code == EXIT_SUCCESS ? kExitFailure : code;
@@ -266,10 +276,7 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     if (!install_rules(cl)) return kExitUsage;
     install_options();
     install_service_switches(cl);
-    if (cl.evaluate > 0) return checked_output(run_evaluate(cl));
-    if (cl.coach) return checked_output(run_coach_mode(cl));
-    if (!cl.verify_replay.empty())
-        return checked_output(verify_replay(cl.verify_replay, std::cout));
+    if (cl.evaluate > 0 || cl.coach || !cl.verify_replay.empty()) return run_scripted(cl);
     Sounds::load_all();
     seed_c_random(cl);
     install_chosen_target(cl);

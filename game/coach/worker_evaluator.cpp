@@ -1,4 +1,5 @@
 #include "game/coach/worker_evaluator.h"
+#include "game/common/text_format.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,7 +30,9 @@ EvaluationJob job_of(const CoachTrial& t, int win_score, float step, long long a
 }
 
 std::string lost_text(const EvaluationRun& run) {
-    std::string text = std::to_string(run.lost_seeds().size()) + " services were not played";
+    std::string text =
+        counted(static_cast<long long>(run.lost_seeds().size()), "service was", "services were") +
+        " not played";
     for (const std::string& why : run.failures()) text += "; " + why;
     return text;
 }

@@ -27,3 +27,7 @@ std::string mid_run_stamp(float time) {
     constexpr std::size_t kStampDigits = 6;
     return "[t=" + strfmt("%f", static_cast<double>(time)).substr(0, kStampDigits) + "]";
 }
+
+std::string counted(long long n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}

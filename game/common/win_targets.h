@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// The three win scores a player may choose from, easiest first: one most rule sets can reach,
-// one worth chasing with better rules, and the service's own 5,000 for experts.
+// The three win scores a player may choose from, easiest first: Relaxed at 2,250, which most
+// rule sets can reach, Standard at 3,250, worth chasing with better rules, and the service's own
+// 5,000, Expert.
 struct WinTarget {
     const char* name;  // on screen, and in lower case in the save files
     int score;
@@ -28,14 +29,14 @@ int index_of_score(int score);
 // The target named `id` in any case ("relaxed", "Relaxed"), or -1.
 int index_of_name(const std::string& id);
 std::string lower_name(std::size_t index);
-// "2,000 (Relaxed)", or "4,321" for a score that is no target.
+// "2,250 (Relaxed)", or "4,321" for a score that is no target.
 std::string label_of_score(int score);
-// The start of service's call: "Standard target: reach 3,000 points to win.", or "Reach 400
+// The start of service's call: "Standard target: reach 3,250 points to win.", or "Reach 400
 // points to win." for a score that is no target.
 std::string reach_text(int score);
-// The editor's "Win at 3,000 points (Standard)." or "Win at 400 points."
+// The editor's "Win at 3,250 points (Standard)." or "Win at 400 points."
 std::string win_at_text(int score);
-// "2,000": thousands grouped as on every screen.
+// "2,250": thousands grouped as on every screen.
 std::string points_text(int score);
 
 // How many of `peaks` reach each target's score: the services that would have been won there.

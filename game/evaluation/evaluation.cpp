@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 
 #include "game/evaluation/evaluation_workers.h"
@@ -167,11 +166,9 @@ std::string evaluation_out_problem(const std::filesystem::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "the folder " + folder.u8string() + " does not exist";
     // Making and removing a file of our own is the one sure test that the folder takes files.
-    const fs::path probe = file.u8string() + ".tmp";
-    if (!std::ofstream(probe, std::ios::binary | std::ios::app)) {
+    if (!SaveSystem::can_write_beside(file)) {
         return "the folder " + folder.u8string() + " is not writable";
     }
-    fs::remove(probe, ec);
     return "";
 }
 
@@ -261,8 +258,5 @@ std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out
     if (SaveSystem::write_atomic(settings.json_out, evaluation_json(outcomes, summary, settings))) {
         return "";
     }
-    // A failed write must leave nothing of its own behind.
-    std::error_code ec;
-    std::filesystem::remove(settings.json_out.u8string() + ".tmp", ec);
     return "Could not write the evaluation results to " + settings.json_out.u8string();
 }

@@ -143,7 +143,7 @@ Runner::Status Runner::poll() {
     const std::vector<std::uint32_t> lost = run_->lost_seeds();
     if (!lost.empty()) {
         failure_ = std::to_string(lost.size()) + " of " + std::to_string(kServices) +
-                   " services were lost with a worker";
+                   (lost.size() == 1 ? " services was" : " services were") + " lost with a worker";
         if (!run_->failures().empty()) failure_ += " (" + run_->failures().front() + ")";
         status_ = Status::Failed;
     } else {

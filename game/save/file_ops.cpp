@@ -1,5 +1,7 @@
 #include "game/save/file_ops.h"
 
+#include "engine/platform.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -10,12 +12,8 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 
-int open_for_writing(const fs::path& file) {
-    int fd = -1;
-    do {
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+int create_for_writing(const fs::path& pattern, fs::path& created) {
+    return platform::create_new_file(pattern, kNewFileMode, created);
 }
 
 bool write_all(int fd, const char* data, std::size_t size) {
@@ -60,7 +58,7 @@ bool sync_directory(const fs::path& folder) {
 }  // namespace
 
 const FileOps& system_file_ops() {
-    static const FileOps ops{open_for_writing, write_all,   sync_handle,   close_handle,
-                             rename_file,      remove_file, sync_directory};
+    static const FileOps ops{create_for_writing, write_all,   sync_handle,   close_handle,
+                             rename_file,        remove_file, sync_directory};
     return ops;
 }

@@ -9,8 +9,10 @@
 // uses `system_file_ops()`; tests hand in their own set to watch the order of the calls or make
 // one of them fail. A call that fails leaves the system's reason in errno (rename: in `ec`).
 struct FileOps {
-    // Opens (creating or truncating) a file for writing; a handle, or -1.
-    std::function<int(const std::filesystem::path&)> open;
+    // Creates a file of its own for writing from `pattern` (a name ending in "XXXXXX", which is
+    // made unique), never opening an entry that was already there; a handle with `created` set,
+    // or -1.
+    std::function<int(const std::filesystem::path& pattern, std::filesystem::path& created)> create;
     std::function<bool(int handle, const char* data, std::size_t size)> write;
     // Asks the system to put the file's data on the disk before it returns.
     std::function<bool(int handle)> sync;

@@ -19,7 +19,8 @@ constexpr const char* kFallbackFolder = "save";
 constexpr const char* kOptionsFile = "options.json";
 constexpr const char* kRulesFile = "rules.json";
 constexpr const char* kScoresFile = "highscores.json";
-constexpr const char* kTmpSuffix = ".tmp";
+// The temporary file's name beside its target; the X's become a name no entry had.
+constexpr const char* kTmpPattern = ".tmp-XXXXXX";
 constexpr const char* kBadSuffix = ".bad";
 constexpr const char* kDateFormat = "%d/%m/%Y";
 constexpr std::size_t kDateSize = 32;
@@ -36,7 +37,8 @@ bool make_directory(const fs::path& dir) {
     return fs::is_directory(dir, ec);
 }
 
-// A failed replace: the step that failed ("cannot write rules.json.tmp") and the system's reason.
+// A failed replace: the step that failed ("cannot write rules.json.tmp-XXXXXX") and the system's
+// reason.
 struct WriteFailure {
     std::string step;
     std::string reason;
@@ -48,13 +50,16 @@ std::string last_error() { return platform::error_text(errno != 0 ? errno : EIO)
 // The data goes to the disk before the rename and the rename before we report success: without
 // the first sync a crash can leave the new name on an empty file. Nothing half-done is left: a
 // failed write or rename removes the temporary file, and the target is never removed, since the
-// rename replaces it in one step or not at all.
+// rename replaces it in one step or not at all. The temporary file is always a new one of our
+// own: a fixed name would write into whatever sits there (a player's file, a named pipe that
+// never opens, a link to somewhere else) and then delete it.
 bool replace_file(const fs::path& target, const std::string& text, const FileOps& ops,
                   WriteFailure& failure) {
-    const fs::path tmp = with_suffix(target, kTmpSuffix);
-    const int handle = ops.open(tmp);
+    const fs::path pattern = with_suffix(target, kTmpPattern);
+    fs::path tmp;
+    const int handle = ops.create(pattern, tmp);
     if (handle < 0) {
-        failure = {"cannot write " + tmp.u8string(), last_error()};
+        failure = {"cannot write " + pattern.u8string(), last_error()};
         return false;
     }
     std::string reason;
@@ -154,6 +159,16 @@ bool SaveSystem::write_atomic(const fs::path& target, const std::string& text, c
     if (replace_file(target, text, ops, failure)) return true;
     Log::error("Save: " + failure.step + ": " + failure.reason);
     return false;
+}
+
+bool SaveSystem::can_write_beside(const fs::path& target) {
+    const FileOps& ops = system_file_ops();
+    fs::path tmp;
+    const int handle = ops.create(with_suffix(target, kTmpPattern), tmp);
+    if (handle < 0) return false;
+    ops.close(handle);
+    ops.remove(tmp);
+    return true;
 }
 
 bool SaveSystem::keep_bad_copy(const fs::path& file) {

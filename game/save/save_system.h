@@ -61,12 +61,17 @@ public:
     static bool read_file(const std::filesystem::path& file, std::string& out,
                           std::string& problem);
     static bool read_file(const std::filesystem::path& file, std::string& out);
-    // Writes through file + ".tmp", a sync and a rename, so after a crash at any moment the
-    // target holds either its old or its new complete content. A failure leaves the target as it
-    // was and no ".tmp" behind, and logs the system's reason.
+    // Writes through a new file of its own beside the target (file + ".tmp-" and six random
+    // letters), a sync and a rename, so after a crash at any moment the target holds either its
+    // old or its new complete content. Nothing already beside the target is opened or removed. A
+    // failure leaves the target as it was and no temporary file behind, and logs the system's
+    // reason.
     static bool write_atomic(const std::filesystem::path& target, const std::string& text);
     static bool write_atomic(const std::filesystem::path& target, const std::string& text,
                              const FileOps& ops);
+    // Whether `write_atomic` could make its temporary file beside `target` now: one is made and
+    // removed again, and nothing else in the folder is touched.
+    static bool can_write_beside(const std::filesystem::path& target);
     // Copies a file to file + ".bad" before it is repaired or replaced, the same way
     // `write_atomic` writes: an older ".bad" is replaced only by a complete copy.
     static bool keep_bad_copy(const std::filesystem::path& file);

@@ -1,4 +1,5 @@
 #include "game/service/service.h"
+#include "game/common/text_format.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,8 +156,8 @@ void Service::apply_rules(const RuleSets& rules) {
         brain->set_rules(set);
         const int on = set.enabled_count();
         Log::info(std::string("  ") + role_name(brain->role()) + ": " +
-                  std::to_string(set.rules.size()) + " rules, " + std::to_string(on) +
-                  " on, decide " + fmt_decision(decision_time(on)));
+                  counted(static_cast<long long>(set.rules.size()), "rule", "rules") + ", " +
+                  std::to_string(on) + " on, decide " + fmt_decision(decision_time(on)));
     }
 }
 

@@ -287,6 +287,62 @@ TEST(CommandLine, EvaluateAndJobsTakeACountOrStopTheRun) {
     EXPECT_EQ(parse({}).cl.evaluate, 0);
 }
 
+// An empty value ("$OUT" with OUT unset) is no value: a switch that the run cannot do without
+// stops it, any other is ignored with a warning in the game and stops a scripted run. Taken as
+// given, "" would mean the saved rules for --rules-file and no file at all for the outputs.
+TEST(CommandLine, AnEmptyValueIsRefusedForEverySwitch) {
+    const struct {
+        std::vector<std::string> args;
+        bool required;
+    } cases[] = {
+        {{"--shot", "", "a.png"}, false},
+        {{"--shot", "1", ""}, false},
+        {{"--seed", ""}, false},
+        {{"--quit-after", ""}, false},
+        {{"--rules", ""}, false},
+        {{"--win-score", ""}, false},
+        {{"--save-dir", ""}, false},
+        {{"--keys", ""}, false},
+        {{"--fixed-step", ""}, false},
+        {{"--evaluate", ""}, true},
+        {{"--jobs", ""}, true},
+        {{"--evaluate-out", ""}, true},
+        {{"--coach-budget", ""}, true},
+        {{"--coach-out", ""}, true},
+        {{"--rules-file", ""}, true},
+        {{"--replay", ""}, true},
+        {{"--verify-replay", ""}, true},
+        {{"--test-worker-abort", ""}, false},
+        {{"--test-worker-stop", ""}, false},
+        {{"--test-worker-silence", ""}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = testing::PrintToString(c.args);
+        const std::string text = c.args[0] + ": empty value";
+        const auto game = parse(c.args, "/home/player");
+        if (c.required) {
+            EXPECT_EQ(game.cl.errors, std::vector<std::string>{text}) << label;
+            EXPECT_TRUE(game.warnings.empty()) << label;
+        } else {
+            EXPECT_TRUE(game.cl.errors.empty()) << label;
+            EXPECT_EQ(game.warnings,
+                      std::vector<std::string>{text + ", ignored (--help lists the switches)"})
+                << label;
+        }
+        std::vector<std::string> scripted = {"--coach"};
+        scripted.insert(scripted.end(), c.args.begin(), c.args.end());
+        const auto run = parse(scripted, "/home/player");
+        ASSERT_FALSE(run.cl.errors.empty()) << label;
+        EXPECT_EQ(run.cl.errors.front(), c.required ? text : text + " (--help lists the switches)")
+            << label;
+        // Nothing of the empty value is kept: no folder, file or preset stands in for it.
+        EXPECT_TRUE(game.cl.save_dir.empty() && game.cl.rules_file.empty() &&
+                    game.cl.evaluate_out.empty() && game.cl.coach_out.empty() &&
+                    game.cl.rules_preset.empty() && game.cl.shots.empty())
+            << label;
+    }
+}
+
 // A typo must not pass in silence: the game names what it ignored and where the switches are
 // listed, and still starts.
 TEST(CommandLine, IgnoredArgumentsAreNamedWithAPointerToHelp) {

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/save/save_system.h"
 #include "tests/app/run_command.h"
+#include "tests/support/save_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kDiskSize = "size=64k";
 constexpr std::size_t kDamagedBytes = 6000;  // more than a page, as a real rules file can be
+constexpr std::size_t kRandomLetters = 6;    // what makes a temporary file's name its own
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -111,11 +114,41 @@ TEST_F(FullDisk, ASaveThatDoesNotFitKeepsTheOldFile) {
     fill(disk / "filler");
     EXPECT_FALSE(SaveSystem::write_atomic(SaveSystem::options_path(), std::string(8000, 'n')));
     EXPECT_EQ(read_file(SaveSystem::options_path()), "the old options");
-    EXPECT_FALSE(fs::exists(disk / "options.json.tmp"));
+    EXPECT_EQ(temp_files_beside(SaveSystem::options_path()), std::vector<std::string>{});
     Log::shutdown();
-    EXPECT_TRUE(contains(read_file(root / "test.log"), "[error] Save: write failed for " +
-                                                           (disk / "options.json.tmp").string() +
-                                                           ": No space left on device\n"));
+    const std::string log = read_file(root / "test.log");
+    const std::string failed =
+        "[error] Save: write failed for " + (disk / "options.json.tmp-").string();
+    const std::size_t at = log.find(failed);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.substr(at + failed.size() + kRandomLetters), ": No space left on device\n")
+        << log;
+}
+
+// Results that do not fit say why, whichever scripted mode wrote them: --evaluate writes line by
+// line, so its first failed write comes long before the check at the end.
+TEST_F(FullDisk, ResultsThatDoNotFitNameTheFullDisk) {
+    if (!fs::exists("tavolune")) GTEST_SKIP() << "needs the built game: run from the build folder";
+    fill(disk / "filler");
+    const fs::path replay =
+        fs::path(__FILE__).parent_path().parent_path() / "replays" / "lost_bad.replay.json";
+    const struct {
+        const char* mode;
+        std::string args;
+    } cases[] = {
+        {"evaluate", "--evaluate 2 --jobs 1 --fixed-step 0.05 --win-score 400"},
+        {"verify", "--verify-replay " + shell_quoted(replay.string())},
+    };
+    for (const auto& c : cases) {
+        const auto r =
+            run_command("(ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ./tavolune " + c.args +
+                        " --save-dir " + shell_quoted((root / "save").string()) + " >" +
+                        shell_quoted((disk / "out.txt").string()) + ")");
+        EXPECT_EQ(r.exit_code, 1) << c.mode << ": " << r.output;
+        EXPECT_TRUE(
+            contains(r.output, "Error: cannot write to standard output (No space left on device)"))
+            << c.mode << ": " << r.output;
+    }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(StandardOutput, LostResultsFailWithTheReasonOnStandardError) {
         const char* redirect;
         const char* message;
     } cases[] = {
-        {"evaluate, disk full", evaluate, ">/dev/full", "Error: cannot write to standard output"},
+        {"evaluate, disk full", evaluate, ">/dev/full",
+         "Error: cannot write to standard output (No space left on device)"},
         {"evaluate, closed", evaluate, ">&-",
          "Error: standard output is closed: the results would be lost"},
         {"verify, disk full", verify, ">/dev/full",

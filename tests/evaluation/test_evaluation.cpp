@@ -1,5 +1,6 @@
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_protocol.h"
+#include "tests/support/save_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(Evaluation, AnUnusableResultsFileIsNamedBeforeTheRun) {
     fs::remove_all(dir);
     fs::create_directories(dir / "folder");
     EXPECT_EQ(evaluation_out_problem(dir / "results.json"), "");
-    EXPECT_FALSE(fs::exists(dir / "results.json.tmp"));
+    EXPECT_EQ(temp_files_beside(dir / "results.json"), std::vector<std::string>{});
     EXPECT_EQ(evaluation_out_problem(dir / "folder"), (dir / "folder").u8string() + " is a folder");
     EXPECT_EQ(evaluation_out_problem(dir / "missing" / "r.json"),
               "the folder " + (dir / "missing").u8string() + " does not exist");
@@ -236,7 +237,7 @@ TEST(Evaluation, AFailedResultsWriteLeavesNothingBehind) {
     EXPECT_EQ(run_evaluation(settings, out, progress),
               "Could not write the evaluation results to " + (dir / "out").u8string());
     EXPECT_TRUE(fs::exists(dir / "out" / "keep.txt"));
-    EXPECT_FALSE(fs::exists(dir / "out.tmp"));
+    EXPECT_EQ(temp_files_beside(dir / "out"), std::vector<std::string>{});
     EXPECT_NE(out.str().find("wins"), std::string::npos);
     fs::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,8 +269,9 @@ TEST_F(EndSceneTest, ARunBelowTenBetterOnesIsNotListed) {
 }
 
 TEST_F(EndSceneTest, ARunThatCouldNotBeWrittenDoesNotClaimToBeSaved) {
-    // A folder where the temporary file must go makes every write fail.
-    std::filesystem::create_directories(SaveSystem::scores_path().string() + ".tmp");
+    // A plain file where the save folder was makes every write fail.
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "not a folder";
     EndScene scene(lost_run(-85));
     scene.load();
     EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);

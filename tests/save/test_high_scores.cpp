@@ -68,7 +68,7 @@ TEST_F(HighScores, FirstRunWritesTheTableInTheExactLayout) {
               "\"time\": 140, \"newest\": true}\n"
               "  ]\n"
               "}\n");
-    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(temp_files_beside(path()), std::vector<std::string>{});
     EXPECT_TRUE(warnings().empty());
 }
 

@@ -41,7 +41,7 @@ TEST_F(OptionsFile, DefaultsAreWrittenInTheExactLayout) {
     ASSERT_TRUE(SaveSystem::save_options(Options::defaults()));
     EXPECT_EQ(read(file()), kDefaultText);
     EXPECT_EQ(log("info").back(), "Options: saved " + path());
-    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+    EXPECT_EQ(temp_files_beside(path()), std::vector<std::string>{});
 }
 
 TEST_F(OptionsFile, SavedOptionsLoadBackIdenticalWithoutWarnings) {

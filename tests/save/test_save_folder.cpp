@@ -86,7 +86,7 @@ TEST_F(SaveFolder, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     write(f, std::string(1000, 'x'));
     ASSERT_TRUE(SaveSystem::write_atomic(f, "short"));
     EXPECT_EQ(read(f), "short");
-    EXPECT_FALSE(fs::exists(dir_ / "f.json.tmp"));
+    EXPECT_EQ(temp_files_beside(f), std::vector<std::string>{});
     const std::string binary("a\0b\r\n", 5);
     ASSERT_TRUE(SaveSystem::write_atomic(f, binary));
     std::string back;
@@ -97,7 +97,7 @@ TEST_F(SaveFolder, WriteAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
 TEST_F(SaveFolder, WriteIntoAMissingFolderFailsAndTouchesNothing) {
     EXPECT_FALSE(SaveSystem::write_atomic(dir_ / "nope" / "f.json", "x"));
     EXPECT_EQ(log("error").back(), "Save: cannot write " +
-                                       (dir_ / "nope" / "f.json.tmp").u8string() +
+                                       (dir_ / "nope" / "f.json.tmp-XXXXXX").u8string() +
                                        ": No such file or directory");
 }
 

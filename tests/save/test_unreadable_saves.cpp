@@ -100,7 +100,7 @@ TEST_F(UnreadableSave, AnEntryThatCannotBeMovedAsideIsNeverReplaced) {
         EXPECT_EQ(warnings().back(), "Save: " + f.path().u8string() +
                                          " could not be read and no copy of it could be kept, so "
                                          "it is left as it is");
-        EXPECT_FALSE(fs::exists(f.path().u8string() + ".tmp"));
+        EXPECT_EQ(temp_files_beside(f.path()), std::vector<std::string>{});
     }
 }
 

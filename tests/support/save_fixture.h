@@ -15,6 +15,20 @@
 #include <string>
 #include <vector>
 
+// What a write left beside `target` under a temporary name (target's name + ".tmp..."): after
+// any write, finished or failed, there should be nothing.
+inline std::vector<std::string> temp_files_beside(const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    const std::string prefix = target.filename().u8string() + ".tmp";
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = e.path().filename().u8string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
 // A fresh save folder and log per test, so log lines and files can be checked exactly.
 class SaveFolderTest : public ::testing::Test {
 protected:

@@ -273,9 +273,10 @@ TEST_F(OptionsPanelTest, FullscreenAtASizeTheMonitorLacksNamesTheModeApplied) {
                                  ", Fullscreen, VSync on (the monitor has no 1600 x 900 mode)");
 }
 
-// A folder where the temporary file goes makes every write fail.
+// A plain file where the save folder was makes every write fail.
 TEST_F(OptionsPanelTest, ASaveThatFailsIsNeverReportedAsDone) {
-    std::filesystem::create_directories(save_dir / "options.json.tmp");
+    std::filesystem::remove_all(save_dir);
+    std::ofstream(save_dir) << "not a folder";
     panel.change(row_of(P::Resolution), +1);
     panel.activate(row_of(P::ApplyDisplay));
     EXPECT_TRUE(panel.save_failed);
@@ -285,7 +286,8 @@ TEST_F(OptionsPanelTest, ASaveThatFailsIsNeverReportedAsDone) {
     EXPECT_EQ(GameSystem::get_display().width, 1920u);
     panel.leave();
     EXPECT_TRUE(panel.save_failed);
-    std::filesystem::remove_all(save_dir / "options.json.tmp");
+    std::filesystem::remove(save_dir);
+    std::filesystem::create_directories(save_dir);
     panel.leave();
     EXPECT_FALSE(panel.save_failed);
 }
