@@ -1,3 +1,4 @@
+#include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "game/play/end_scene.h"
@@ -5,6 +6,7 @@
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +396,46 @@ TEST_F(EndSceneTest, AServiceLeftUnfinishedSaysSo) {
     EXPECT_EQ(find(scene, "Service over: you lose."), nullptr);
     EXPECT_NE(find(scene, "The player left this service at 00:24."), nullptr);
     EXPECT_EQ(scene.buttons.buttons[2].label.getString().toAnsiString(), "Main menu");
+}
+
+// Esc, Backspace and the pad's B leave the results the way the third button does (back to
+// where a watched recording began); other keys leave nothing.
+TEST_F(EndSceneTest, EscAndBackLeaveByTheThirdButton) {
+    class Marker : public Scene {
+    public:
+        void load() override {}
+    };
+    struct Case {
+        const char* what;
+        sf::Keyboard::Key key;
+        bool pad_b;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"Esc", sf::Keyboard::Escape, false, true},
+        {"Backspace", sf::Keyboard::Backspace, false, true},
+        {"pad B", sf::Keyboard::Unknown, true, true},
+        {"Down only moves the focus", sf::Keyboard::Down, false, false},
+        {"no key", sf::Keyboard::Unknown, false, false},
+    };
+    const auto marker = std::make_shared<Marker>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset_for_tests();
+        GameSystem::change_scene(nullptr);
+        RunResult r = lost_run(40);
+        r.watched = true;
+        EndScene scene(r);
+        scene.back_to = [marker]() -> std::shared_ptr<Scene> { return marker; };
+        scene.load();
+        test_keys::begin_frame(c.key);
+        Input::PadInputs pad{};
+        pad[Input::Button1] = c.pad_b;
+        Input::take_pad_sample(pad);
+        scene.update(0.02f);
+        EXPECT_EQ(GameSystem::next_scene(), c.leaves ? marker : nullptr);
+    }
+    GameSystem::change_scene(nullptr);
 }
 
 }  // namespace
