@@ -104,6 +104,7 @@ struct State {
     Input::PadInputs pad_now{};
     Input::PadInputs pad_prev{};
     bool pad_used = false;
+    bool pad_button_pressed = false;
     MouseFlags m_pressed{};
     MouseFlags m_released{};
     // Down as the window's events tell it, and held over from the screen before.
@@ -263,6 +264,7 @@ void press_pad_actions() {
     for (std::size_t i = 0; i < Input::kPadInputs; ++i) {
         if (!s.pad_now[i] || s.pad_prev[i]) continue;
         any_new = true;
+        if (i <= static_cast<std::size_t>(Input::PovXPlus)) s.pad_button_pressed = true;
         for (std::size_t a = 0; a < Input::kActions; ++a) {
             const auto& pads = s.pad_bindings[a];
             if (std::find(pads.begin(), pads.end(), static_cast<Pad>(i)) != pads.end()) {
@@ -303,6 +305,7 @@ void Input::begin_frame() {
     s.m_wheel = 0.f;
     s.last_key = kNoKey;
     s.focus_lost = false;
+    s.pad_button_pressed = false;
 }
 
 void Input::handle_event(const sf::Event& event) {
@@ -376,6 +379,7 @@ void Input::hold_over() {
     s.m_released.fill(false);
     s.m_wheel = 0.f;
     s.last_key = kNoKey;
+    s.pad_button_pressed = false;
     s.keys_held_over = s.keys_down;
     for (const HeldKey& h : s.held) {
         if (is_key(h.key)) s.keys_held_over[h.key] = true;
@@ -415,6 +419,8 @@ Input::Key Input::last_key_pressed() { return state().last_key; }
 bool Input::pad_connected() { return first_connected_pad() >= 0; }
 
 bool Input::pad_active() { return state().pad_used; }
+
+bool Input::pad_button_pressed() { return state().pad_button_pressed; }
 
 bool Input::mouse_pressed(sf::Mouse::Button button) {
     return is_mouse_button(button) && state().m_pressed[button];

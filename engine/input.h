@@ -108,6 +108,9 @@ public:
     static Key last_key_pressed();
     static bool pad_connected();
     static bool pad_active();
+    // A pad button or a D-pad direction went down this frame. The sticks and triggers are left
+    // out: some pads rest them off centre, which would read as a press nobody made.
+    static bool pad_button_pressed();
     static bool mouse_pressed(sf::Mouse::Button button);
     static bool mouse_released(sf::Mouse::Button button);
     static bool mouse_down(sf::Mouse::Button button);
