@@ -20,7 +20,10 @@ class FirstServiceGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::reset_for_tests();
-        dir = std::filesystem::path(::testing::TempDir()) / "first_service_guide";
+        // A folder per test: ctest runs the tests of this file side by side.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("first_service_guide_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
         Options::current() = Options::defaults();
