@@ -287,6 +287,8 @@ void FrameLoop::update(float dt) {
         s_next_scene.reset();
         if (GameSystem::_active_scene) GameSystem::_active_scene->unload();
         s_background_work = false;
+        // A key that ended the last screen must not press anything on this one.
+        Input::hold_over();
         next->load();
         GameSystem::_active_scene = std::move(next);
     }

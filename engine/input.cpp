@@ -35,6 +35,8 @@ struct HeldKey {
 
 using KeyLists = std::array<std::vector<Key>, Input::kActions>;
 using PadLists = std::array<std::vector<Pad>, Input::kActions>;
+using KeyFlags = std::array<bool, sf::Keyboard::KeyCount>;
+using MouseFlags = std::array<bool, Input::kMouseButtons>;
 
 struct DefaultBinding {
     Action action;
@@ -102,8 +104,15 @@ struct State {
     Input::PadInputs pad_now{};
     Input::PadInputs pad_prev{};
     bool pad_used = false;
-    std::array<bool, Input::kMouseButtons> m_pressed{};
-    std::array<bool, Input::kMouseButtons> m_released{};
+    bool pad_button_pressed = false;
+    MouseFlags m_pressed{};
+    MouseFlags m_released{};
+    // Down as the window's events tell it, and held over from the screen before.
+    KeyFlags keys_down{};
+    KeyFlags keys_held_over{};
+    Input::PadInputs pad_held_over{};
+    MouseFlags m_down{};
+    MouseFlags m_held_over{};
     sf::Vector2i m_pixel{-1, -1};
     bool m_inside = false;
     bool m_moved = false;
@@ -128,10 +137,18 @@ bool is_mouse_button(sf::Mouse::Button button) {
     return button >= 0 && static_cast<std::size_t>(button) < Input::kMouseButtons;
 }
 
+// Key codes from events, scripts and a hand-edited options file may be out of range.
+bool is_key(Key key) { return key >= 0 && key < sf::Keyboard::KeyCount; }
+
+bool held_over(Key key) { return is_key(key) && state().keys_held_over[key]; }
+
 // Shared by real key events and injected keys, so a scripted press is indistinguishable from a
 // typed one.
 void press_key(Key key, bool shift) {
     State& s = state();
+    // Keys do not repeat, so a key held over that goes down again was let go in between, even
+    // when the window missed the release: this press is a new one.
+    if (is_key(key)) s.keys_held_over[key] = false;
     s.last_key = key;
     for (std::size_t a = 0; a < Input::kActions; ++a) {
         for (Key bound : s.bindings[a]) {
@@ -154,7 +171,26 @@ void mouse_button(const sf::Event::MouseButtonEvent& e, bool down) {
     touch_mouse(e.x, e.y);
     s.pad_used = false;
     if (!is_mouse_button(e.button)) return;
-    (down ? s.m_pressed : s.m_released)[e.button] = true;
+    s.m_down[e.button] = down;
+    // The release of a press made on the screen before would click whatever lies under it here.
+    const bool from_before = s.m_held_over[e.button];
+    s.m_held_over[e.button] = false;
+    if (down || !from_before) (down ? s.m_pressed : s.m_released)[e.button] = true;
+}
+
+void release_key(Key key) {
+    if (!is_key(key)) return;
+    state().keys_down[key] = false;
+    state().keys_held_over[key] = false;
+}
+
+// Releases made while the window was away never arrive: nothing is known to be held any more.
+void forget_held() {
+    State& s = state();
+    s.keys_down.fill(false);
+    s.keys_held_over.fill(false);
+    s.m_down.fill(false);
+    s.m_held_over.fill(false);
 }
 
 std::string time_prefix(float t) {
@@ -176,7 +212,12 @@ void inject_due_keys(float t) {
 }
 
 void expire_held_keys(float t) {
-    auto& held = state().held;
+    State& s = state();
+    auto& held = s.held;
+    for (const HeldKey& h : held) {
+        // A scripted hold that ends is the scripted key let go.
+        if (t >= h.until && is_key(h.key) && !s.keys_down[h.key]) s.keys_held_over[h.key] = false;
+    }
     held.erase(
         std::remove_if(held.begin(), held.end(), [t](const HeldKey& h) { return t >= h.until; }),
         held.end());
@@ -211,12 +252,10 @@ Input::PadReading read_pad(unsigned int id) {
     return r;
 }
 
-void read_gamepad() {
-    State& s = state();
-    s.pad_prev = s.pad_now;
+Input::PadInputs read_gamepad() {
     const int id = first_connected_pad();
-    s.pad_now = id < 0 ? Input::PadInputs{}
-                       : Input::pad_inputs(read_pad(static_cast<unsigned int>(id)), s.pad_prev);
+    return id < 0 ? Input::PadInputs{}
+                  : Input::pad_inputs(read_pad(static_cast<unsigned int>(id)), state().pad_now);
 }
 
 void press_pad_actions() {
@@ -225,6 +264,7 @@ void press_pad_actions() {
     for (std::size_t i = 0; i < Input::kPadInputs; ++i) {
         if (!s.pad_now[i] || s.pad_prev[i]) continue;
         any_new = true;
+        if (i <= static_cast<std::size_t>(Input::PovXPlus)) s.pad_button_pressed = true;
         for (std::size_t a = 0; a < Input::kActions; ++a) {
             const auto& pads = s.pad_bindings[a];
             if (std::find(pads.begin(), pads.end(), static_cast<Pad>(i)) != pads.end()) {
@@ -237,6 +277,7 @@ void press_pad_actions() {
 
 bool held_injected(const std::vector<Key>& keys) {
     for (const HeldKey& h : state().held) {
+        if (held_over(h.key)) continue;
         if (std::find(keys.begin(), keys.end(), h.key) != keys.end()) return true;
     }
     return false;
@@ -244,9 +285,8 @@ bool held_injected(const std::vector<Key>& keys) {
 
 bool physically_down(const std::vector<Key>& keys) {
     for (Key k : keys) {
-        // A key code from a hand-edited options file may be out of range; it is simply never
-        // down rather than handed to the system.
-        if (k >= 0 && k < sf::Keyboard::KeyCount && sf::Keyboard::isKeyPressed(k)) return true;
+        // An out-of-range code is simply never down rather than handed to the system.
+        if (is_key(k) && !held_over(k) && sf::Keyboard::isKeyPressed(k)) return true;
     }
     return false;
 }
@@ -265,6 +305,7 @@ void Input::begin_frame() {
     s.m_wheel = 0.f;
     s.last_key = kNoKey;
     s.focus_lost = false;
+    s.pad_button_pressed = false;
 }
 
 void Input::handle_event(const sf::Event& event) {
@@ -272,6 +313,10 @@ void Input::handle_event(const sf::Event& event) {
     switch (event.type) {
         case sf::Event::KeyPressed:
             press_key(event.key.code, event.key.shift);
+            if (is_key(event.key.code)) s.keys_down[event.key.code] = true;
+            break;
+        case sf::Event::KeyReleased:
+            release_key(event.key.code);
             break;
         case sf::Event::MouseWheelScrolled:
             if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel) break;
@@ -303,6 +348,7 @@ void Input::handle_event(const sf::Event& event) {
             // window is told it lost the focus as it opens.
             s.focus_lost = s.focused;
             s.focused = false;
+            forget_held();
             break;
         default:
             break;
@@ -312,8 +358,34 @@ void Input::handle_event(const sf::Event& event) {
 void Input::update_devices(float run_time) {
     inject_due_keys(run_time);
     expire_held_keys(run_time);
-    read_gamepad();
+    take_pad_sample(read_gamepad());
+}
+
+void Input::take_pad_sample(const PadInputs& inputs) {
+    State& s = state();
+    s.pad_prev = s.pad_now;
+    s.pad_now = inputs;
+    for (std::size_t i = 0; i < kPadInputs; ++i) {
+        if (!s.pad_now[i]) s.pad_held_over[i] = false;
+    }
     press_pad_actions();
+}
+
+void Input::hold_over() {
+    State& s = state();
+    s.pressed.fill(false);
+    s.pressed_shift.fill(false);
+    s.m_pressed.fill(false);
+    s.m_released.fill(false);
+    s.m_wheel = 0.f;
+    s.last_key = kNoKey;
+    s.pad_button_pressed = false;
+    s.keys_held_over = s.keys_down;
+    for (const HeldKey& h : s.held) {
+        if (is_key(h.key)) s.keys_held_over[h.key] = true;
+    }
+    s.pad_held_over = s.pad_now;
+    s.m_held_over = s.m_down;
 }
 
 // --- queries -------------------------------------------------------------------------------
@@ -337,7 +409,7 @@ bool Input::is_down(Action action) {
     if (!Renderer::get_window().hasFocus()) return false;
     if (physically_down(s.bindings[action])) return true;
     for (Pad p : s.pad_bindings[action]) {
-        if (s.pad_now[p]) return true;
+        if (s.pad_now[p] && !s.pad_held_over[p]) return true;
     }
     return false;
 }
@@ -347,6 +419,8 @@ Input::Key Input::last_key_pressed() { return state().last_key; }
 bool Input::pad_connected() { return first_connected_pad() >= 0; }
 
 bool Input::pad_active() { return state().pad_used; }
+
+bool Input::pad_button_pressed() { return state().pad_button_pressed; }
 
 bool Input::mouse_pressed(sf::Mouse::Button button) {
     return is_mouse_button(button) && state().m_pressed[button];
@@ -358,7 +432,7 @@ bool Input::mouse_released(sf::Mouse::Button button) {
 
 bool Input::mouse_down(sf::Mouse::Button button) {
     return Renderer::get_window().hasFocus() && is_mouse_button(button) &&
-           sf::Mouse::isButtonPressed(button);
+           !state().m_held_over[button] && sf::Mouse::isButtonPressed(button);
 }
 
 sf::Vector2f Input::mouse_position() {
@@ -448,5 +522,7 @@ void Input::reset_for_tests() {
     s.focused = false;
     s.focus_lost = false;
     s.held.clear();
+    forget_held();
+    s.pad_held_over = {};
     begin_frame();
 }

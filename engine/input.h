@@ -96,6 +96,10 @@ public:
     static void begin_frame();
     static void handle_event(const sf::Event& event);
     static void update_devices(float run_time);
+    // The screen changes this frame. Whatever went down before it belongs to the screen it
+    // ends: this frame's presses are dropped, and each key, pad input and mouse button still
+    // down is ignored (no press, not down, no release) until it has been let go.
+    static void hold_over();
 
     // Queries.
     static bool was_pressed(Action action);
@@ -104,6 +108,9 @@ public:
     static Key last_key_pressed();
     static bool pad_connected();
     static bool pad_active();
+    // A pad button or a D-pad direction went down this frame. The sticks and triggers are left
+    // out: some pads rest them off centre, which would read as a press nobody made.
+    static bool pad_button_pressed();
     static bool mouse_pressed(sf::Mouse::Button button);
     static bool mouse_released(sf::Mouse::Button button);
     static bool mouse_down(sf::Mouse::Button button);
@@ -129,6 +136,9 @@ public:
     static std::string key_name(Key key);
     static Key key_from_name(const std::string& name, bool& shift);
     static void schedule_key(float at, Key key, bool shift, float hold);
+
+    // Takes one pad sample as the frame's; update_devices passes the device's, tests their own.
+    static void take_pad_sample(const PadInputs& inputs);
 
     // The pad inputs for one sample, with each axis input held on until its axis comes back
     // past the release threshold (`previous` is last frame's result).

@@ -12,6 +12,7 @@
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rules.h"
+#include "game/service/sounds.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/rule_editor_scene.h"
@@ -57,6 +58,12 @@ constexpr float kBoxGap = 24.f;
 // The last line inside the panel, under the columns.
 constexpr float kNoteY = 1020.f;
 constexpr const char* kWatchChoice = "Watch replay";
+constexpr const char* kBackSound = "ui_back";
+// The buttons, in their order on screen.
+constexpr int kPlayAgainButton = 0;
+constexpr int kEditButton = 1;
+constexpr int kLeaveButton = 2;
+constexpr int kWatchButton = 3;
 constexpr float kFiredDrop = 278.f;
 constexpr float kBoxX = 1300.f;
 constexpr float kBoxWidth = 480.f;
@@ -381,17 +388,23 @@ void EndScene::open_editor() {
 void EndScene::update(const float& dt) {
     if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     if (targets.update()) relabel_play_again();
-    switch (buttons.update()) {
-        case 0:
+    int chosen = buttons.update();
+    // Esc leaves as every other screen's does: the way the third button goes.
+    if (chosen < 0 && (Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back))) {
+        Sounds::play(kBackSound);
+        chosen = kLeaveButton;
+    }
+    switch (chosen) {
+        case kPlayAgainButton:
             GameSystem::change_scene(std::make_shared<ServiceScene>());
             break;
-        case 1:
+        case kEditButton:
             open_editor();
             break;
-        case 2:
+        case kLeaveButton:
             GameSystem::change_scene(back_to ? back_to() : std::make_shared<MenuScene>());
             break;
-        case 3:
+        case kWatchButton:
             watch_this_run();
             break;
         default:

@@ -39,6 +39,16 @@ constexpr float kNamePad = 4.f;
 
 std::string key(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
 
+// Whatever a player at the keyboard, the mouse or a pad would press to go on.
+bool anything_pressed() {
+    if (Input::last_key_pressed() != sf::Keyboard::Unknown) return true;
+    if (Input::pad_button_pressed()) return true;
+    for (std::size_t b = 0; b < Input::kMouseButtons; ++b) {
+        if (Input::mouse_pressed(static_cast<sf::Mouse::Button>(b))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Keyed only on the guide having been put away: saved rules or a high score say nothing of
@@ -71,7 +81,8 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f mana
              key(Input::Pause) + " pauses; change the rules mid-service from there (or " +
                  key(Input::EditRules) + ").",
              kPauseNote, kPauseTarget);
-    sf::Text close("Press any key to start the service", font_, kTextSize + 4);
+    sf::Text close("Press any key, click or press a button to start the service", font_,
+                   kTextSize + 4);
     close.setFillColor(kEdge);
     close.setStyle(sf::Text::Bold);
     close.setPosition(kCloseNote);
@@ -102,7 +113,7 @@ void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vect
 }
 
 bool FirstServiceOverlay::update() {
-    if (Input::last_key_pressed() == sf::Keyboard::Unknown) return false;
+    if (!anything_pressed()) return false;
     // A screenshot of the guide leaves it standing.
     if (Input::was_pressed(Input::Screenshot)) return false;
     Options::current().first_service_seen = true;

@@ -12,7 +12,8 @@
 #include "game/rules/actions.h"
 
 // Four numbered notes over a player's very first service, each with a line to what it names: the
-// door, the rule trace, the Manager and the pause key. Any key puts it away for good.
+// door, the rule trace, the Manager and the pause key. Any key, click or pad button puts it away
+// for good.
 class FirstServiceOverlay {
 public:
     // The guide never put away, and a run that a person plays: one driven by --keys or
@@ -21,7 +22,7 @@ public:
     static bool due();
 
     FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at);
-    // True once a key has put the guide away; it is then remembered in the options file.
+    // True once the guide has been put away; it is then remembered in the options file.
     bool update();
     // Each staff member's role, in its own colour, over its square: the squares' colours are
     // the roles.

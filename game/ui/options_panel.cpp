@@ -312,6 +312,12 @@ void OptionsPanel::pointer(const Frame& f, bool& leaving) {
     if (leaving) return;
     if (f.left_click) {
         focus = r;
+        // A click on an arrow steps the way it points; elsewhere on the row it activates it.
+        const int arrow = arrow_at(r, f.pointer);
+        if (arrow != 0) {
+            change(r, arrow);
+            return;
+        }
         leaving = rows[r].kind == Back;
         activate(r);
     } else if (f.right_click) {

@@ -94,6 +94,9 @@ public:
     bool is_capturing() const { return capture != NotCapturing; }
     // The row whose band holds the point (x inside the pointer range), or -1.
     int row_at(sf::Vector2f point) const;
+    // For a row whose value steps between "<" and ">": -1 with the point over the "<", +1 over
+    // the ">", else 0 (the label, the value itself, a row without them).
+    int arrow_at(int row, sf::Vector2f point) const;
 
     const sf::Font* font = nullptr;
     bool in_service = false;

@@ -92,7 +92,17 @@ std::string resolution_text(const DisplaySettings& d) {
     return std::to_string(d.width) + " x " + std::to_string(d.height);
 }
 
-std::string arrows(const std::string& s) { return "<  " + s + "  >"; }
+const std::string kLeftArrow = "<  ";
+const std::string kRightArrow = "  >";
+// Clicks this far outside the arrows still count as on them.
+constexpr float kArrowSlack = 12.f;
+
+std::string arrows(const std::string& s) { return kLeftArrow + s + kRightArrow; }
+
+bool has_arrows(int kind) {
+    return kind == OptionsPanel::Resolution || kind == OptionsPanel::WindowMode ||
+           kind == OptionsPanel::VSync;
+}
 
 // Keys that stay bound beside the remappable primary key, named after it on screen.
 const char* also_bound(Input::Action action) {
@@ -181,6 +191,20 @@ std::string OptionsPanel::value_text(int row) const {
         default:
             return "";
     }
+}
+
+int OptionsPanel::arrow_at(int row, sf::Vector2f p) const {
+    const Row* r = row_ptr(row);
+    if (!r || !font || !has_arrows(r->kind)) return 0;
+    const std::string value = value_text(row);
+    const sf::Text text = make_text(value, kValueX, r->y + kTextDown, kRowSize, kValue);
+    // Each arrow takes its glyph and the space beside it, so the gap between counts as one.
+    const float left_end = text.findCharacterPos(kLeftArrow.size() - 1).x;
+    const float right_start = text.findCharacterPos(value.size() - kRightArrow.size() + 1).x;
+    const float right_end = text.findCharacterPos(value.size()).x;
+    if (p.x >= kValueX - kArrowSlack && p.x < left_end) return -1;
+    if (p.x >= right_start && p.x < right_end + kArrowSlack) return +1;
+    return 0;
 }
 
 // ---- drawing ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/ecm.h"
 #include "engine/game_system.h"
+#include "engine/input.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
 
@@ -89,6 +90,27 @@ TEST_F(FrameLoop, SceneChangeAskedInUpdateHappensAtTheNextFrame) {
                                                "unload a", "load b",   "update b",
                                                "render b", "update b", "unload b"};
     EXPECT_EQ(trace, expected);
+}
+
+// The real loop hands the change to the input: a key that goes down as the screen changes
+// belongs to the screen that ended.
+TEST_F(FrameLoop, AKeyPressedAsTheSceneChangesIsNotTheNewScenes) {
+    std::vector<std::string> trace;
+    std::vector<int> b_presses;
+    auto b = std::make_shared<TraceScene>(&trace, "b", [&](int n) {
+        if (Input::was_pressed(Input::Interact)) b_presses.push_back(n);
+    });
+    auto a = std::make_shared<TraceScene>(&trace, "a", [&](int n) {
+        if (n == 0) GameSystem::change_scene(b);
+    });
+    // Frames at 0.02, 0.04, ...: b's first update is at 0.04, its fourth at 0.1.
+    ::testing::internal::CaptureStdout();
+    Input::schedule_key(0.03f, sf::Keyboard::E, false, 0.f);
+    Input::schedule_key(0.09f, sf::Keyboard::E, false, 0.f);
+    run(a, 0.11f);
+    ::testing::internal::GetCapturedStdout();
+    Input::reset_for_tests();
+    EXPECT_EQ(b_presses, std::vector<int>{3});
 }
 
 TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {

@@ -320,6 +320,114 @@ TEST_F(InputScript, HeldKeyStaysDownWithoutAWindowUntilItsTimeIsUp) {
     EXPECT_THROW(Input::is_down(Input::Right), std::runtime_error);
 }
 
+// --- screens changing ----------------------------------------------------------------------
+
+// One frame as the loop runs it: its events, the pad's sample, and the change of screen when the
+// frame makes one; then what the screen of that frame sees.
+// What a frame does and what its screen sees, as flags.
+enum ChangeFlag : int {
+    kChanges = 1,   // the frame changes the screen
+    kInteract = 2,  // Interact is pressed (E, Enter or pad button 0)
+    kClick = 4,     // the left mouse button is released
+};
+
+struct ChangeFrame {
+    std::vector<sf::Event> events;
+    std::vector<Input::Pad> pad_on;
+    int flags;
+};
+
+struct ChangeCase {
+    const char* what;
+    std::vector<ChangeFrame> frames;
+};
+
+sf::Event key(Key code, bool down) {
+    sf::Event e = test_keys::key_event(code);
+    if (!down) e.type = sf::Event::KeyReleased;
+    return e;
+}
+
+sf::Event left_button(bool down) {
+    sf::Event e{};
+    e.type = down ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+    e.mouseButton = {sf::Mouse::Left, 10, 10};
+    return e;
+}
+
+sf::Event focus_lost() {
+    sf::Event e{};
+    e.type = sf::Event::LostFocus;
+    return e;
+}
+
+TEST_F(InputFrame, WhatIsDownAsTheScreenChangesPressesNothingOnTheNextUntilLetGo) {
+    const sf::Event e_down = key(K::E, true), e_up = key(K::E, false);
+    const sf::Event m_down = left_button(true), m_up = left_button(false);
+    const std::vector<Input::Pad> a = {Input::Button0};
+    const ChangeFrame idle = {{}, {}, 0};
+    const ChangeCase cases[] = {
+        {"a key pressed in the frame of the change", {{{e_down}, {}, kChanges}, idle}},
+        {"a key held over, let go, then pressed",
+         {{{e_down}, {}, kInteract},
+          {{}, {}, kChanges},
+          {{e_up}, {}, 0},
+          {{e_down}, {}, kInteract}}},
+        {"a key held over pressed again: its release went unseen",
+         {{{e_down}, {}, kChanges}, {{e_down}, {}, kInteract}}},
+        {"another key while one is held over",
+         {{{e_down}, {}, kChanges}, {{key(K::Enter, true)}, {}, kInteract}}},
+        {"a pad button pressed in the frame of the change, let go, then pressed",
+         {{{}, a, kChanges}, {{}, a, 0}, idle, {{}, a, kInteract}}},
+        {"a mouse button held over: its release clicks nothing, the next click does",
+         {{{m_down}, {}, kChanges}, {{m_up}, {}, 0}, {{m_down}, {}, 0}, {{m_up}, {}, kClick}}},
+        {"a click made in the frame of the change", {{{m_down, m_up}, {}, kChanges}, idle}},
+        {"a button held while the window loses the focus is forgotten",
+         {{{m_down}, {}, kChanges}, {{focus_lost()}, {}, 0}, {{m_up}, {}, kClick}}},
+        {"nothing held over: a press on the new screen counts",
+         {{{e_down, e_up}, {}, kInteract}, {{}, {}, kChanges}, {{e_down}, {}, kInteract}}},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset_for_tests();
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const ChangeFrame& f = c.frames[i];
+            Input::begin_frame();
+            for (const sf::Event& e : f.events) Input::handle_event(e);
+            Input::PadInputs pad{};
+            for (Input::Pad p : f.pad_on) pad[p] = true;
+            Input::take_pad_sample(pad);
+            if (f.flags & kChanges) Input::hold_over();
+            EXPECT_EQ(Input::was_pressed(Input::Interact), (f.flags & kInteract) != 0) << i;
+            EXPECT_EQ(Input::mouse_released(sf::Mouse::Left), (f.flags & kClick) != 0) << i;
+        }
+    }
+}
+
+// A scripted hold is a key held down like any other: held over, it is not down on the new
+// screen until its time is up, and a new scripted press then counts.
+TEST_F(InputMouse, AScriptedHoldOverTheChangeIsNotDownOnTheNextScreen) {
+    const auto frame = [](float t, bool change) {
+        ::testing::internal::CaptureStdout();
+        Input::begin_frame();
+        Input::update_devices(t);
+        if (change) Input::hold_over();
+        ::testing::internal::GetCapturedStdout();
+    };
+    Input::schedule_key(0.1f, K::Right, false, 0.5f);
+    Input::schedule_key(1.f, K::Right, false, 0.5f);
+    frame(0.1f, false);
+    EXPECT_TRUE(Input::is_down(Input::Right));
+    frame(0.2f, true);
+    for (float t : {0.2f, 0.59f}) {
+        frame(t, false);
+        EXPECT_FALSE(Input::is_down(Input::Right)) << t;
+    }
+    frame(1.f, false);
+    EXPECT_TRUE(Input::was_pressed(Input::Right));
+    EXPECT_TRUE(Input::is_down(Input::Right));
+}
+
 // --- gamepad -------------------------------------------------------------------------------
 
 struct AxisStep {

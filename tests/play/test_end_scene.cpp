@@ -1,10 +1,13 @@
+#include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/platform.h"
+#include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
 #include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"
+#include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +399,55 @@ TEST_F(EndSceneTest, AServiceLeftUnfinishedSaysSo) {
     EXPECT_EQ(find(scene, "Service over: you lose."), nullptr);
     EXPECT_NE(find(scene, "The player left this service at 00:24."), nullptr);
     EXPECT_EQ(scene.buttons.buttons[2].label.getString().toAnsiString(), "Main menu");
+}
+
+// Esc, Backspace and the pad's B leave the results the way the third button does (back to
+// where a watched recording began); Left / Right, which the target row names, choose the target
+// "Play again" plays to; other keys leave nothing.
+TEST_F(EndSceneTest, TheResultsKeysDoWhatTheScreenSays) {
+    class Marker : public Scene {
+    public:
+        void load() override {}
+    };
+    struct Case {
+        const char* what;
+        sf::Keyboard::Key key;
+        bool pad_b;
+        bool leaves;
+        int target_step;
+    };
+    const Case cases[] = {
+        {"Esc", sf::Keyboard::Escape, false, true, 0},
+        {"Backspace", sf::Keyboard::Backspace, false, true, 0},
+        {"pad B", sf::Keyboard::Unknown, true, true, 0},
+        {"Left", sf::Keyboard::Left, false, false, -1},
+        {"Right", sf::Keyboard::Right, false, false, +1},
+        {"Down only moves the focus", sf::Keyboard::Down, false, false, 0},
+        {"no key", sf::Keyboard::Unknown, false, false, 0},
+    };
+    const auto marker = std::make_shared<Marker>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset_for_tests();
+        GameSystem::change_scene(nullptr);
+        Options::current().target = static_cast<int>(win_targets::kDefault);
+        RunResult r = lost_run(40);
+        r.watched = true;
+        EndScene scene(r);
+        scene.back_to = [marker]() -> std::shared_ptr<Scene> { return marker; };
+        scene.load();
+        const int target = scene.targets.chosen;
+        test_keys::begin_frame(c.key);
+        Input::PadInputs pad{};
+        pad[Input::Button1] = c.pad_b;
+        Input::take_pad_sample(pad);
+        scene.update(0.02f);
+        EXPECT_EQ(GameSystem::next_scene(), c.leaves ? marker : nullptr);
+        EXPECT_EQ(scene.targets.chosen, target + c.target_step);
+    }
+    GameSystem::change_scene(nullptr);
+    Options::current() = Options::defaults();
+    PlaySettings::current() = PlaySettings();
 }
 
 }  // namespace

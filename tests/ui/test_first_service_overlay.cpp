@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,10 @@ class FirstServiceGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::reset_for_tests();
-        dir = std::filesystem::path(::testing::TempDir()) / "first_service_guide";
+        // A folder per test: ctest runs the tests of this file side by side.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("first_service_guide_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
         Options::current() = Options::defaults();
@@ -29,10 +33,6 @@ protected:
         PlaySettings::current() = PlaySettings();
         Input::reset_for_tests();
         std::filesystem::remove_all(dir);
-    }
-    static void press(Input::Key key) {
-        Input::begin_frame();
-        Input::handle_event(test_keys::key_event(key));
     }
     std::filesystem::path dir;
 };
@@ -50,20 +50,51 @@ TEST_F(FirstServiceGuideTest, DueUntilSeenWhateverElseTheSaveFolderHolds) {
     EXPECT_FALSE(FirstServiceOverlay::due());
 }
 
-// The screenshot key takes a picture of the guide and leaves it standing; any other key puts it
-// away for good, in the options file too.
-TEST_F(FirstServiceGuideTest, TheScreenshotKeyLeavesItAnyOtherKeyPutsItAway) {
+// The screenshot key takes a picture of the guide and leaves it standing; any other key, a click
+// of any mouse button and any pad button or D-pad direction put it away for good, in the options
+// file too. A stick pushed or a mouse moved leave it.
+TEST_F(FirstServiceGuideTest, TheScreenshotKeyLeavesItAnyOtherPressPutsItAway) {
     if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
-    FirstServiceOverlay guide(font, {960.f, 540.f});
-    press(Input::Key::F12);
-    EXPECT_FALSE(guide.update());
-    EXPECT_FALSE(Options::current().first_service_seen);
-    press(Input::Key::Space);
-    EXPECT_TRUE(guide.update());
-    EXPECT_TRUE(Options::current().first_service_seen);
-    EXPECT_TRUE(SaveSystem::load_options().first_service_seen);
+    const auto mouse = [](sf::Event::EventType type, sf::Mouse::Button button) {
+        sf::Event e{};
+        e.type = type;
+        e.mouseButton = {button, 400, 300};
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<sf::Event> events;
+        std::vector<Input::Pad> pad_on;
+        bool puts_away;
+    };
+    const Case cases[] = {
+        {"the screenshot key", {test_keys::key_event(Input::Key::F12)}, {}, false},
+        {"nothing", {}, {}, false},
+        {"the mouse moved", {mouse(sf::Event::MouseMoved, sf::Mouse::Left)}, {}, false},
+        {"a stick pushed", {}, {Input::StickLeft}, false},
+        {"Space", {test_keys::key_event(Input::Key::Space)}, {}, true},
+        {"a left click", {mouse(sf::Event::MouseButtonPressed, sf::Mouse::Left)}, {}, true},
+        {"a right click", {mouse(sf::Event::MouseButtonPressed, sf::Mouse::Right)}, {}, true},
+        {"pad A", {}, {Input::Button0}, true},
+        {"pad button 6", {}, {Input::Button6}, true},
+        {"pad Start", {}, {Input::Button7}, true},
+        {"the D-pad", {}, {Input::PovYMinus}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        FirstServiceOverlay guide(font, {960.f, 540.f});
+        Input::begin_frame();
+        for (const sf::Event& e : c.events) Input::handle_event(e);
+        Input::PadInputs pad{};
+        for (Input::Pad p : c.pad_on) pad[p] = true;
+        Input::take_pad_sample(pad);
+        EXPECT_EQ(guide.update(), c.puts_away);
+        EXPECT_EQ(Options::current().first_service_seen, c.puts_away);
+        EXPECT_EQ(SaveSystem::load_options().first_service_seen, c.puts_away);
+    }
 }
 
 }  // namespace

@@ -340,6 +340,64 @@ TEST_F(OptionsPanelTest, PointerOverTheWindowModeRow) {
     }
 }
 
+// A left click on a drawn "<" steps the row back, on its ">" forward, and elsewhere on the row
+// forward as Enter does, on every row that has the arrows.
+TEST_F(OptionsPanelTest, ALeftClickOnAnArrowStepsTheWayItPoints) {
+    enum Where { OnLess, OnMore, OnLabel };
+    struct Case {
+        const char* what;
+        int kind;
+        Where where;
+        int resolution_step;
+        int mode;
+        bool vsync;
+    };
+    const Options d = Options::defaults();
+    const int windowed = DisplaySettings::Windowed;
+    const Case cases[] = {
+        {"resolution <", P::Resolution, OnLess, -1, windowed, d.vsync},
+        {"resolution >", P::Resolution, OnMore, +1, windowed, d.vsync},
+        {"resolution label", P::Resolution, OnLabel, +1, windowed, d.vsync},
+        {"window mode <", P::WindowMode, OnLess, 0, DisplaySettings::Fullscreen, d.vsync},
+        {"window mode >", P::WindowMode, OnMore, 0, DisplaySettings::Borderless, d.vsync},
+        {"vsync <", P::VSync, OnLess, 0, windowed, !d.vsync},
+        {"vsync >", P::VSync, OnMore, 0, windowed, !d.vsync},
+    };
+    const int resolutions = static_cast<int>(Options::kResolutions);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int row = row_of(c.kind);
+        const float y = panel.rows[static_cast<std::size_t>(row)].y + 20.f;
+        // The arrows where the player sees them: the middle of the first and last glyphs.
+        const sf::Text* value = nullptr;
+        for (const sf::Text& t : panel.values) {
+            const sf::FloatRect b = t.getGlobalBounds();
+            if (b.top <= y && y < b.top + b.height + 10.f) value = &t;
+        }
+        ASSERT_NE(value, nullptr);
+        const std::size_t n = value->getString().getSize();
+        ASSERT_EQ(value->getString()[0], '<');
+        ASSERT_EQ(value->getString()[n - 1], '>');
+        const auto middle = [&](std::size_t i) {
+            return (value->findCharacterPos(i).x + value->findCharacterPos(i + 1).x) / 2.f;
+        };
+        P::Frame click;
+        click.in_view = true;
+        click.left_click = true;
+        click.pointer = {c.where == OnLess   ? middle(0)
+                         : c.where == OnMore ? middle(n - 1)
+                                             : 400.f,
+                         y};
+        EXPECT_FALSE(panel.step(click));
+        EXPECT_EQ(panel.focus, row);
+        EXPECT_EQ(panel.edit.resolution,
+                  (d.resolution + c.resolution_step + resolutions) % resolutions);
+        EXPECT_EQ(panel.edit.window, c.mode);
+        EXPECT_EQ(panel.edit.vsync, c.vsync);
+    }
+}
+
 TEST_F(OptionsPanelTest, HoverFocusesAndAClickOnBackLeaves) {
     P::Frame hover;
     hover.in_view = true;
