@@ -94,17 +94,10 @@ bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
     return false;
 }
 
-CoachSettings settings_of(const CommandLine& cl) {
-    CoachSettings s;
-    if (cl.coach_budget > 0) s.budget = cl.coach_budget;
-    s.win_score = PlaySettings::current().win_score;
-    return s;
-}
-
 }  // namespace
 
 int run_coach_mode(const CommandLine& cl) {
-    const CoachSettings settings = settings_of(cl);
+    const CoachSettings settings = PlaySettings::current().coach_settings(CoachSettings{});
     const int jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
     WorkerEvaluator evaluator(platform::executable_path(), std::max(jobs, 1));
     evaluator.abort_at_seed = cl.test_worker_abort;

@@ -98,10 +98,7 @@ void CoachPanel::coach(const RuleSets& rules, Note& note) {
 }
 
 void CoachPanel::start(const RuleSets& rules, Note& note) {
-    CoachSettings s = settings;
-    const PlaySettings& play = PlaySettings::current();
-    if (s.win_score <= 0) s.win_score = play.win_score;
-    if (play.coach_budget > 0) s.budget = play.coach_budget;
+    const CoachSettings s = PlaySettings::current().coach_settings(settings);
     session_ = std::make_unique<CoachSession>();
     session_->start(rules, s, worker_exe, jobs);
     from_ = rules;

@@ -56,8 +56,8 @@ public:
     const CoachReport& report() const { return session_->report(); }
     int services_played() const { return session_->services_played(); }
 
-    // Test seams: where the workers come from, how many, and the search's settings (the win
-    // score, when 0, is the target in force; --coach-budget overrides the budget).
+    // Test seams: where the workers come from, how many, and the search's settings (its win
+    // score is always the one in force; --coach-budget overrides the budget).
     std::filesystem::path worker_exe;
     int jobs = 1;
     CoachSettings settings;
