@@ -75,6 +75,8 @@ private:
     void finish(Note& note);
     void handle_keys(RuleSets& rules, Note& note);
     const CoachProposal* shown() const;
+    // How many edits the player reads in `p`: a rule moved on by the next step is one move.
+    int edits_shown(const CoachProposal& p) const;
 
     void build();
     void build_footer_button();
