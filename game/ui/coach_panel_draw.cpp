@@ -9,6 +9,7 @@
 #include "game/evaluation/rule_lab.h"
 #include "game/ui/coach_lists_layout.h"
 #include "game/ui/coach_panel.h"
+#include "game/ui/coach_search_line.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_line.h"
@@ -49,11 +50,6 @@ std::string fixed(double v, const char* format) {
     char buf[48];
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
-}
-
-std::string seeds_text(std::uint32_t first, int count) {
-    return std::to_string(first) + " to " +
-           std::to_string(first + static_cast<std::uint32_t>(count) - 1);
 }
 
 }  // namespace
@@ -136,18 +132,7 @@ void CoachPanel::build_results() {
     parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
                 sf::Color::White, true);
     const CoachSettings& s = settings;
-    std::string how = "Tried " + std::to_string(r.candidates) + " candidate edits on " +
-                      std::to_string(r.services) + " services (seeds " +
-                      seeds_text(s.train_first_seed, s.confirm_seeds) + ")";
-    if (r.checked) {
-        how += ", then checked every proposal on " + std::to_string(s.holdout_services) +
-               " services it never saw (seeds " +
-               seeds_text(s.holdout_first_seed, s.holdout_services) + ")";
-    }
-    parts_.text(
-        how + (offered_.empty() ? ". There is nothing to apply: your rules stay as they are."
-                                : ". Nothing changes until you press Apply."),
-        kLeft, 74, 16, kHelp);
+    parts_.text(coach_search_line(r, s, !offered_.empty()), kLeft, 74, 16, kHelp);
     float y = 98;
     for (const std::string& n : r.notes) {
         parts_.text(n + ".", kLeft, y, 16, kTroubleText);
