@@ -26,7 +26,7 @@ std::vector<ShownEdit> shown_edits(const RuleSets& before, const std::vector<Coa
     const std::size_t end = std::min(steps.size(), static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t k = 0; k < end;) {
         const RuleEdit& first = steps[k].edit;
-        ShownEdit edit{steps[k].text, steps[k].evidence, 1};
+        ShownEdit edit{steps[k].text, steps[k].evidence, static_cast<int>(k), 1};
         std::size_t last = k;
         while (last + 1 < end && moves_on(steps[last].edit, steps[last + 1].edit)) {
             ++last;

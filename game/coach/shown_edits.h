@@ -11,7 +11,8 @@
 struct ShownEdit {
     std::string text;      // in the editor's words
     std::string evidence;  // what its steps changed on the training seeds
-    int steps = 1;         // how many of the search's steps it stands for
+    int first_step = 0;    // the first of the search's steps it stands for
+    int steps = 1;         // how many
 };
 
 // The first `count` of `steps`, taken from `before`, as the player reads them.

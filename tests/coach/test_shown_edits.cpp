@@ -81,9 +81,12 @@ TEST(ShownEdits, ARuleMovedOnIsOneMoveToWhereItEnds) {
         const std::vector<ShownEdit> shown = shown_edits(start, told(start, c.steps), c.count);
         std::vector<std::string> texts;
         std::vector<int> sizes;
+        int next_step = 0;
         for (const ShownEdit& e : shown) {
             texts.push_back(e.text);
             sizes.push_back(e.steps);
+            EXPECT_EQ(e.first_step, next_step) << c.name;
+            next_step += e.steps;
         }
         EXPECT_EQ(texts, c.texts) << c.name;
         EXPECT_EQ(sizes, c.sizes) << c.name;
