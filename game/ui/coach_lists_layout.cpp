@@ -1,17 +1,24 @@
 #include "game/ui/coach_lists_layout.h"
 
-CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts, const CoachListsSpace& space) {
+CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts,
+                               const std::vector<CoachListsColumn>& columns, float line,
+                               float gap) {
     CoachListsLayout layout;
-    float column_y[2] = {space.top, space.top};
+    std::vector<float> next_y;
+    for (const CoachListsColumn& c : columns) next_y.push_back(c.top);
     for (std::size_t i = 0; i < rule_counts.size(); ++i) {
-        const int column = column_y[1] < column_y[0] ? 1 : 0;
-        const float height = space.line * static_cast<float>(rule_counts[i] + 1);
-        if (column_y[column] + height > space.bottom) {
+        const float height = line * static_cast<float>(rule_counts[i] + 1);
+        std::size_t best = columns.size();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const bool fits = next_y[c] + height <= columns[c].bottom;
+            if (fits && (best == columns.size() || next_y[c] < next_y[best])) best = c;
+        }
+        if (best == columns.size()) {
             layout.left_out.push_back(i);
             continue;
         }
-        layout.shown.push_back({i, column, column_y[column]});
-        column_y[column] += height + space.gap;
+        layout.shown.push_back({i, best, next_y[best]});
+        next_y[best] += height + gap;
     }
     return layout;
 }

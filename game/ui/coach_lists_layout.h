@@ -4,28 +4,30 @@
 #include <string>
 #include <vector>
 
-// Where the coach's proposal shows the lists it changes: two columns, each list as tall as its
-// rules and its name line, the next one in the shorter column. A list that would reach below
-// the space is left out, and the screen says so rather than drop it without a word.
+// Where the coach's proposal shows the lists it changes: in columns, each list as tall as its
+// rules and its name line, the next one where it fits highest (the first such column on a tie).
+// A list that fits nowhere is left out, and the screen says so rather than drop it without a
+// word.
+struct CoachListsColumn {
+    float x = 0.f;
+    float top = 0.f;
+    float bottom = 0.f;
+};
+
 struct CoachListsLayout {
     struct Block {
         std::size_t index;  // into the lists laid out
-        int column;
+        std::size_t column;
         float y;
     };
     std::vector<Block> shown;
     std::vector<std::size_t> left_out;
 };
 
-struct CoachListsSpace {
-    float top = 0.f;
-    float bottom = 0.f;
-    float line = 0.f;  // one rule, or the name
-    float gap = 0.f;   // between two lists in a column
-};
-
-// `rule_counts[i]` is the length of the i-th changed list.
-CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts, const CoachListsSpace& space);
+// `rule_counts[i]` is the length of the i-th changed list; `line` is one rule (or the name),
+// `gap` the space between two lists in a column.
+CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts,
+                               const std::vector<CoachListsColumn>& columns, float line, float gap);
 
 // "+ Bartender's list changed too (not shown)", "+ Runner's and Bartender's lists changed too
 // (not shown)", or "" when every list is shown.

@@ -40,6 +40,9 @@ constexpr std::size_t kEditChars = 96;
 constexpr std::size_t kEvidenceExtra = 12;  // its text is smaller than the edit over it
 constexpr float kListGap = 24.f, kListLine = 22.f, kListColumnW = 590.f, kListBlockGap = 10.f;
 constexpr std::size_t kListChars = 52;
+constexpr float kListHeadH = 28.f;      // a lists' heading over the first of them
+constexpr float kNoticeRoom = 50.f;     // over the footer's buttons, for the coach's notice
+constexpr std::size_t kLeftColumn = 2;  // of the lists: the one under the proposals' cards
 constexpr float kHistY = 590.f, kHistW = 560.f, kHistH = 150.f, kHistGap = 60.f;
 constexpr float kFooterButtonsY = 975.f, kFooterButtonsH = 56.f;
 
@@ -215,19 +218,30 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
         marks.push_back(std::move(changed));
         counts.push_back(static_cast<int>(p.rules[role].rules.size()));
     }
-    const CoachListsLayout layout =
-        lay_out_lists(counts, {y + 28, kHistY - kListBlockGap, kListLine, kListBlockGap});
+    // Beside each other over the histograms, then under the proposals' cards on the left.
+    const float right_top = y + kListHeadH;
+    const float left_top = kTop + kCardPitch * static_cast<float>(offered_.size()) + kListHeadH;
+    const std::vector<CoachListsColumn> columns = {
+        {x, right_top, kHistY - kListBlockGap},
+        {x + kListColumnW, right_top, kHistY - kListBlockGap},
+        {kCardX, left_top, kFooterButtonsY - kNoticeRoom},
+    };
+    const CoachListsLayout layout = lay_out_lists(counts, columns, kListLine, kListBlockGap);
     std::vector<std::string> left_out;
     for (std::size_t i : layout.left_out) left_out.push_back(role_name(staff_roles[roles[i]]));
     const std::string missing = lists_left_out_text(left_out);
     parts_.text("The lists it changes, after it (changed rules in yellow)" +
                     (missing.empty() ? "" : "  .  " + missing),
                 x, y, 17, kHelp);
+    const bool any_left = std::any_of(layout.shown.begin(), layout.shown.end(),
+                                      [](const auto& b) { return b.column == kLeftColumn; });
+    if (any_left)
+        parts_.text("More lists it changes, after it", kCardX, left_top - kListHeadH, 17, kHelp);
     for (const CoachListsLayout::Block& block : layout.shown) {
         const std::size_t role = roles[block.index];
         const std::vector<bool>& changed = marks[block.index];
         const std::vector<Rule>& rules = p.rules[role].rules;
-        const float cx = x + kListColumnW * static_cast<float>(block.column);
+        const float cx = columns[block.column].x;
         float cy = block.y;
         parts_.text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
                     cx, cy, 17, kRoleColours[role], true);

@@ -2,36 +2,42 @@
 
 #include "game/ui/coach_lists_layout.h"
 
-// The changed lists fill two columns, each next in the shorter one; one that would reach below
-// the space is left out and named, and a smaller one after it may still fit.
-TEST(CoachListsLayout, ListsThatDoNotFitAreNamed) {
-    const CoachListsSpace space{100.f, 400.f, 20.f, 10.f};  // room for 15 lines a column
+// Each changed list goes where it fits highest, in two columns side by side and a third that
+// starts lower; one that fits nowhere is left out and named, and a shorter one after it may
+// still fit.
+TEST(CoachListsLayout, ListsGoWhereTheyFitAndTheRestAreNamed) {
+    constexpr float kLine = 20.f, kGap = 10.f;
+    // Room for 15 lines in the first two, 10 in the third.
+    const std::vector<CoachListsColumn> columns = {
+        {0.f, 100.f, 400.f}, {300.f, 100.f, 400.f}, {600.f, 200.f, 400.f}};
     const struct {
         const char* name;
         std::vector<int> counts;
+        std::vector<std::size_t> columns_used;  // of the lists shown, in order
         std::vector<std::size_t> left_out;
     } cases[] = {
-        {"all fit", {4, 4, 3, 2}, {}},
-        {"the fourth is too long", {8, 8, 3, 8}, {3}},
-        {"a short one after a long one", {8, 8, 9, 2}, {2}},
-        {"one list alone too long", {15}, {0}},
+        {"side by side, then the shorter", {5, 2, 1}, {0, 1, 1}, {}},
+        {"the lower column takes what the others cannot", {8, 8, 8, 6}, {0, 1, 2}, {3}},
+        {"a short one after one too long", {8, 8, 14, 2}, {0, 1, 2}, {2}},
+        {"too long for any", {15}, {}, {0}},
     };
     for (const auto& c : cases) {
-        const CoachListsLayout layout = lay_out_lists(c.counts, space);
+        const CoachListsLayout layout = lay_out_lists(c.counts, columns, kLine, kGap);
+        std::vector<std::size_t> used;
+        for (const CoachListsLayout::Block& b : layout.shown) {
+            used.push_back(b.column);
+            const CoachListsColumn& column = columns[b.column];
+            const float height = kLine * static_cast<float>(c.counts[b.index] + 1);
+            EXPECT_GE(b.y, column.top) << c.name << ", list " << b.index;
+            EXPECT_LE(b.y + height, column.bottom) << c.name << ", list " << b.index;
+        }
+        EXPECT_EQ(used, c.columns_used) << c.name;
         EXPECT_EQ(layout.left_out, c.left_out) << c.name;
         EXPECT_EQ(layout.shown.size() + layout.left_out.size(), c.counts.size()) << c.name;
-        for (const CoachListsLayout::Block& b : layout.shown) {
-            const float height = space.line * static_cast<float>(c.counts[b.index] + 1);
-            EXPECT_LE(b.y + height, space.bottom) << c.name << ", list " << b.index;
-            EXPECT_GE(b.y, space.top) << c.name;
-        }
     }
-    // Two lists side by side, the third under the shorter.
-    const CoachListsLayout three = lay_out_lists({5, 2, 1}, space);
-    ASSERT_EQ(three.shown.size(), 3u);
-    EXPECT_EQ(three.shown[1].column, 1);
-    EXPECT_EQ(three.shown[2].column, 1);
-    EXPECT_FLOAT_EQ(three.shown[2].y, 100.f + 3 * 20.f + 10.f);
+    // Lists in one column stand one under the other, a gap apart.
+    const CoachListsLayout three = lay_out_lists({5, 2, 1}, columns, kLine, kGap);
+    EXPECT_FLOAT_EQ(three.shown[2].y, 100.f + 3 * kLine + kGap);
 }
 
 TEST(CoachListsLayout, SaysWhichListsAreNotShown) {
