@@ -204,7 +204,8 @@ void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
 }
 
 // The lists the proposal changes, as they would stand, the changed rules marked: what Apply
-// puts into the editor. Two columns, as many roles as fit above the histograms.
+// puts into the editor: two columns above the histograms, a third under the proposals' cards,
+// and a word for any list that fits none of them.
 void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
     std::vector<std::size_t> roles;
     std::vector<std::vector<bool>> marks;
