@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "game/coach/coach_search.h"
+#include "game/coach/shown_edits.h"
 #include "game/coach/worker_evaluator.h"
 #include "game/command_line.h"
 #include "game/play/play_settings.h"
@@ -38,18 +39,29 @@ void show_progress(const CoachProgress& p, double seconds) {
               << (p.best.empty() ? "" : ", best so far: " + p.best) << "\x1b[K" << std::flush;
 }
 
+std::string training_text(const PairedDifference& d) {
+    return fixed1(d.mean_gain, true) + " points, wins " + std::to_string(d.wins_before) + " -> " +
+           std::to_string(d.wins_after) + " of " + std::to_string(d.services);
+}
+
+// How many edits a player reads in the first `steps` of the search: a rule moved on is one move.
+int edits_read(const CoachReport& r, int steps) {
+    return static_cast<int>(shown_edits(r.before, r.steps, steps).size());
+}
+
 void print_steps(const CoachReport& r) {
     if (r.steps.empty()) {
         std::cout << "No edit beat the current rules beyond noise on the training seeds\n";
         return;
     }
     int n = 0;
-    for (const CoachStep& s : r.steps) {
-        std::cout << "Edit " << ++n << ": " << s.text
-                  << "  (training: " << fixed1(s.training.mean_gain, true) << " points, wins "
-                  << s.training.wins_before << " -> " << s.training.wins_after << " of "
-                  << s.training.services << ")\n"
-                  << "  what it changed: " << s.evidence << "\n";
+    for (const ShownEdit& e : shown_edits(r.before, r.steps, static_cast<int>(r.steps.size()))) {
+        std::string training;
+        for (int k = e.first_step; k < e.first_step + e.steps; ++k)
+            training += (training.empty() ? "" : "; then ") +
+                        training_text(r.steps[static_cast<std::size_t>(k)].training);
+        std::cout << "Edit " << ++n << ": " << e.text << "  (training: " << training << ")\n"
+                  << "  what it changed: " << e.evidence << "\n";
     }
 }
 
@@ -70,12 +82,11 @@ void print_fewer_edits(const CoachReport& r) {
     for (std::size_t i = 1; i < r.proposals.size(); ++i) {
         const CoachProposal& p = r.proposals[i];
         const PairedDifference& d = p.holdout;
-        std::cout << "With the first " << p.edits << (p.edits == 1 ? " edit" : " edits")
-                  << " only: wins " << d.wins_before << " -> " << d.wins_after << " of "
-                  << d.services << ", mean score " << fixed1(d.mean_before) << " -> "
-                  << fixed1(d.mean_after) << ", " << fixed1(d.mean_gain, true) << " ("
-                  << fixed1(d.low, true) << " to " << fixed1(d.high, true) << ")"
-                  << (p.offered ? "" : ", not better") << "\n";
+        std::cout << "With the first " << edits_text(edits_read(r, p.edits)) << " only: wins "
+                  << d.wins_before << " -> " << d.wins_after << " of " << d.services
+                  << ", mean score " << fixed1(d.mean_before) << " -> " << fixed1(d.mean_after)
+                  << ", " << fixed1(d.mean_gain, true) << " (" << fixed1(d.low, true) << " to "
+                  << fixed1(d.high, true) << ")" << (p.offered ? "" : ", not better") << "\n";
     }
 }
 
@@ -91,17 +102,10 @@ bool write_proposal(const std::filesystem::path& file, const RuleSets& rules) {
     return SaveSystem::write_atomic(file, SaveSystem::rules_to_text(rules));
 }
 
-CoachSettings settings_of(const CommandLine& cl) {
-    CoachSettings s;
-    if (cl.coach_budget > 0) s.budget = cl.coach_budget;
-    s.win_score = PlaySettings::current().win_score;
-    return s;
-}
-
 }  // namespace
 
 int run_coach_mode(const CommandLine& cl) {
-    const CoachSettings settings = settings_of(cl);
+    const CoachSettings settings = PlaySettings::current().coach_settings(CoachSettings{});
     const int jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
     WorkerEvaluator evaluator(platform::executable_path(), std::max(jobs, 1));
     evaluator.abort_at_seed = cl.test_worker_abort;
@@ -128,10 +132,12 @@ int run_coach_mode(const CommandLine& cl) {
               << " + " << report.holdout_played << " held-out, " << fixed1(seconds_since(start))
               << " s\n";
     if (!chosen) return EXIT_SUCCESS;
-    const std::string which = chosen->edits == static_cast<int>(report.steps.size())
+    const int all_steps = static_cast<int>(report.steps.size());
+    const std::string which = chosen->edits == all_steps
                                   ? "Proposal: better on the held-out seeds"
-                                  : "Proposal: the first " + std::to_string(chosen->edits) +
-                                        " of " + std::to_string(report.steps.size()) +
+                                  : "Proposal: the first " +
+                                        std::to_string(edits_read(report, chosen->edits)) + " of " +
+                                        std::to_string(edits_read(report, all_steps)) +
                                         " edits, better on the held-out seeds";
     if (cl.coach_out.empty()) {
         std::cout << which << " (--coach-out FILE keeps it)\n";

@@ -29,6 +29,8 @@ public:
              const std::vector<std::string>& texts);
     bool failed() const { return !report_.problem.empty(); }
     bool any_win() const;
+    // Whether `sets` won every training service they played, so no edit could win more.
+    bool all_won(const RuleSets& sets);
     // Plays the rules before and every proposal on the held-out seeds, in one go.
     std::string play_holdout();
 
@@ -110,7 +112,12 @@ int Search::race(const RuleSets& current, const std::vector<RuleSets>& candidate
             spent_ = true;
             return -1;
         }
-        if (n == s_.first_look) report_.candidates += static_cast<int>(candidates.size());
+        if (n == s_.first_look) {
+            report_.candidates += static_cast<int>(candidates.size());
+            // Told before they play, so a progress screen never takes them for the rules'
+            // own first services.
+            tell(best_);
+        }
         if (!ensure(sets, n)) return -1;
         const auto gain = [&](std::size_t i) {
             return paired_difference(outcomes(current), outcomes(candidates[i]), n);
@@ -212,6 +219,12 @@ bool Search::any_win() const {
     return false;
 }
 
+bool Search::all_won(const RuleSets& sets) {
+    const std::vector<ServiceOutcome>& list = outcomes(sets);
+    return !list.empty() &&
+           std::all_of(list.begin(), list.end(), [](const ServiceOutcome& o) { return o.won; });
+}
+
 std::string Search::play_holdout() {
     std::vector<CoachTrial> trials = {{report_.before, s_.holdout_first_seed, s_.holdout_services}};
     for (int edits : proposal_sizes(static_cast<int>(report_.steps.size()))) {
@@ -303,6 +316,13 @@ CoachReport run_coach(const RuleSets& start, const CoachSettings& settings,
         report.notes.push_back("No training service reached the win score of " +
                                std::to_string(settings.win_score) +
                                ": the coach compared mean final scores");
+    } else if (search.all_won(report.before)) {
+        report.notes.push_back(
+            "Your rules already won every training service at the win score "
+            "of " +
+            std::to_string(settings.win_score) +
+            ": there are no wins to gain, so the coach looked only for a "
+            "higher mean final score");
     }
     if (report.steps.empty()) return report;
     report.problem = search.play_holdout();

@@ -82,9 +82,9 @@ std::string describe_edit(const RuleSets& before, const RuleEdit& e) {
         case Kind::Remove:
             return who + "remove " + quoted_rule(r) + ", " + place(e.index);
         case Kind::MoveUp:
-            return who + "move " + quoted_rule(r) + " up, to " + place(e.index - 1);
+            return describe_move(before, e.role, e.index, e.index - 1);
         case Kind::MoveDown:
-            return who + "move " + quoted_rule(r) + " down, to " + place(e.index + 1);
+            return describe_move(before, e.role, e.index, e.index + 1);
         case Kind::Step: {
             Rule after = r;
             if (const Condition* c = find_condition(r.condition))
@@ -99,6 +99,14 @@ std::string describe_edit(const RuleSets& before, const RuleEdit& e) {
             break;
     }
     return who;
+}
+
+std::string describe_move(const RuleSets& before, Role role, int from, int to) {
+    const std::string who = std::string(role_name(role)) + ": ";
+    const RuleSet& set = before[static_cast<std::size_t>(staff_role_index(role))];
+    if (!in_list(set, from)) return who + "no " + place(from);
+    return who + "move " + quoted_rule(set.rules[static_cast<std::size_t>(from)]) +
+           (to < from ? " up, to " : " down, to ") + place(to);
 }
 
 std::string rule_sets_key(const RuleSets& sets) {

@@ -24,6 +24,10 @@ bool apply_edit(RuleSets& sets, const RuleEdit& edit);
 // "Runner: add 'Table empty and dirty' -> Reset table, as rule 2".
 std::string describe_edit(const RuleSets& before, const RuleEdit& edit);
 
+// Rule `from` of `role`'s list moved to place `to`, read against the sets before it, as one
+// edit: "Runner: move 'Table empty and dirty' -> Reset table up, to rule 1".
+std::string describe_move(const RuleSets& before, Role role, int from, int to);
+
 // Which rules of `after` a player would see as changed from `before`: new or altered ones, and
 // ones whose order among the rules both lists share has changed. A rule added above the others
 // marks only itself, not the ones it pushed down.

@@ -24,3 +24,9 @@ ServiceConfig PlaySettings::next_config() const {
     config.rules = RuleBook::current();
     return config;
 }
+
+CoachSettings PlaySettings::coach_settings(CoachSettings tuning) const {
+    tuning.win_score = win_score;
+    if (coach_budget > 0) tuning.budget = coach_budget;
+    return tuning;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/coach/coach_search.h"
 #include "game/service/service_config.h"
 
 // What the services played in the window start from: the command line's seed, win score and
@@ -31,4 +32,7 @@ struct PlaySettings {
     int trial_win_score() const;
     // The next windowed service: these values and the rules in force.
     ServiceConfig next_config() const;
+    // The coach's search: `tuning`'s seeds and races, played to the win score in force (the
+    // proposals' wins are those at that score) and, with --coach-budget, on that budget.
+    CoachSettings coach_settings(CoachSettings tuning) const;
 };

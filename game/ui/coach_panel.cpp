@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "game/coach/shown_edits.h"
 #include "game/coach/worker_evaluator.h"
 #include "game/play/play_settings.h"
 
@@ -19,8 +20,6 @@ int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_c
 bool same_rules(const RuleSets& a, const RuleSets& b) {
     return rule_sets_key(a) == rule_sets_key(b);
 }
-
-std::string edits_text(int n) { return std::to_string(n) + (n == 1 ? " edit" : " edits"); }
 
 }  // namespace
 
@@ -98,10 +97,7 @@ void CoachPanel::coach(const RuleSets& rules, Note& note) {
 }
 
 void CoachPanel::start(const RuleSets& rules, Note& note) {
-    CoachSettings s = settings;
-    const PlaySettings& play = PlaySettings::current();
-    if (s.win_score <= 0) s.win_score = play.win_score;
-    if (play.coach_budget > 0) s.budget = play.coach_budget;
+    const CoachSettings s = PlaySettings::current().coach_settings(settings);
     session_ = std::make_unique<CoachSession>();
     session_->start(rules, s, worker_exe, jobs);
     from_ = rules;
@@ -169,6 +165,10 @@ void CoachPanel::choose(int proposal) {
     chosen_ = std::clamp(proposal, 0, static_cast<int>(offered_.size()) - 1);
 }
 
+int CoachPanel::edits_shown(const CoachProposal& p) const {
+    return static_cast<int>(shown_edits(report().before, report().steps, p.edits).size());
+}
+
 const CoachProposal* CoachPanel::shown() const {
     if (!has_report_ || offered_.empty()) return nullptr;
     return &session_->report().proposals[static_cast<std::size_t>(offered_[chosen_])];
@@ -185,11 +185,11 @@ void CoachPanel::apply(RuleSets& rules, Note& note) {
     }
     rules = p->rules;
     applied_ = chosen_;
-    note = {"Applied " + edits_text(p->edits) + " of the coach's. Undo on the coach's screen (" +
+    const int edits = edits_shown(*p);
+    note = {"Applied " + edits_text(edits) + " of the coach's. Undo on the coach's screen (" +
                 Input::key_name(Input::primary_key(Input::CoachRules)) + ") gives your rules back.",
             false};
-    Log::info("Coach: proposal " + std::to_string(chosen_ + 1) + " applied, " +
-              edits_text(p->edits));
+    Log::info("Coach: proposal " + std::to_string(chosen_ + 1) + " applied, " + edits_text(edits));
 }
 
 void CoachPanel::undo(RuleSets& rules, Note& note) {

@@ -56,8 +56,8 @@ public:
     const CoachReport& report() const { return session_->report(); }
     int services_played() const { return session_->services_played(); }
 
-    // Test seams: where the workers come from, how many, and the search's settings (the win
-    // score, when 0, is the target in force; --coach-budget overrides the budget).
+    // Test seams: where the workers come from, how many, and the search's settings (its win
+    // score is always the one in force; --coach-budget overrides the budget).
     std::filesystem::path worker_exe;
     int jobs = 1;
     CoachSettings settings;
@@ -75,6 +75,8 @@ private:
     void finish(Note& note);
     void handle_keys(RuleSets& rules, Note& note);
     const CoachProposal* shown() const;
+    // How many edits the player reads in `p`: a rule moved on by the next step is one move.
+    int edits_shown(const CoachProposal& p) const;
 
     void build();
     void build_footer_button();

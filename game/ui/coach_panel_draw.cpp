@@ -3,10 +3,13 @@
 
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/coach/shown_edits.h"
 #include "game/common/fmt_time.h"
 #include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
+#include "game/ui/coach_lists_layout.h"
 #include "game/ui/coach_panel.h"
+#include "game/ui/coach_search_line.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_line.h"
@@ -37,6 +40,9 @@ constexpr std::size_t kEditChars = 96;
 constexpr std::size_t kEvidenceExtra = 12;  // its text is smaller than the edit over it
 constexpr float kListGap = 24.f, kListLine = 22.f, kListColumnW = 590.f, kListBlockGap = 10.f;
 constexpr std::size_t kListChars = 52;
+constexpr float kListHeadH = 28.f;      // a lists' heading over the first of them
+constexpr float kNoticeRoom = 50.f;     // over the footer's buttons, for the coach's notice
+constexpr std::size_t kLeftColumn = 2;  // of the lists: the one under the proposals' cards
 constexpr float kHistY = 590.f, kHistW = 560.f, kHistH = 150.f, kHistGap = 60.f;
 constexpr float kFooterButtonsY = 975.f, kFooterButtonsH = 56.f;
 
@@ -47,13 +53,6 @@ std::string fixed(double v, const char* format) {
     char buf[48];
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
-}
-
-std::string edits_text(int n) { return std::to_string(n) + (n == 1 ? " edit" : " edits"); }
-
-std::string seeds_text(std::uint32_t first, int count) {
-    return std::to_string(first) + " to " +
-           std::to_string(first + static_cast<std::uint32_t>(count) - 1);
 }
 
 }  // namespace
@@ -136,15 +135,7 @@ void CoachPanel::build_results() {
     parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
                 sf::Color::White, true);
     const CoachSettings& s = settings;
-    std::string how = "Tried " + std::to_string(r.candidates) + " candidate edits on " +
-                      std::to_string(r.services) + " services (seeds " +
-                      seeds_text(s.train_first_seed, s.confirm_seeds) + ")";
-    if (r.checked) {
-        how += ", then checked every proposal on " + std::to_string(s.holdout_services) +
-               " services it never saw (seeds " +
-               seeds_text(s.holdout_first_seed, s.holdout_services) + ")";
-    }
-    parts_.text(how + ". Nothing changes until you press Apply.", kLeft, 74, 16, kHelp);
+    parts_.text(coach_search_line(r, s, !offered_.empty()), kLeft, 74, 16, kHelp);
     float y = 98;
     for (const std::string& n : r.notes) {
         parts_.text(n + ".", kLeft, y, 16, kTroubleText);
@@ -172,8 +163,8 @@ float CoachPanel::build_card(int slot, float y) {
         card.setOutlineThickness(3);
     }
     targets_.push_back({{kCardX, y, kCardW, kCardH}, Button::Proposal, slot});
-    parts_.text("Proposal " + std::to_string(slot + 1) + " . " + edits_text(p.edits), kCardX + 20,
-                y + 14, 22, sf::Color::White, true);
+    parts_.text("Proposal " + std::to_string(slot + 1) + " . " + edits_text(edits_shown(p)),
+                kCardX + 20, y + 14, 22, sf::Color::White, true);
     if (slot == applied_)
         parts_.text("APPLIED", kCardX + kCardW - 110, y + 16, 18, kAppliedBadge, true);
     const PairedDifference& d = p.holdout;
@@ -194,50 +185,74 @@ void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
     parts_.text("Proposal " + std::to_string(chosen_ + 1) + ": the edits, in order", x, y, 22,
                 sf::Color::White, true);
     y += 40;
-    const std::vector<CoachStep>& steps = report().steps;
-    const int shown_edits = std::min(p.edits, kEditsShown);
-    for (int k = 0; k < shown_edits; ++k) {
-        const CoachStep& step = steps[static_cast<std::size_t>(k)];
-        parts_.text(std::to_string(k + 1) + ". " + clipped(step.text, kEditChars), x, y, 20,
+    const std::vector<ShownEdit> edits = shown_edits(report().before, report().steps, p.edits);
+    const int count = static_cast<int>(edits.size());
+    const int listed = std::min(count, kEditsShown);
+    for (int k = 0; k < listed; ++k) {
+        const ShownEdit& edit = edits[static_cast<std::size_t>(k)];
+        parts_.text(std::to_string(k + 1) + ". " + clipped(edit.text, kEditChars), x, y, 20,
                     sf::Color::White);
-        parts_.text(clipped("Changed: " + step.evidence, kEditChars + kEvidenceExtra), x + 28,
+        parts_.text(clipped("Changed: " + edit.evidence, kEditChars + kEvidenceExtra), x + 28,
                     y + 28, 17, kTabSubline);
         y += kEditPitch;
     }
-    if (p.edits > shown_edits) {
-        parts_.text("... and " + edits_text(p.edits - shown_edits) + " more", x, y, 17, kHelp);
+    if (count > listed) {
+        parts_.text("... and " + edits_text(count - listed) + " more", x, y, 17, kHelp);
         y += kListLine;
     }
     build_lists_after(p, x, y + kListGap);
 }
 
 // The lists the proposal changes, as they would stand, the changed rules marked: what Apply
-// puts into the editor. Two columns, as many roles as fit above the histograms.
+// puts into the editor: two columns above the histograms, a third under the proposals' cards,
+// and a word for any list that fits none of them.
 void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
-    parts_.text("The lists it changes, after it (changed rules in yellow)", x, y, 17, kHelp);
-    const float top = y + 28;
-    float column_y[2] = {top, top};
+    std::vector<std::size_t> roles;
+    std::vector<std::vector<bool>> marks;
+    std::vector<int> counts;
     for (std::size_t role = 0; role < p.rules.size(); ++role) {
-        const std::vector<bool> marks = rules_changed(report().before[role], p.rules[role]);
-        const bool touched = std::find(marks.begin(), marks.end(), true) != marks.end() ||
-                             marks.size() != report().before[role].rules.size();
+        std::vector<bool> changed = rules_changed(report().before[role], p.rules[role]);
+        const bool touched = std::find(changed.begin(), changed.end(), true) != changed.end() ||
+                             changed.size() != report().before[role].rules.size();
         if (!touched) continue;
-        const int column = column_y[1] < column_y[0] ? 1 : 0;
+        roles.push_back(role);
+        marks.push_back(std::move(changed));
+        counts.push_back(static_cast<int>(p.rules[role].rules.size()));
+    }
+    // Beside each other over the histograms, then under the proposals' cards on the left.
+    const float right_top = y + kListHeadH;
+    const float left_top = kTop + kCardPitch * static_cast<float>(offered_.size()) + kListHeadH;
+    const std::vector<CoachListsColumn> columns = {
+        {x, right_top, kHistY - kListBlockGap},
+        {x + kListColumnW, right_top, kHistY - kListBlockGap},
+        {kCardX, left_top, kFooterButtonsY - kNoticeRoom},
+    };
+    const CoachListsLayout layout = lay_out_lists(counts, columns, kListLine, kListBlockGap);
+    std::vector<std::string> left_out;
+    for (std::size_t i : layout.left_out) left_out.push_back(role_name(staff_roles[roles[i]]));
+    const std::string missing = lists_left_out_text(left_out);
+    parts_.text("The lists it changes, after it (changed rules in yellow)" +
+                    (missing.empty() ? "" : "  .  " + missing),
+                x, y, 17, kHelp);
+    const bool any_left = std::any_of(layout.shown.begin(), layout.shown.end(),
+                                      [](const auto& b) { return b.column == kLeftColumn; });
+    if (any_left)
+        parts_.text("More lists it changes, after it", kCardX, left_top - kListHeadH, 17, kHelp);
+    for (const CoachListsLayout::Block& block : layout.shown) {
+        const std::size_t role = roles[block.index];
+        const std::vector<bool>& changed = marks[block.index];
         const std::vector<Rule>& rules = p.rules[role].rules;
-        const float height = kListLine * static_cast<float>(rules.size() + 1);
-        if (column_y[column] + height > kHistY - kListBlockGap) continue;
-        const float cx = x + kListColumnW * static_cast<float>(column);
-        float cy = column_y[column];
+        const float cx = columns[block.column].x;
+        float cy = block.y;
         parts_.text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
                     cx, cy, 17, kRoleColours[role], true);
         for (std::size_t k = 0; k < rules.size(); ++k) {
             cy += kListLine;
-            const bool is_changed = k < marks.size() && marks[k];
+            const bool is_changed = k < changed.size() && changed[k];
             parts_.text(std::to_string(k + 1) + ". " + rule_line(rules[k], kListChars) +
                             (rules[k].enabled ? "" : " (off)"),
                         cx + 12, cy, 16, is_changed ? kChangedRule : kTabSubline);
         }
-        column_y[column] = cy + kListLine + kListBlockGap;
     }
 }
 
@@ -270,7 +285,9 @@ void CoachPanel::build_refusal(float y) {
             "nothing to propose. Your rules are unchanged.";
     } else {
         const PairedDifference& d = r.holdout;
-        why = "The coach found " + edits_text(static_cast<int>(r.steps.size())) +
+        const int found = static_cast<int>(r.steps.size());
+        why = "The coach found " +
+              edits_text(static_cast<int>(shown_edits(r.before, r.steps, found).size())) +
               " that helped on its training services, but on services it never saw they did "
               "not: wins " +
               std::to_string(d.wins_before) + " -> " + std::to_string(d.wins_after) + " of " +

@@ -182,6 +182,56 @@ TEST(CoachSearch, SaysWhatItCouldNotDo) {
               "scores");
 }
 
+// What the search says of the win score itself: none reached, every one reached (no wins to
+// gain), or nothing when the rules win some services and lose others.
+TEST(CoachSearch, SaysWhenTheWinScoreLeavesNoWinsToGain) {
+    const RuleSets start = default_rule_sets();
+    const std::string start_key = rule_sets_key(start);
+    const struct {
+        int win_score;
+        const char* note;  // "" for none
+    } cases[] = {
+        {1,
+         "Your rules already won every training service at the win score of 1: there are no "
+         "wins to gain, so the coach looked only for a higher mean final score"},
+        {1150, ""},
+        {100000,
+         "No training service reached the win score of 100000: the coach compared mean final "
+         "scores"},
+    };
+    for (const auto& c : cases) {
+        CoachSettings s = small_settings();
+        s.win_score = c.win_score;
+        FakeEvaluator fake([&](const RuleSets& r, std::uint32_t) {
+            return rule_sets_key(r) == start_key ? 1000.0 : 600.0;
+        });
+        const CoachReport report = run_coach(start, s, fake);
+        ASSERT_TRUE(report.problem.empty()) << c.win_score;
+        const std::vector<std::string> expected =
+            *c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{};
+        EXPECT_EQ(report.notes, expected) << c.win_score;
+    }
+}
+
+// A progress screen says the current rules are played first only while no candidate is: by the
+// time any candidate plays, the progress it was last told already counts the candidates.
+TEST(CoachSearch, ProgressCountsCandidatesBeforeTheyPlay) {
+    const RuleSets start = default_rule_sets();
+    const std::string start_key = rule_sets_key(start);
+    CoachProgress last;
+    int uncounted = 0;
+    int candidate_services = 0;
+    FakeEvaluator fake([&](const RuleSets& r, std::uint32_t) {
+        if (rule_sets_key(r) == start_key) return 1000.0;
+        ++candidate_services;
+        if (last.candidates == 0) ++uncounted;
+        return 900.0;
+    });
+    run_coach(start, small_settings(), fake, [&](const CoachProgress& p) { last = p; });
+    EXPECT_GT(candidate_services, 0);
+    EXPECT_EQ(uncounted, 0);
+}
+
 TEST(CoachSearch, AFailedPlayStopsTheSearchWithItsReason) {
     struct Failing : CoachEvaluator {
         std::string play(const std::vector<CoachTrial>&, int,

@@ -25,3 +25,39 @@ TEST(PlaySettings, TheChosenTargetIsInForceUnlessTheCommandLineFixedTheScore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coach plays to the win score in force, whichever way it came: each target chosen on the
+// menu, or --win-score over any choice; its own tuning (seeds, races) stays as the caller set it.
+TEST(PlaySettings, TheCoachPlaysToTheWinScoreInForce) {
+    const struct {
+        const char* name;
+        int fixed_score;  // --win-score, or 0
+        int chosen;       // the target chosen on the menu
+        int expected;
+    } cases[] = {
+        {"Relaxed", 0, 0, win_targets::at(0).score},  {"Standard", 0, 1, win_targets::at(1).score},
+        {"Expert", 0, 2, win_targets::at(2).score},   {"--win-score 1 over Relaxed", 1, 0, 1},
+        {"--win-score 800 over Expert", 800, 2, 800},
+    };
+    CoachSettings tuning;
+    tuning.holdout_services = 8;
+    for (const auto& c : cases) {
+        PlaySettings play;
+        if (c.fixed_score > 0) {
+            play.win_score = c.fixed_score;
+            play.win_score_fixed = true;
+        }
+        play.use_target(c.chosen);
+        const CoachSettings s = play.coach_settings(tuning);
+        EXPECT_EQ(s.win_score, c.expected) << c.name;
+        EXPECT_EQ(s.budget, CoachSettings{}.budget) << c.name;
+        EXPECT_EQ(s.holdout_services, 8) << c.name;
+    }
+    PlaySettings budgeted;
+    budgeted.coach_budget = 100;
+    EXPECT_EQ(budgeted.coach_settings(tuning).budget, 100) << "--coach-budget";
+}
+
+}  // namespace
