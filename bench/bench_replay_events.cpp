@@ -2,11 +2,12 @@
 // watching it in the game's window to its end at 8x, against the same service recorded without
 // them. A timed driver that prints its figures; run it from the build folder under xvfb-run:
 //
-//   xvfb-run -a bench/bench_replay_events [GAME] [PAUSES]
+//   xvfb-run -a bench/bench_replay_events [GAME] [PAUSES] [OPTIONS]
 //
 // GAME is the executable to watch with (default ./tavolune), PAUSES the pauses recorded (default
-// 3334, each with the options opened twice: some ten thousand events). The watching runs the
-// real game in a child process, so its time and peak memory are that process's own.
+// 3334), each with the options opened OPTIONS times (default 2: some ten thousand events; 31
+// fills every paused frame with the most events a frame may hold). The watching runs the real
+// game in a child process, so its time and peak memory are that process's own.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -41,7 +42,7 @@ constexpr float kStep = 1.f / 60.f;
 constexpr std::uint32_t kSeed = 2;
 constexpr int kUnreachableScore = 1000000;
 constexpr long kDefaultPauses = 3334;
-constexpr std::size_t kOptionsPerPause = 2;
+constexpr long kDefaultOptions = 2;
 // Two frames a pause: the one whose keys ask for it and the one after it resumes.
 constexpr std::size_t kFramesPerPause = 2;
 // The watching plays 8 recorded frames a shown one from its first tenth of a second.
@@ -53,8 +54,9 @@ double seconds_since(Clock::time_point start) {
 }
 
 // Plays a headless service for `frames` frames, pausing on every other frame of the first
-// `pauses` pairs when `pauses` > 0, and writes its recording; returns the file.
-std::filesystem::path record(std::size_t frames, std::size_t pauses) {
+// `pauses` pairs, the options opened `options` times in each pause, and writes its recording;
+// returns the file.
+std::filesystem::path record(std::size_t frames, std::size_t pauses, std::size_t options) {
     const ServiceConfig config =
         headless_config(kSeed, kUnreachableScore, RuleBook::current(), kStep);
     Service service(config);
@@ -69,7 +71,7 @@ std::filesystem::path record(std::size_t frames, std::size_t pauses) {
         const bool moved = service.advance(kStep, input);
         if (pause) {
             recorder.event(service, replay_event::kPause);
-            for (std::size_t k = 0; k < kOptionsPerPause; ++k)
+            for (std::size_t k = 0; k < options; ++k)
                 recorder.event(service, replay_event::kOptions);
         } else if (moved) {
             recorder.after_step(service);
@@ -101,6 +103,13 @@ std::filesystem::path all_at_one_frame(const std::filesystem::path& file,
         e = {replay.events[0].frame, replay.events[0].time, e.kind};
     std::ofstream(copy) << replay_to_json(replay);
     return copy;
+}
+
+// A whole number, or -1.
+long whole(const char* text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' ? v : -1;
 }
 
 struct Watched {
@@ -138,8 +147,10 @@ Watched watch(const std::string& game, const std::filesystem::path& file, double
     return w;
 }
 
-void report(const char* what, const std::filesystem::path& file, const std::string& game,
-            const std::filesystem::path& save) {
+// Reads, checks and watches `file`; the watching lasts as long as `frames` recorded frames take
+// at 8x, and a little more, whether the game reads the file or not.
+void report(const char* what, const std::filesystem::path& file, std::size_t frames,
+            const std::string& game, const std::filesystem::path& save) {
     const auto read_start = Clock::now();
     Replay replay;
     std::string problem;
@@ -149,14 +160,17 @@ void report(const char* what, const std::filesystem::path& file, const std::stri
     const auto verify_start = Clock::now();
     const int code = verify_replay(file, line);
     const double verify_s = seconds_since(verify_start);
-    std::printf("%s: %zu frames, %zu events, %.0f KB\n", what, replay.frames.size(),
-                replay.events.size(),
-                static_cast<double>(std::filesystem::file_size(file)) / 1024.0);
-    std::printf("  read %.3f s (%s), --verify-replay %.3f s (exit %d)\n", read_s,
-                read ? "read" : problem.c_str(), verify_s, code);
-    const double length = static_cast<double>(replay.frames.size()) * kStep;
+    const double kb = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+    if (read) {
+        std::printf("%s: %zu frames, %zu events, %.0f KB\n", what, replay.frames.size(),
+                    replay.events.size(), kb);
+    } else {
+        std::printf("%s: %.0f KB, refused (%s)\n", what, kb, problem.c_str());
+    }
+    std::printf("  read %.3f s, --verify-replay %.3f s (exit %d)\n", read_s, verify_s, code);
+    const double length = static_cast<double>(frames) * kStep;
     const Watched w = watch(game, file, length / 8.0 + kWatchMargin, save);
-    std::printf("  --replay to its end at 8x: %.2f s, peak memory %.1f MB (exit status %d)\n",
+    std::printf("  --replay for its length at 8x: %.2f s, peak memory %.1f MB (exit status %d)\n",
                 w.seconds, static_cast<double>(w.peak_kb) / 1024.0, w.status);
 }
 
@@ -164,9 +178,12 @@ void report(const char* what, const std::filesystem::path& file, const std::stri
 
 int main(int argc, char** argv) {
     const std::string game = argc > 1 ? argv[1] : "./tavolune";
-    const long pauses = argc > 2 ? std::strtol(argv[2], nullptr, 10) : kDefaultPauses;
-    if (pauses <= 0 || argc > 3) {
-        std::fprintf(stderr, "usage: bench_replay_events [GAME] [PAUSES]\n");
+    const long pauses = argc > 2 ? whole(argv[2]) : kDefaultPauses;
+    const long options = argc > 3 ? whole(argv[3]) : kDefaultOptions;
+    const auto most_options = static_cast<long>(replay_event::kMaxPerFrame) - 1;
+    if (pauses <= 0 || options < 0 || options > most_options || argc > 4) {
+        std::fprintf(stderr, "usage: bench_replay_events [GAME] [PAUSES] [OPTIONS 0 to %ld]\n",
+                     most_options);
         return 2;
     }
     const auto dir = std::filesystem::temp_directory_path() / "tavolune_bench_replay_events";
@@ -178,11 +195,12 @@ int main(int argc, char** argv) {
     install_rule_preset("good");
 
     const std::size_t frames = static_cast<std::size_t>(pauses) * kFramesPerPause + 1;
-    report("without events", record(frames, 0), game, dir / "watch");
-    const auto paused = record(frames, static_cast<std::size_t>(pauses));
-    report("with a pause every other frame", paused, game, dir / "watch");
+    report("without events", record(frames, 0, 0), frames, game, dir / "watch");
+    const auto paused =
+        record(frames, static_cast<std::size_t>(pauses), static_cast<std::size_t>(options));
+    report("with a pause every other frame", paused, frames, game, dir / "watch");
     report("the same events all at the first one's frame (no service notes that)",
-           all_at_one_frame(paused, dir / "one_frame.replay.json"), game, dir / "watch");
+           all_at_one_frame(paused, dir / "one_frame.replay.json"), frames, game, dir / "watch");
     Log::shutdown();
     std::filesystem::remove_all(dir);
     return 0;
