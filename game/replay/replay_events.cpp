@@ -52,18 +52,19 @@ const char* impossible(const Replay::Event& e, Stands stands, std::uint32_t keys
     const bool running = stands == Stands::Running;
     if (is(e, replay_event::kPause)) {
         if (!running) return "a pause while paused";
-        if ((keys & ManagerInput::kPause) == 0) return "a pause its frame's keys never asked for";
+        if ((keys & ManagerInput::kPause) == 0) return "a pause without its key";
         return nullptr;
     }
     if (is(e, replay_event::kEditor)) {
-        if (stands == Stands::Editing) return "the rule editor opened over itself";
+        if (stands == Stands::Editing) return "the rule editor twice";
         // A frame asking for both pauses: the pause menu comes first.
-        if (running && (keys & ManagerInput::kPause) != 0) return "the rule editor before a pause";
+        if (running && (keys & ManagerInput::kPause) != 0)
+            return "the rule editor before its frame's pause";
         if (running && (keys & ManagerInput::kEditRules) == 0)
-            return "the rule editor its frame's keys never asked for";
+            return "the rule editor without its key";
         return nullptr;
     }
-    if (stands == Stands::Running) return "the options over a running service";
+    if (stands == Stands::Running) return "the options while running";
     if (stands == Stands::Editing) return "the options over the rule editor";
     return nullptr;
 }
@@ -91,8 +92,7 @@ std::string recorded_events_problem(const Replay& replay) {
             return "more than " + std::to_string(replay_event::kMaxPerFrame) + " events at frame " +
                    std::to_string(e.frame);
         if (const char* why = impossible(e, stands, inputs.before(e.frame)))
-            return "the events at frame " + std::to_string(e.frame) +
-                   " are not what a service records (" + why + ")";
+            return "impossible events at frame " + std::to_string(e.frame) + " (" + why + ")";
         stands = is(e, replay_event::kPause)    ? Stands::Paused
                  : is(e, replay_event::kEditor) ? Stands::Editing
                                                 : stands;
