@@ -77,7 +77,8 @@ std::string recorded_events_problem(const Replay& replay) {
     const Replay::Event* last = nullptr;
     std::size_t at_frame = 0;
     for (const Replay::Event& e : replay.events) {
-        if (!known(e)) return "an event entry is of an unknown kind (\"" + e.kind + "\")";
+        // Not echoed: the kind is the file's own text, of any length.
+        if (!known(e)) return "an event entry is of an unknown kind";
         const bool same_frame = last != nullptr && e.frame == last->frame;
         if (e.frame > replay.frames.size() || !(e.time >= 0.f) || !std::isfinite(e.time) ||
             (last != nullptr && (e.frame < last->frame || e.time < last->time)) ||

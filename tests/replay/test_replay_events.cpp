@@ -117,7 +117,7 @@ TEST_F(ReplayEventsTest, EventListsNoLiveServiceCouldHaveNotedAreRefused) {
          "out of order or range"},
         {"negative time", {{101, -1.f, "pause"}}, "out of order or range"},
         {"beyond the last frame", {past_the_end}, "\"frame\" is out of range"},
-        {"unknown kind", {at(101, "dance")}, "of an unknown kind (\"dance\")"},
+        {"unknown kind", {at(101, "dance")}, "an event entry is of an unknown kind"},
         {"a pause while paused",
          {at(101, "pause"), at(101, "pause")},
          "impossible events at frame 101 (a pause while paused)"},
