@@ -145,6 +145,15 @@ void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::C
     flashes_.push_back({t, seconds, seconds});
 }
 
+void ServiceDisplay::note(sf::Vector2f position, const std::string& text, sf::Color colour,
+                          float seconds, unsigned size) {
+    flashes_.erase(
+        std::remove_if(flashes_.begin(), flashes_.end(), [](const Flash& f) { return f.note; }),
+        flashes_.end());
+    flash(position, text, colour, seconds, size);
+    flashes_.back().note = true;
+}
+
 // Solid for the first half of its life, fading over the second half.
 void ServiceDisplay::age_flashes(float dt) {
     for (Flash& f : flashes_) {

@@ -20,6 +20,7 @@ public:
         sf::Text text;
         float life;
         float total;
+        bool note = false;  // given by note(): the next note takes its place
     };
 
     // Lays out every text and bar in `font`, which must outlive the display.
@@ -28,6 +29,11 @@ public:
     // A text over the floor that rises and fades.
     void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
                unsigned size);
+    // A flash that takes the place of the note still shown, if any: a burst of notes (a watched
+    // recording's pause, editor and rule change at one frame) reads as one line, not a pile of
+    // texts drawn over each other, and costs one text however long the burst is.
+    void note(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
+              unsigned size);
     // Flashes age with the service clock, so they stand still while it is paused.
     void age_flashes(float dt);
     // Every text and bar from the service as it stands now.

@@ -13,6 +13,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_events.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rule_book.h"
 #include "game/ui/menu_scene.h"
@@ -33,7 +34,7 @@ constexpr unsigned kNoticeSize = 22;
 
 void ServiceScene::set_paused(bool p) {
     paused_ = p;
-    if (p && recorder_) recorder_->event(*service_, "pause");
+    if (p && recorder_) recorder_->event(*service_, replay_event::kPause);
     if (p && pause_menu_) pause_menu_->open();
 }
 
@@ -82,7 +83,7 @@ void ServiceScene::open_options() {
     options_panel_.reset();
     options_panel_ = std::make_unique<OptionsPanel>();
     options_panel_->load(font_, true);
-    if (recorder_) recorder_->event(*service_, "options");
+    if (recorder_) recorder_->event(*service_, replay_event::kOptions);
     Log::info(mid_run_stamp(service_->time) + " options opened mid-run");
 }
 
@@ -101,7 +102,7 @@ void ServiceScene::open_rule_editor() {
         if (i >= 0) rule_editor_->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
     }
     rule_editor_->build();
-    if (recorder_) recorder_->event(*service_, "editor");
+    if (recorder_) recorder_->event(*service_, replay_event::kEditor);
     Log::info(mid_run_stamp(service_->time) + " rule editor opened mid-run");
 }
 

@@ -21,6 +21,7 @@
 #include "game/play/pause_menu.h"
 #include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_events.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/ui/first_service_overlay.h"
@@ -45,9 +46,9 @@ constexpr unsigned kTagSize = 18;
 constexpr float kTagPad = 8.f;
 
 std::string event_text(const std::string& kind) {
-    if (kind == "pause") return "The player paused here";
-    if (kind == "editor") return "The player opened the rule editor";
-    if (kind == "options") return "The player opened the options";
+    if (kind == replay_event::kPause) return "The player paused here";
+    if (kind == replay_event::kEditor) return "The player opened the rule editor";
+    if (kind == replay_event::kOptions) return "The player opened the options";
     return "The player: " + kind;
 }
 
@@ -122,12 +123,14 @@ std::string ServiceScene::finish_recording() {
 }
 
 void ServiceScene::rules_changed() {
-    flash(kBannerPosition, "Rules updated. Service resumes.", kBannerColour, kEventSeconds,
-          kEventSize);
+    if (display_)
+        display_->note(kBannerPosition, "Rules updated. Service resumes.", kBannerColour,
+                       kEventSeconds, kEventSize);
 }
 
 void ServiceScene::recorded_event(const std::string& kind) {
-    flash(kBannerPosition, event_text(kind), kEventColour, kEventSeconds, kEventSize);
+    if (display_)
+        display_->note(kBannerPosition, event_text(kind), kEventColour, kEventSeconds, kEventSize);
 }
 
 void ServiceScene::update_watching() {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/game_system.h"
+#include "game/replay/replay_events.h"
 #include "game/replay/replay_packed.h"
 #include "game/save/json.h"
 #include "game/save/save_system.h"
@@ -245,6 +246,8 @@ void read_lists(const Json& doc, Replay& r) {
     for (const Json& e : need(doc, "events", Json::Array).items)
         r.events.push_back(
             {need_frame(e, frames), need_float(e, "time"), need(e, "kind", Json::String).text});
+    // Watching shows each event, so a list no live service could have noted is damage too.
+    if (const std::string why = recorded_events_problem(r); !why.empty()) throw Bad{why};
     for (const Json& e : need(doc, "checkpoints", Json::Array).items)
         r.checkpoints.push_back(read_checkpoint(e));
     r.summary = read_summary(need(doc, "summary", Json::Object));

@@ -43,11 +43,12 @@ void ReplayPlayer::apply_rule_changes(Service& service, ReplayShow* show) {
 
 bool ReplayPlayer::step(Service& service, ReplayShow* show) {
     if (over() || service.has_ended()) return false;
-    apply_rule_changes(service, show);
+    // In the order the player made them: the screens opened, then the rules they put in force.
     while (next_event_ < replay_.events.size() && replay_.events[next_event_].frame == next_) {
         if (show) show->recorded_event(replay_.events[next_event_].kind);
         ++next_event_;
     }
+    apply_rule_changes(service, show);
     while (next_input_ < replay_.inputs.size() && replay_.inputs[next_input_].frame == next_) {
         bits_ = replay_.inputs[next_input_].bits;
         ++next_input_;

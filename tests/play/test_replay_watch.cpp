@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "game/play/play_settings.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_file.h"
+#include "game/replay/replay_load.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/rules.h"
@@ -133,6 +137,33 @@ TEST_F(ReplayWatchTest, ALeftServiceEndsOnItsResults) {
     ASSERT_TRUE(end->back_to);
     end->back_to();
     EXPECT_EQ(left, 1);
+}
+
+// A player who paused on every other frame and looked at the options each time: every note of
+// the burst takes the place of the one before, so the texts over the floor stay a handful
+// however many events the recording holds.
+TEST_F(ReplayWatchTest, ABurstOfRecordedEventsShowsOneNoteAtATime) {
+    ASSERT_FALSE(file.empty());
+    Replay replay;
+    std::string problem;
+    ASSERT_TRUE(load_replay(file, replay, problem)) << problem;
+    replay.inputs.clear();
+    replay.events.clear();
+    for (std::uint64_t f = 0; f + 1 < replay.frames.size(); f += 2) {
+        replay.inputs.push_back({f, ManagerInput::kPause});
+        replay.inputs.push_back({f + 1, 0});
+        for (const char* kind : {"pause", "options", "options"})
+            replay.events.push_back({f + 1, 0.f, kind});
+    }
+    std::ofstream(file) << replay_to_json(replay);
+    watch();
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < replay.frames.size(); ++i) {
+        frame();
+        most = std::max(most, scene->display()->flashes().size());
+    }
+    // The start's banner and the note.
+    EXPECT_LE(most, 2u);
 }
 
 }  // namespace
