@@ -220,7 +220,10 @@ private:
 
 float FrameLoop::next_frame_time() {
     if (s_fixed_step > 0.f) {
-        s_run_time += s_fixed_step;
+        // A script's times count frames, not the machine's pace: while the screen waits on
+        // other processes its next key, shot or quit waits too, however long the work takes.
+        if (!s_background_work) s_run_time += s_fixed_step;
+        frame_clock_.restart();
         return s_fixed_step;
     }
     s_run_time = run_clock_.getElapsedTime().asSeconds();
@@ -276,7 +279,7 @@ bool FrameLoop::frame() {
 }
 
 void FrameLoop::rest_for_background_work() {
-    if (!s_background_work || s_fixed_step > 0.f) return;
+    if (!s_background_work) return;
     const float spent = frame_clock_.getElapsedTime().asSeconds();
     if (spent < kBackgroundFramePeriod) sf::sleep(sf::seconds(kBackgroundFramePeriod - spent));
 }

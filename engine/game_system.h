@@ -85,7 +85,9 @@ public:
     // Replays: every frame advances by exactly `dt` seconds (still clamped) and frame pacing is
     // off, so a scripted run repeats exactly and faster than real time. 0 restores real time.
     // While a screen waits on work in other processes (it redraws only as that work reports),
-    // the loop draws a few frames a second and leaves the cores to the work. Ends with the scene.
+    // the loop draws a few frames a second and leaves the cores to the work; with a fixed step,
+    // `run_time` stands still meanwhile, so a script's times fall after the work whatever the
+    // machine's speed. Ends with the scene.
     static void set_background_work(bool waiting);
 
     static void set_fixed_step(float dt);

@@ -4,6 +4,7 @@
 #include "game/cli_numbers.h"
 #include "game/coach/coach_search.h"
 #include "game/common/version.h"
+#include "game/evaluation/rule_lab.h"
 #include "game/rules/test_rule_sets.h"
 
 #include <algorithm>
@@ -218,6 +219,10 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { read_test_seed(v[0], r.cl.test_worker_stop); }},
     {"--test-worker-silence", 1, false,
      [](const auto& v, Reader& r) { read_test_silence(v[0], r); }},
+    {"--test-lab-services", 1, false,
+     [](const auto& v, Reader& r) {
+         read_count("--test-lab-services", v[0], kMaxServices, r, r.cl.test_lab_services);
+     }},
 };
 
 bool is_switch(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
@@ -380,7 +385,11 @@ std::string help_text() {
            "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
            "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
-           "  --test-worker-stop N   the evaluation worker handed seed N stops\n"
+           "  --test-worker-stop N   the evaluation worker handed seed N stops (also in the "
+           "rule lab)\n"
+           "  --test-lab-services N  the rule lab's trials play N services instead of " +
+           std::to_string(rule_lab::kServices) +
+           "\n"
            "  --test-worker-silence T  end an evaluation worker after T seconds of silence\n"
            "\n"
            "  -h, --help             show this and stop\n"

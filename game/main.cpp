@@ -151,6 +151,8 @@ void install_service_switches(const CommandLine& cl) {
     play.scripted_guide = cl.test_guide;
     play.record_replays = true;
     play.coach_budget = cl.coach_budget;
+    play.lab_services = cl.test_lab_services;
+    play.worker_stop_at_seed = cl.test_worker_stop;
 }
 
 // A player's window plays to the chosen target; a run that starts straight into a service or

@@ -94,19 +94,17 @@ std::vector<std::string> lines_after(const std::vector<std::string>& lines,
 }
 
 // The trial started with its key from the pause menu's editor shows the figures of
-// `--evaluate 40` of the same rules, and the paused service resumes at the time it stopped.
+// `--evaluate` of the same rules, and the paused service resumes at the time it stopped. With a
+// fixed step the script's clock waits while the trial runs, so the keys after it find it done
+// however slow the machine; sanitized builds play a smaller trial.
 TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The keys give the trial's 40 services about 100 s; a sanitized build plays them several
-    // times slower, so the script would close the editor on a trial still running.
-    GTEST_SKIP() << "timed for an unsanitized build";
-#endif
-    const RunOutput lab =
-        run_args("lab_trial_keys", {"--play", "--rules", "helpers", "--seed", "1", "--keys",
-                                    "2:Escape,3:R,4:L,112:Escape,114:Escape", "--quit-after", "118",
-                                    "--save-dir", "{dir}/save"});
+    const std::string services = std::to_string(E2E_LAB_SERVICES);
+    const RunOutput lab = run_args(
+        "lab_trial_keys", {"--play", "--rules", "helpers", "--seed", "1", "--fixed-step", "0.05",
+                           "--keys", "2:Escape,3:R,4:L,5:Escape,6:Escape", "--test-lab-services",
+                           services, "--quit-after", "8", "--save-dir", "{dir}/save"});
     const RunOutput eval =
-        run_args("lab_trial_evaluate", {"--evaluate", "40", "--rules", "helpers"});
+        run_args("lab_trial_evaluate", {"--evaluate", services, "--rules", "helpers"});
     ASSERT_EQ(lab.exit_code, 0) << lab.stderr_text;
     ASSERT_EQ(eval.exit_code, 0) << eval.stderr_text;
     const std::vector<std::string> figures = lines_after(lab.log, "[info] Rule lab: ");
@@ -130,6 +128,11 @@ TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
     EXPECT_EQ(stamp(lab.log, " rule editor opened mid-run"),
               stamp(lab.log, " rules updated mid-run, service resumes"));
     EXPECT_NE(stamp(lab.log, " rule editor opened mid-run"), "(missing)");
+    EXPECT_NE(lines_after(lab.log, "[info] Rule lab: trying the rules on " + services +
+                                       " services, seeds 0 to ")
+                  .size(),
+              0u)
+        << ::testing::PrintToString(lab.log);
 }
 
 }  // namespace

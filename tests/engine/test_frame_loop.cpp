@@ -105,6 +105,25 @@ TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {
     EXPECT_EQ(GameSystem::get_display(), smaller);
 }
 
+// A script's keys, shots and quit time must fall after work in other processes however long it
+// takes, so while a screen waits on such work the fixed-step clock stands still.
+TEST_F(FrameLoop, FixedStepClockWaitsWhileTheScreenWaitsOnBackgroundWork) {
+    std::vector<std::string> trace;
+    std::vector<float> times;
+    constexpr int kWaitingUpdates = 4;
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int n) {
+                                         times.push_back(GameSystem::run_time());
+                                         GameSystem::set_background_work(n < kWaitingUpdates);
+                                     }),
+        0.05f);
+    // Frames 2 to 5 start while the work is pending and keep the time of frame 1; the quit time
+    // comes two frames after the work is done.
+    const std::vector<float> expected = {0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.04f, 0.06f};
+    ASSERT_EQ(times.size(), expected.size()) << testing::PrintToString(times);
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-5) << i;
+}
+
 // Read back from the display server: the media library alone places a windowed game with the lower
 // part off the screen.
 TEST_F(FrameLoop, WindowsAreCentredOnTheDesktopAlsoWhenRecreated) {
