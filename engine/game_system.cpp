@@ -57,6 +57,7 @@ std::string s_shot_path;
 std::vector<std::pair<float, std::function<void()>>> s_calls;
 std::shared_ptr<Scene> s_next_scene;
 float s_fixed_step = 0.f;
+float s_fast_forward_until = 0.f;
 double s_run_time = 0.0;
 
 int mode_index(DisplaySettings::Mode mode) {
@@ -266,6 +267,8 @@ bool FrameLoop::frame() {
     window_.clear(sf::Color::Black);
     update(dt);
     if (s_quit) return false;
+    // Frames before the fast-forward's end play as they would in the window, unseen.
+    if (s_run_time < s_fast_forward_until) return true;
 
     if (auto scene = GameSystem::_active_scene) scene->render();
     Renderer::render();
@@ -411,6 +414,8 @@ bool GameSystem::quit_scheduled() { return s_sched_quit_at >= 0.f; }
 void GameSystem::schedule_call(float at, std::function<void()> fn) {
     s_calls.emplace_back(at, std::move(fn));
 }
+
+void GameSystem::set_fast_forward(float until) { s_fast_forward_until = until > 0.f ? until : 0.f; }
 
 void GameSystem::set_fixed_step(float dt) { s_fixed_step = dt > 0.f ? dt : 0.f; }
 

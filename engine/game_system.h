@@ -91,6 +91,10 @@ public:
     static void set_background_work(bool waiting);
 
     static void set_fixed_step(float dt);
+    // With a fixed step, the frames before run time `until` update as usual but draw nothing,
+    // so a script reaches a late moment at the pace of the simulation alone; a shot asked for
+    // meanwhile is taken on the first frame drawn. 0 draws every frame.
+    static void set_fast_forward(float until);
     static float fixed_step();
 
     // Seconds since the loop started (scheduled shots, quit time, calls and injected keys).

@@ -196,6 +196,8 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { r.cl.save_dir = read_path(v[0], r.start_dir); }},
     {"--keys", 1, false, [](const auto& v, Reader& r) { read_keys(v[0], r); }},
     {"--fixed-step", 1, false, [](const auto& v, Reader& r) { read_fixed_step(v[0], r); }},
+    {"--fast-forward", 1, true,
+     [](const auto& v, Reader& r) { read_run_time("--fast-forward", v[0], r, r.cl.fast_forward); }},
     {"--evaluate", 1, true,
      [](const auto& v, Reader& r) {
          read_count("--evaluate", v[0], kMaxServices, r, r.cl.evaluate);
@@ -279,6 +281,9 @@ void settle(Reader& r) {
             r.warn(text + ", ignored (--help lists the switches)");
     }
     if (!r.cl.coach && !r.cl.coach_out.empty()) r.error("--coach-out works only with --coach");
+    // Unseen frames are the window's own only when every frame lasts the same.
+    if (r.cl.fast_forward > 0.f && r.cl.fixed_step <= 0.f)
+        r.error("--fast-forward works only with --fixed-step");
     // The game's window has a coach of its own, in the rule editor; the other windowless modes
     // have none and would drop the budget.
     if (!r.cl.coach && scripted && r.cl.coach_budget > 0)
@@ -382,6 +387,8 @@ std::string help_text() {
            "  --shot T FILE          take a screenshot T seconds after the start\n"
            "  --keys SCRIPT          press keys at set times, such as 1.5:E,2:shift+Tab~0.5\n"
            "  --fixed-step T         every frame lasts T seconds (0.001 to 0.05, or 1/60)\n"
+           "  --fast-forward T       with --fixed-step: play the first T seconds, keys "
+           "included, without drawing\n"
            "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
            "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"

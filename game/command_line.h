@@ -36,6 +36,7 @@ struct CommandLine {
     std::string rules_preset;
     std::filesystem::path save_dir;
     float quit_after = -1.f;
+    float fast_forward = 0.f;  // --fast-forward: frames before this run time are not drawn
     std::vector<Shot> shots;
     std::vector<Key> keys;
     bool has_seed = false;

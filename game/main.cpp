@@ -90,6 +90,7 @@ void schedule_automation(const CommandLine& cl) {
         Input::schedule_key(k.at, static_cast<sf::Keyboard::Key>(k.key), k.shift, k.hold);
     }
     GameSystem::set_fixed_step(cl.fixed_step);
+    GameSystem::set_fast_forward(cl.fast_forward);
 }
 
 void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
