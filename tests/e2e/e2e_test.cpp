@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -71,13 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Game, ScenarioTest, ::testing::ValuesIn(scenario_files(
 
 // ---- the rule lab against --evaluate ------------------------------------------------------------
 
-RunOutput run_args(const std::string& name, const std::vector<std::string>& args) {
+// Runs the game with `args`; `keep`, when given, receives the text of that file of the run's
+// folder before the folder goes.
+RunOutput run_args(const std::string& name, const std::vector<std::string>& args,
+                   const std::string& keep = "", std::string* kept = nullptr) {
     Scenario s;
     s.name = name;
     s.args = args;
     const fs::path exe = TAVOLUNE_EXE;
     const fs::path dir = run_folder(name, 0);
     RunOutput out = run_scenario(s, exe, fs::absolute(exe.parent_path() / "res"), dir);
+    if (kept) {
+        std::ifstream in(dir / keep, std::ios::binary);
+        kept->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     fs::remove_all(dir);
     return out;
 }
@@ -133,6 +142,40 @@ TEST(LabTrial, FromThePausedServiceItShowsTheFiguresOfAnEvaluation) {
                   .size(),
               0u)
         << ::testing::PrintToString(lab.log);
+}
+
+// ---- fast-forward against the window ---------------------------------------------------------
+
+// The service lines of a log: "[t=" marks what the simulation did and when.
+std::vector<std::string> service_lines(const std::vector<std::string>& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+        if (line.find("[t=") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+// Frames played unseen are the window's own frames: the same Manager keys at the same times give
+// the same recording, byte for byte, and the same service lines as a run that draws them all.
+TEST(FastForward, PlaysTheFramesAWindowedRunWouldHave) {
+    const std::vector<std::string> base = {
+        "--play",       "--rules", "good",
+        "--seed",       "4",       "--fixed-step",
+        "0.05",         "--keys",  "2:D~1.5,4:S~1,6:E,8:A~2,10:E,21:Tab",
+        "--quit-after", "24",      "--save-dir",
+        "{dir}/save"};
+    std::vector<std::string> fast = base;
+    fast.insert(fast.end(), {"--fast-forward", "22"});
+    const std::string replay = "save/replays/replay-000001-seed4.replay.json";
+    std::string drawn_replay, fast_replay;
+    const RunOutput drawn = run_args("fast_forward_drawn", base, replay, &drawn_replay);
+    const RunOutput unseen = run_args("fast_forward_unseen", fast, replay, &fast_replay);
+    ASSERT_EQ(drawn.exit_code, 0) << drawn.stderr_text;
+    ASSERT_EQ(unseen.exit_code, 0) << unseen.stderr_text;
+    ASSERT_FALSE(drawn_replay.empty()) << ::testing::PrintToString(drawn.log);
+    EXPECT_EQ(fast_replay, drawn_replay);
+    EXPECT_EQ(service_lines(unseen.log), service_lines(drawn.log));
+    EXPECT_GT(service_lines(drawn.log).size(), 3u);
 }
 
 }  // namespace
