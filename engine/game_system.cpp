@@ -58,6 +58,7 @@ std::vector<std::pair<float, std::function<void()>>> s_calls;
 std::shared_ptr<Scene> s_next_scene;
 float s_fixed_step = 0.f;
 float s_fast_forward_until = 0.f;
+bool s_wall_paced = false;
 double s_run_time = 0.0;
 
 int mode_index(DisplaySettings::Mode mode) {
@@ -211,6 +212,7 @@ private:
     bool frame();
     void update(float dt);
     void rest_for_background_work();
+    void keep_behind_the_wall_clock();
     float next_frame_time();
 
     sf::RenderWindow& window_;
@@ -278,7 +280,15 @@ bool FrameLoop::frame() {
     }
     window_.display();
     rest_for_background_work();
+    keep_behind_the_wall_clock();
     return true;
+}
+
+// A pointer driven from outside at wall time T then reaches the game before its run time T.
+void FrameLoop::keep_behind_the_wall_clock() {
+    if (!s_wall_paced || s_fixed_step <= 0.f) return;
+    const double ahead = s_run_time - run_clock_.getElapsedTime().asSeconds();
+    if (ahead > 0.0) sf::sleep(sf::seconds(static_cast<float>(ahead)));
 }
 
 void FrameLoop::rest_for_background_work() {
@@ -414,6 +424,8 @@ bool GameSystem::quit_scheduled() { return s_sched_quit_at >= 0.f; }
 void GameSystem::schedule_call(float at, std::function<void()> fn) {
     s_calls.emplace_back(at, std::move(fn));
 }
+
+void GameSystem::set_wall_paced(bool paced) { s_wall_paced = paced; }
 
 void GameSystem::set_fast_forward(float until) { s_fast_forward_until = until > 0.f ? until : 0.f; }
 

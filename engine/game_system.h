@@ -95,6 +95,9 @@ public:
     // so a script reaches a late moment at the pace of the simulation alone; a shot asked for
     // meanwhile is taken on the first frame drawn. 0 draws every frame.
     static void set_fast_forward(float until);
+    // With a fixed step, the run time never gets ahead of the wall clock: a test that drives the
+    // pointer by the wall clock knows its actions come before the run times it names.
+    static void set_wall_paced(bool paced);
     static float fixed_step();
 
     // Seconds since the loop started (scheduled shots, quit time, calls and injected keys).

@@ -242,6 +242,7 @@ bool is_one_of(const std::string& arg, const char* const* begin, const char* con
 
 bool read_flag(const std::string& a, CommandLine& cl) {
     if (a == "--play") return cl.play = true;
+    if (a == "--test-wall-paced") return cl.test_wall_paced = true;
     if (a == "--debug") return cl.debug = true;
     if (a == "--coach") return cl.coach = true;
     if (a == "--editor") return cl.editor = true;
@@ -390,6 +391,7 @@ std::string help_text() {
            "  --fast-forward T       with --fixed-step: play the first T seconds, keys "
            "included, without drawing\n"
            "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
+           "  --test-wall-paced      with --fixed-step: never run ahead of the wall clock\n"
            "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
            "  --test-worker-stop N   the evaluation worker handed seed N stops (also in the "

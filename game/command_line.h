@@ -36,7 +36,8 @@ struct CommandLine {
     std::string rules_preset;
     std::filesystem::path save_dir;
     float quit_after = -1.f;
-    float fast_forward = 0.f;  // --fast-forward: frames before this run time are not drawn
+    float fast_forward = 0.f;      // --fast-forward: frames before this run time are not drawn
+    bool test_wall_paced = false;  // --test-wall-paced: a fixed step no faster than real time
     std::vector<Shot> shots;
     std::vector<Key> keys;
     bool has_seed = false;

@@ -91,6 +91,7 @@ void schedule_automation(const CommandLine& cl) {
     }
     GameSystem::set_fixed_step(cl.fixed_step);
     GameSystem::set_fast_forward(cl.fast_forward);
+    GameSystem::set_wall_paced(cl.test_wall_paced);
 }
 
 void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {

@@ -31,11 +31,6 @@ class ScenarioTest : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ScenarioTest, MeetsItsChecks) {
     const Scenario s = read_scenario(GetParam());
-#if defined(__SANITIZE_ADDRESS__)
-    // Its screenshot waits for a 40-service trial timed for a normal build; sanitized, the trial
-    // plays several times slower and is not done by then.
-    if (s.name == "lab_mouse_trial") GTEST_SKIP() << "timed for an unsanitized build";
-#endif
     const fs::path exe = TAVOLUNE_EXE;
     const fs::path res = fs::absolute(fs::path(exe).parent_path() / "res");
     std::vector<RunOutput> runs;

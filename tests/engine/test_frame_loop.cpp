@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -122,6 +123,26 @@ TEST_F(FrameLoop, FixedStepClockWaitsWhileTheScreenWaitsOnBackgroundWork) {
     const std::vector<float> expected = {0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.04f, 0.06f};
     ASSERT_EQ(times.size(), expected.size()) << testing::PrintToString(times);
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-5) << i;
+}
+
+// A pointer driven by the wall clock must find the game no further on than the time it names.
+// The loop's run clock starts after this test's, so the test's clock is never behind it.
+TEST_F(FrameLoop, WallPacedFixedStepNeverRunsAheadOfTheWallClock) {
+    std::vector<std::string> trace;
+    std::vector<std::pair<float, double>> seen;  // run time, wall seconds since the start
+    const auto start = std::chrono::steady_clock::now();
+    GameSystem::set_wall_paced(true);
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int) {
+                                         const std::chrono::duration<double> wall =
+                                             std::chrono::steady_clock::now() - start;
+                                         seen.emplace_back(GameSystem::run_time(), wall.count());
+                                     }),
+        0.2f);
+    GameSystem::set_wall_paced(false);
+    ASSERT_GE(seen.size(), 10u);
+    // The frame that reaches a time may start just before it; it never starts a step early.
+    for (const auto& [run_time, wall] : seen) EXPECT_GE(wall + kStep, run_time) << run_time;
 }
 
 // Read back from the display server: the media library alone places a windowed game with the lower
