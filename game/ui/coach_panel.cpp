@@ -103,7 +103,7 @@ void CoachPanel::start(const RuleSets& rules, Note& note) {
     if (s.win_score <= 0) s.win_score = play.win_score;
     if (play.coach_budget > 0) s.budget = play.coach_budget;
     session_ = std::make_unique<CoachSession>();
-    session_->start(rules, s, worker_exe, jobs);
+    session_->start(rules, s, worker_exe, jobs, evaluator);
     from_ = rules;
     win_score_ = s.win_score;
     has_report_ = false;
