@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -150,8 +151,19 @@ std::vector<std::string> service_lines(const std::vector<std::string>& log) {
     return lines;
 }
 
+// A recording without its "recorded" line, the wall-clock time it was written.
+std::string without_record_time(const std::string& replay) {
+    std::istringstream in(replay);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"recorded\":") == std::string::npos) kept += line + "\n";
+    }
+    return kept;
+}
+
 // Frames played unseen are the window's own frames: the same Manager keys at the same times give
-// the same recording, byte for byte, and the same service lines as a run that draws them all.
+// the same recording, byte for byte bar the time it was written, and the same service lines as a
+// run that draws them all.
 TEST(FastForward, PlaysTheFramesAWindowedRunWouldHave) {
     const std::vector<std::string> base = {
         "--play",       "--rules", "good",
@@ -168,7 +180,8 @@ TEST(FastForward, PlaysTheFramesAWindowedRunWouldHave) {
     ASSERT_EQ(drawn.exit_code, 0) << drawn.stderr_text;
     ASSERT_EQ(unseen.exit_code, 0) << unseen.stderr_text;
     ASSERT_FALSE(drawn_replay.empty()) << ::testing::PrintToString(drawn.log);
-    EXPECT_EQ(fast_replay, drawn_replay);
+    EXPECT_EQ(without_record_time(fast_replay), without_record_time(drawn_replay));
+    EXPECT_NE(without_record_time(drawn_replay), drawn_replay) << "the time line has moved";
     EXPECT_EQ(service_lines(unseen.log), service_lines(drawn.log));
     EXPECT_GT(service_lines(drawn.log).size(), 3u);
 }
