@@ -269,8 +269,9 @@ bool FrameLoop::frame() {
     window_.clear(sf::Color::Black);
     update(dt);
     if (s_quit) return false;
-    // Frames before the fast-forward's end play as they would in the window, unseen.
-    if (s_run_time < s_fast_forward_until) return true;
+    // Frames before the fast-forward's end play as they would in the window, unseen, bar those a
+    // screenshot asks to see.
+    if (s_run_time < s_fast_forward_until && s_shot_path.empty()) return true;
 
     if (auto scene = GameSystem::_active_scene) scene->render();
     Renderer::render();

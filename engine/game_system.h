@@ -91,9 +91,9 @@ public:
     static void set_background_work(bool waiting);
 
     static void set_fixed_step(float dt);
-    // With a fixed step, the frames before run time `until` update as usual but draw nothing,
-    // so a script reaches a late moment at the pace of the simulation alone; a shot asked for
-    // meanwhile is taken on the first frame drawn. 0 draws every frame.
+    // With a fixed step, the frames before run time `until` update as usual but draw nothing
+    // (except a frame that takes a screenshot), so a script reaches a late moment at the pace of
+    // the simulation alone. 0 draws every frame.
     static void set_fast_forward(float until);
     // With a fixed step, the run time never gets ahead of the wall clock: a test that drives the
     // pointer by the wall clock knows its actions come before the run times it names.

@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -123,6 +124,35 @@ TEST_F(FrameLoop, FixedStepClockWaitsWhileTheScreenWaitsOnBackgroundWork) {
     const std::vector<float> expected = {0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.04f, 0.06f};
     ASSERT_EQ(times.size(), expected.size()) << testing::PrintToString(times);
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-5) << i;
+}
+
+// A fast-forward plays every frame but draws only from its end on, and the frames a shot wants.
+TEST_F(FrameLoop, FastForwardDrawsOnlyShotFramesBeforeItsEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
+    std::vector<std::string> trace;
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / "tavolune_fast_forward.png").string();
+    GameSystem::add_scheduled_screenshot(0.03f, shot);
+    GameSystem::set_fast_forward(0.09f);
+    run(std::make_shared<TraceScene>(
+            &trace, "a",
+            [&](int) {
+                trace.push_back("at " + std::to_string(std::lround(GameSystem::run_time() * 100)));
+            }),
+        0.15f);
+    GameSystem::set_fast_forward(0.f);
+    std::vector<std::string> drawn;
+    for (std::size_t i = 1; i < trace.size(); ++i) {
+        if (trace[i] == "render a") drawn.push_back(trace[i - 1]);
+    }
+    // Eight frames update (the eighth reaches the quit time); the shot's frame and those from
+    // 0.10 on are drawn.
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "update a"), 8);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"at 4", "at 10", "at 12", "at 14"}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
 }
 
 // A pointer driven by the wall clock must find the game no further on than the time it names.
