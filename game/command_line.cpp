@@ -395,7 +395,7 @@ std::string help_text() {
            "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
            "  --test-worker-stop N   the evaluation worker handed seed N stops (also in the "
-           "rule lab)\n"
+           "rule lab and the editor's Coach)\n"
            "  --test-lab-services N  the rule lab's trials play N services instead of " +
            std::to_string(rule_lab::kServices) +
            "\n"

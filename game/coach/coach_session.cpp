@@ -4,6 +4,17 @@
 
 #include "game/coach/worker_evaluator.h"
 
+namespace {
+
+std::unique_ptr<CoachEvaluator> workers(const std::filesystem::path& exe, int jobs,
+                                        const CoachSettings& settings) {
+    auto evaluator = std::make_unique<WorkerEvaluator>(exe, jobs);
+    evaluator->stop_at_seed = settings.worker_stop_at_seed;
+    return evaluator;
+}
+
+}  // namespace
+
 void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
                          const std::filesystem::path& exe, int jobs, EvaluatorMaker make) {
     cancel();
@@ -16,8 +27,7 @@ void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
     holdout_services_ = settings.holdout_services;
     played_ = 0;
     started_ = std::chrono::steady_clock::now();
-    std::unique_ptr<CoachEvaluator> evaluator =
-        make ? make() : std::make_unique<WorkerEvaluator>(exe, jobs);
+    std::unique_ptr<CoachEvaluator> evaluator = make ? make() : workers(exe, jobs, settings);
     thread_ = std::thread(&CoachSession::run, this, rules, settings, std::move(evaluator));
 }
 

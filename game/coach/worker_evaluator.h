@@ -16,8 +16,9 @@ public:
 
     // should_stop is asked between polls: true ends every worker.
     float step = 1.f / 60.f;  // the services' fixed step
-    // Test hook, see EvaluationJob.
+    // Test hooks, see EvaluationJob.
     long long abort_at_seed = -1;
+    long long stop_at_seed = -1;
 
 private:
     std::filesystem::path exe_;

@@ -102,6 +102,7 @@ void CoachPanel::start(const RuleSets& rules, Note& note) {
     const PlaySettings& play = PlaySettings::current();
     if (s.win_score <= 0) s.win_score = play.win_score;
     if (play.coach_budget > 0) s.budget = play.coach_budget;
+    s.worker_stop_at_seed = play.worker_stop_at_seed;
     session_ = std::make_unique<CoachSession>();
     session_->start(rules, s, worker_exe, jobs, evaluator);
     from_ = rules;
