@@ -132,8 +132,9 @@ TEST_F(FrameLoop, FastForwardDrawsOnlyShotFramesBeforeItsEnd) {
     __lsan::ScopedDisabler driver_keeps_its_context;
 #endif
     std::vector<std::string> trace;
-    const std::string shot =
-        (std::filesystem::temp_directory_path() / "tavolune_fast_forward.png").string();
+    const std::string shot = (std::filesystem::temp_directory_path() /
+                              ("tavolune_fast_forward_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     GameSystem::add_scheduled_screenshot(0.03f, shot);
     GameSystem::set_fast_forward(0.09f);
     run(std::make_shared<TraceScene>(
@@ -224,8 +225,9 @@ TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
 #endif
     std::vector<std::string> trace;
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string first = (dir / "tavolune_frame_loop_1.png").string();
-    const std::string second = (dir / "tavolune_frame_loop_2.png").string();
+    const std::string tag = std::to_string(::getpid());
+    const std::string first = (dir / ("tavolune_frame_loop_1_" + tag + ".png")).string();
+    const std::string second = (dir / ("tavolune_frame_loop_2_" + tag + ".png")).string();
     // A time that never comes ("--shot nan x.png") must not hold up the shots behind it.
     GameSystem::add_scheduled_screenshot(std::nanf(""), (dir / "tavolune_never.png").string());
     GameSystem::add_scheduled_screenshot(0.03f, second);

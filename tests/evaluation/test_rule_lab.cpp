@@ -291,7 +291,8 @@ TEST(RuleShare, TheSharedLineIsARulesFile) {
     FakeClipboard clipboard;
     const RuleSets good = preset("good");
     rule_share::copy(clipboard, good);
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "shared.json";
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("shared" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << clipboard.held;
     RuleSets read = default_rule_sets();
     ASSERT_TRUE(SaveSystem::read_rules_file(file, read));

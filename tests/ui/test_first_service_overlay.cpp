@@ -8,6 +8,7 @@
 #include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <SFML/Graphics/Font.hpp>
 
 #include <filesystem>
@@ -19,7 +20,8 @@ class FirstServiceGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::reset_for_tests();
-        dir = std::filesystem::path(::testing::TempDir()) / "first_service_guide";
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("first_service_guide" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
         Options::current() = Options::defaults();
