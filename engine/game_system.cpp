@@ -57,6 +57,8 @@ std::string s_shot_path;
 std::vector<std::pair<float, std::function<void()>>> s_calls;
 std::shared_ptr<Scene> s_next_scene;
 float s_fixed_step = 0.f;
+float s_fast_forward_until = 0.f;
+bool s_wall_paced = false;
 double s_run_time = 0.0;
 
 int mode_index(DisplaySettings::Mode mode) {
@@ -210,6 +212,7 @@ private:
     bool frame();
     void update(float dt);
     void rest_for_background_work();
+    void keep_behind_the_wall_clock();
     float next_frame_time();
 
     sf::RenderWindow& window_;
@@ -220,7 +223,10 @@ private:
 
 float FrameLoop::next_frame_time() {
     if (s_fixed_step > 0.f) {
-        s_run_time += s_fixed_step;
+        // A script's times count frames, not the machine's pace: while the screen waits on
+        // other processes its next key, shot or quit waits too, however long the work takes.
+        if (!s_background_work) s_run_time += s_fixed_step;
+        frame_clock_.restart();
         return s_fixed_step;
     }
     s_run_time = run_clock_.getElapsedTime().asSeconds();
@@ -263,6 +269,9 @@ bool FrameLoop::frame() {
     window_.clear(sf::Color::Black);
     update(dt);
     if (s_quit) return false;
+    // Frames before the fast-forward's end play as they would in the window, unseen, bar those a
+    // screenshot asks to see.
+    if (s_run_time < s_fast_forward_until && s_shot_path.empty()) return true;
 
     if (auto scene = GameSystem::_active_scene) scene->render();
     Renderer::render();
@@ -272,11 +281,19 @@ bool FrameLoop::frame() {
     }
     window_.display();
     rest_for_background_work();
+    keep_behind_the_wall_clock();
     return true;
 }
 
+// A pointer driven from outside at wall time T then reaches the game before its run time T.
+void FrameLoop::keep_behind_the_wall_clock() {
+    if (!s_wall_paced || s_fixed_step <= 0.f) return;
+    const double ahead = s_run_time - run_clock_.getElapsedTime().asSeconds();
+    if (ahead > 0.0) sf::sleep(sf::seconds(static_cast<float>(ahead)));
+}
+
 void FrameLoop::rest_for_background_work() {
-    if (!s_background_work || s_fixed_step > 0.f) return;
+    if (!s_background_work) return;
     const float spent = frame_clock_.getElapsedTime().asSeconds();
     if (spent < kBackgroundFramePeriod) sf::sleep(sf::seconds(kBackgroundFramePeriod - spent));
 }
@@ -410,6 +427,10 @@ bool GameSystem::quit_scheduled() { return s_sched_quit_at >= 0.f; }
 void GameSystem::schedule_call(float at, std::function<void()> fn) {
     s_calls.emplace_back(at, std::move(fn));
 }
+
+void GameSystem::set_wall_paced(bool paced) { s_wall_paced = paced; }
+
+void GameSystem::set_fast_forward(float until) { s_fast_forward_until = until > 0.f ? until : 0.f; }
 
 void GameSystem::set_fixed_step(float dt) { s_fixed_step = dt > 0.f ? dt : 0.f; }
 

@@ -85,10 +85,19 @@ public:
     // Replays: every frame advances by exactly `dt` seconds (still clamped) and frame pacing is
     // off, so a scripted run repeats exactly and faster than real time. 0 restores real time.
     // While a screen waits on work in other processes (it redraws only as that work reports),
-    // the loop draws a few frames a second and leaves the cores to the work. Ends with the scene.
+    // the loop draws a few frames a second and leaves the cores to the work; with a fixed step,
+    // `run_time` stands still meanwhile, so a script's times fall after the work whatever the
+    // machine's speed. Ends with the scene.
     static void set_background_work(bool waiting);
 
     static void set_fixed_step(float dt);
+    // With a fixed step, the frames before run time `until` update as usual but draw nothing
+    // (except a frame that takes a screenshot), so a script reaches a late moment at the pace of
+    // the simulation alone. 0 draws every frame.
+    static void set_fast_forward(float until);
+    // With a fixed step, the run time never gets ahead of the wall clock: a test that drives the
+    // pointer by the wall clock knows its actions come before the run times it names.
+    static void set_wall_paced(bool paced);
     static float fixed_step();
 
     // Seconds since the loop started (scheduled shots, quit time, calls and injected keys).

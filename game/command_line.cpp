@@ -5,6 +5,7 @@
 #include "game/coach/coach_search.h"
 #include "game/common/version.h"
 #include "game/common/win_targets.h"
+#include "game/evaluation/rule_lab.h"
 #include "game/rules/test_rule_sets.h"
 
 #include <algorithm>
@@ -195,6 +196,8 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { r.cl.save_dir = read_path(v[0], r.start_dir); }},
     {"--keys", 1, false, [](const auto& v, Reader& r) { read_keys(v[0], r); }},
     {"--fixed-step", 1, false, [](const auto& v, Reader& r) { read_fixed_step(v[0], r); }},
+    {"--fast-forward", 1, true,
+     [](const auto& v, Reader& r) { read_run_time("--fast-forward", v[0], r, r.cl.fast_forward); }},
     {"--evaluate", 1, true,
      [](const auto& v, Reader& r) {
          read_count("--evaluate", v[0], kMaxServices, r, r.cl.evaluate);
@@ -218,6 +221,10 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { read_test_seed(v[0], r.cl.test_worker_stop); }},
     {"--test-worker-silence", 1, false,
      [](const auto& v, Reader& r) { read_test_silence(v[0], r); }},
+    {"--test-lab-services", 1, false,
+     [](const auto& v, Reader& r) {
+         read_count("--test-lab-services", v[0], kMaxServices, r, r.cl.test_lab_services);
+     }},
 };
 
 bool is_switch(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
@@ -235,6 +242,7 @@ bool is_one_of(const std::string& arg, const char* const* begin, const char* con
 
 bool read_flag(const std::string& a, CommandLine& cl) {
     if (a == "--play") return cl.play = true;
+    if (a == "--test-wall-paced") return cl.test_wall_paced = true;
     if (a == "--debug") return cl.debug = true;
     if (a == "--coach") return cl.coach = true;
     if (a == "--editor") return cl.editor = true;
@@ -274,6 +282,9 @@ void settle(Reader& r) {
             r.warn(text + ", ignored (--help lists the switches)");
     }
     if (!r.cl.coach && !r.cl.coach_out.empty()) r.error("--coach-out works only with --coach");
+    // Unseen frames are the window's own only when every frame lasts the same.
+    if (r.cl.fast_forward > 0.f && r.cl.fixed_step <= 0.f)
+        r.error("--fast-forward works only with --fixed-step");
     // The game's window has a coach of its own, in the rule editor; the other windowless modes
     // have none and would drop the budget.
     if (!r.cl.coach && scripted && r.cl.coach_budget > 0)
@@ -384,10 +395,17 @@ std::string help_text() {
            "  --shot T FILE          take a screenshot T seconds after the start\n"
            "  --keys SCRIPT          press keys at set times, such as 1.5:E,2:shift+Tab~0.5\n"
            "  --fixed-step T         every frame lasts T seconds (0.001 to 0.05, or 1/60)\n"
+           "  --fast-forward T       with --fixed-step: play the first T seconds unseen (keys as "
+           "usual), drawing only --shot frames\n"
            "  --test-invalid-rule    add an invalid rule to the Host's rules\n"
+           "  --test-wall-paced      with --fixed-step: never run ahead of the wall clock\n"
            "  --test-first-service-guide  show the first service's guide in a scripted run too\n"
            "  --test-worker-abort N  the evaluation worker handed seed N kills itself\n"
-           "  --test-worker-stop N   the evaluation worker handed seed N stops\n"
+           "  --test-worker-stop N   the evaluation worker handed seed N stops (also in the "
+           "rule lab and the editor's Coach)\n"
+           "  --test-lab-services N  the rule lab's trials play N services instead of " +
+           std::to_string(rule_lab::kServices) +
+           "\n"
            "  --test-worker-silence T  end an evaluation worker after T seconds of silence\n"
            "\n"
            "  -h, --help             show this and stop\n"

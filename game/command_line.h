@@ -36,6 +36,8 @@ struct CommandLine {
     std::string rules_preset;
     std::filesystem::path save_dir;
     float quit_after = -1.f;
+    float fast_forward = 0.f;      // --fast-forward: frames before this run time are not drawn
+    bool test_wall_paced = false;  // --test-wall-paced: a fixed step no faster than real time
     std::vector<Shot> shots;
     std::vector<Key> keys;
     bool has_seed = false;
@@ -60,6 +62,8 @@ struct CommandLine {
     // seconds of silence (0: its own limit), so the report of a silent worker can be seen.
     long long test_worker_stop = -1;
     double test_worker_silence = 0.0;
+    // And: the rule lab's trials play this many services (0: the lab's own count).
+    int test_lab_services = 0;
     // --evaluate, --coach or --verify-replay given, even with a refused value.
     bool scripted = false;
     std::vector<std::string> errors;  // usage errors: the run stops with exit code 2

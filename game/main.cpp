@@ -91,6 +91,8 @@ void schedule_automation(const CommandLine& cl) {
         Input::schedule_key(k.at, static_cast<sf::Keyboard::Key>(k.key), k.shift, k.hold);
     }
     GameSystem::set_fixed_step(cl.fixed_step);
+    GameSystem::set_fast_forward(cl.fast_forward);
+    GameSystem::set_wall_paced(cl.test_wall_paced);
 }
 
 void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
@@ -152,6 +154,8 @@ void install_service_switches(const CommandLine& cl) {
     play.scripted_guide = cl.test_guide;
     play.record_replays = true;
     play.coach_budget = cl.coach_budget;
+    play.lab_services = cl.test_lab_services;
+    play.worker_stop_at_seed = cl.test_worker_stop;
 }
 
 // A player's window plays to the chosen target; a run that starts straight into a service or

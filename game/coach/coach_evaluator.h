@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,9 @@ public:
     // wrong (then `out` is not to be used).
     virtual std::string play(const std::vector<CoachTrial>& trials, int win_score,
                              std::vector<std::vector<ServiceOutcome>>& out) = 0;
+
+    // Asked while playing: true ends the play, which fails as "cancelled".
+    std::function<bool()> should_stop;
+    // Told after every finished service.
+    std::function<void()> on_service;
 };

@@ -23,6 +23,8 @@ struct CoachSettings {
     int batches_per_round = 100;  // batches raced before the search gives up on the current rules
     std::uint32_t holdout_first_seed = 1000;
     int holdout_services = 80;
+    // Test hook for a search on worker processes: the worker handed this seed stops.
+    long long worker_stop_at_seed = -1;
 };
 
 struct CoachStep {

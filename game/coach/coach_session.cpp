@@ -4,8 +4,19 @@
 
 #include "game/coach/worker_evaluator.h"
 
+namespace {
+
+std::unique_ptr<CoachEvaluator> workers(const std::filesystem::path& exe, int jobs,
+                                        const CoachSettings& settings) {
+    auto evaluator = std::make_unique<WorkerEvaluator>(exe, jobs);
+    evaluator->stop_at_seed = settings.worker_stop_at_seed;
+    return evaluator;
+}
+
+}  // namespace
+
 void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
-                         const std::filesystem::path& exe, int jobs) {
+                         const std::filesystem::path& exe, int jobs, EvaluatorMaker make) {
     cancel();
     stop_ = false;
     finished_ = false;
@@ -16,7 +27,8 @@ void CoachSession::start(const RuleSets& rules, const CoachSettings& settings,
     holdout_services_ = settings.holdout_services;
     played_ = 0;
     started_ = std::chrono::steady_clock::now();
-    thread_ = std::thread(&CoachSession::run, this, rules, settings, exe, jobs);
+    std::unique_ptr<CoachEvaluator> evaluator = make ? make() : workers(exe, jobs, settings);
+    thread_ = std::thread(&CoachSession::run, this, rules, settings, std::move(evaluator));
 }
 
 void CoachSession::cancel() {
@@ -25,12 +37,11 @@ void CoachSession::cancel() {
     running_ = false;
 }
 
-void CoachSession::run(RuleSets rules, CoachSettings settings, std::filesystem::path exe,
-                       int jobs) {
-    WorkerEvaluator evaluator(exe, jobs);
-    evaluator.should_stop = [this] { return stop_.load(); };
-    evaluator.on_service = [this] { ++played_; };
-    CoachReport report = run_coach(rules, settings, evaluator, [this](const CoachProgress& p) {
+void CoachSession::run(RuleSets rules, CoachSettings settings,
+                       std::unique_ptr<CoachEvaluator> evaluator) {
+    evaluator->should_stop = [this] { return stop_.load(); };
+    evaluator->on_service = [this] { ++played_; };
+    CoachReport report = run_coach(rules, settings, *evaluator, [this](const CoachProgress& p) {
         const std::lock_guard<std::mutex> lock(mutex_);
         progress_ = p;
     });

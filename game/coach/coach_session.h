@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -18,8 +20,11 @@ public:
     CoachSession& operator=(const CoachSession&) = delete;
     ~CoachSession() { cancel(); }
 
+    // What plays the search's services; empty: `jobs` worker processes started from `exe`.
+    using EvaluatorMaker = std::function<std::unique_ptr<CoachEvaluator>()>;
+
     void start(const RuleSets& rules, const CoachSettings& settings,
-               const std::filesystem::path& exe, int jobs);
+               const std::filesystem::path& exe, int jobs, EvaluatorMaker make = {});
     // Stops the search and waits for it; the report then says "cancelled".
     void cancel();
 
@@ -37,7 +42,7 @@ public:
     const CoachReport& report() const { return report_; }
 
 private:
-    void run(RuleSets rules, CoachSettings settings, std::filesystem::path exe, int jobs);
+    void run(RuleSets rules, CoachSettings settings, std::unique_ptr<CoachEvaluator> evaluator);
 
     std::thread thread_;
     std::atomic<bool> stop_{false};

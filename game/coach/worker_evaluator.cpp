@@ -17,7 +17,7 @@ struct ActiveTrial {
     int done = 0;
 };
 
-EvaluationJob job_of(const CoachTrial& t, int win_score, float step, long long abort_at_seed) {
+EvaluationJob job_of(const CoachTrial& t, int win_score, float step, const WorkerEvaluator& hooks) {
     EvaluationJob job;
     job.rules = t.rules;
     job.first_seed = t.first_seed;
@@ -25,7 +25,8 @@ EvaluationJob job_of(const CoachTrial& t, int win_score, float step, long long a
     job.win_score = win_score;
     job.step = step;
     job.background = true;
-    job.abort_at_seed = abort_at_seed;
+    job.abort_at_seed = hooks.abort_at_seed;
+    job.stop_at_seed = hooks.stop_at_seed;
     return job;
 }
 
@@ -58,8 +59,7 @@ std::string WorkerEvaluator::play(const std::vector<CoachTrial>& trials, int win
             if (trials[next].services <= 0) continue;
             ActiveTrial a{std::make_unique<EvaluationRun>(), next, 0, 0};
             a.workers = workers_for(trials[next], jobs_ - busy, trials.size() - next);
-            if (!a.run->start(job_of(trials[next], win_score, step, abort_at_seed), a.workers,
-                              exe_))
+            if (!a.run->start(job_of(trials[next], win_score, step, *this), a.workers, exe_))
                 return lost_text(*a.run);
             busy += a.workers;
             active.push_back(std::move(a));

@@ -14,13 +14,11 @@ public:
     std::string play(const std::vector<CoachTrial>& trials, int win_score,
                      std::vector<std::vector<ServiceOutcome>>& out) override;
 
-    // Asked between polls: true ends every worker and the play fails as "cancelled".
-    std::function<bool()> should_stop;
-    // Told after every finished service.
-    std::function<void()> on_service;
+    // should_stop is asked between polls: true ends every worker.
     float step = 1.f / 60.f;  // the services' fixed step
-    // Test hook, see EvaluationJob.
+    // Test hooks, see EvaluationJob.
     long long abort_at_seed = -1;
+    long long stop_at_seed = -1;
 
 private:
     std::filesystem::path exe_;

@@ -112,15 +112,17 @@ Sessions& session() {
 }
 
 bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs,
-                   double silence_limit) {
+                   double silence_limit, const TrialHooks& hooks) {
     cancel();
     rules_ = rules;
     win_score_ = win_score;
+    services_ = hooks.services;
     failure_.clear();
     EvaluationJob job;
     job.rules = rules;
     job.first_seed = 0;
-    job.services = kServices;
+    job.services = services_;
+    job.stop_at_seed = hooks.stop_at_seed;
     job.step = kStep;
     job.win_score = win_score;
     job.background = true;
@@ -142,7 +144,7 @@ Runner::Status Runner::poll() {
     if (run_->poll(0)) return status_;
     const std::vector<std::uint32_t> lost = run_->lost_seeds();
     if (!lost.empty()) {
-        failure_ = std::to_string(lost.size()) + " of " + std::to_string(kServices) +
+        failure_ = std::to_string(lost.size()) + " of " + std::to_string(services_) +
                    (lost.size() == 1 ? " services was" : " services were") + " lost with a worker";
         if (!run_->failures().empty()) failure_ += " (" + run_->failures().front() + ")";
         status_ = Status::Failed;

@@ -67,6 +67,12 @@ std::string differences_text(const RuleSets& mine, const RuleSets& other);
 // its first service is done.
 double time_left(double elapsed, int done, int total);
 
+// What a test may change about a trial: its size, and a worker that stops (see EvaluationJob).
+struct TrialHooks {
+    int services = kServices;
+    long long stop_at_seed = -1;
+};
+
 // Every trial of this session, and which two are on show.
 class Sessions {
 public:
@@ -96,7 +102,7 @@ public:
     // `silence_limit`: seconds a worker may send nothing before it is ended (0: worked out from
     // the trial's services).
     bool start(const RuleSets& rules, int win_score, const std::filesystem::path& exe, int jobs,
-               double silence_limit = 0.0);
+               double silence_limit = 0.0, const TrialHooks& hooks = {});
     // Takes in what the workers sent without waiting; Finished once, with the trial in `result`.
     Status poll();
     // Ends every worker and waits for each.
@@ -104,7 +110,7 @@ public:
 
     Status status() const { return status_; }
     int done() const { return run_ ? run_->done() : 0; }
-    int total() const { return kServices; }
+    int total() const { return services_; }
     const Trial& result() const { return result_; }
     const std::string& failure() const { return failure_; }
 
@@ -112,6 +118,7 @@ private:
     std::unique_ptr<EvaluationRun> run_;
     RuleSets rules_{};
     int win_score_ = 0;
+    int services_ = kServices;
     Status status_ = Status::Idle;
     Trial result_;
     std::string failure_;

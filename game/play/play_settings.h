@@ -24,6 +24,10 @@ struct PlaySettings {
     bool record_replays = false;
     // Services the rule editor's Coach may play (--coach-budget); 0 for its default.
     int coach_budget = 0;
+    // Test hooks for the rule lab's trials: their size (0: the lab's own) and the seed whose
+    // worker stops, so a trial can be caught while it runs (-1: none).
+    int lab_services = 0;
+    long long worker_stop_at_seed = -1;
 
     static PlaySettings& current();
     // Puts target `index` in force, unless --win-score fixed the score.

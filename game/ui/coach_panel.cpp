@@ -97,9 +97,10 @@ void CoachPanel::coach(const RuleSets& rules, Note& note) {
 }
 
 void CoachPanel::start(const RuleSets& rules, Note& note) {
-    const CoachSettings s = PlaySettings::current().coach_settings(settings);
+    CoachSettings s = PlaySettings::current().coach_settings(settings);
+    s.worker_stop_at_seed = PlaySettings::current().worker_stop_at_seed;
     session_ = std::make_unique<CoachSession>();
-    session_->start(rules, s, worker_exe, jobs);
+    session_->start(rules, s, worker_exe, jobs, evaluator);
     from_ = rules;
     win_score_ = s.win_score;
     has_report_ = false;

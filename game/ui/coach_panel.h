@@ -61,6 +61,7 @@ public:
     std::filesystem::path worker_exe;
     int jobs = 1;
     CoachSettings settings;
+    CoachSession::EvaluatorMaker evaluator;  // empty: the worker processes
 
 private:
     struct Target {

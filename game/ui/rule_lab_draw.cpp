@@ -116,7 +116,7 @@ void RuleLabPanel::build_progress() {
     sf::RectangleShape& box = parts_.rect(kBoxX, kBoxY, kBoxW, kBoxH, kPanel);
     box.setOutlineColor(kActive);
     box.setOutlineThickness(3);
-    parts_.text("Trying these rules on " + std::to_string(rule_lab::kServices) + " services", kBarX,
+    parts_.text("Trying these rules on " + std::to_string(runner_.total()) + " services", kBarX,
                 kBoxY + 28, 26, sf::Color::White, true);
     parts_.rect(kBarX, kBarY, kBarW, kBarH, kBarBack);
     const float share = static_cast<float>(runner_.done()) / runner_.total();
@@ -132,9 +132,9 @@ void RuleLabPanel::build_results() {
     if (!b) return;
     const rule_lab::Trial* a = rule_lab::session().previous();
     parts_.rect(0, 0, kViewW, kViewH, kBg);
-    parts_.text("RULE LAB . " + std::to_string(rule_lab::kServices) + " services (seeds 0 to " +
-                    std::to_string(rule_lab::kServices - 1) + "), win score " +
-                    std::to_string(b->win_score),
+    const int services = static_cast<int>(b->scores.size());
+    parts_.text("RULE LAB . " + std::to_string(services) + " services (seeds 0 to " +
+                    std::to_string(services - 1) + "), win score " + std::to_string(b->win_score),
                 kLeft, 26, 32, sf::Color::White, true);
     parts_.text(
         "B is these rules, A the trial before. Arrows show B against A: green better, red "

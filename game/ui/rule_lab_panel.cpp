@@ -22,7 +22,11 @@ int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_c
 RuleLabPanel::RuleLabPanel()
     : clipboard(std::make_unique<SystemClipboard>()),
       worker_exe(platform::executable_path()),
-      jobs(default_jobs()) {}
+      jobs(default_jobs()) {
+    const PlaySettings& play = PlaySettings::current();
+    if (play.lab_services > 0) trial.services = play.lab_services;
+    trial.stop_at_seed = play.worker_stop_at_seed;
+}
 
 void RuleLabPanel::load(const sf::Font& font) {
     parts_.font = &font;
@@ -76,13 +80,13 @@ void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
         state_ = State::Showing;
         return;
     }
-    if (!runner_.start(rules, score, worker_exe, jobs, worker_silence_limit)) {
+    if (!runner_.start(rules, score, worker_exe, jobs, worker_silence_limit, trial)) {
         note = {"The trial could not start: " + runner_.failure() + ".", true};
         Log::warn("Rule lab: trial could not start, " + runner_.failure());
         return;
     }
-    Log::info("Rule lab: trying the rules on " + std::to_string(rule_lab::kServices) +
-              " services, seeds 0 to " + std::to_string(rule_lab::kServices - 1) + ", win score " +
+    Log::info("Rule lab: trying the rules on " + std::to_string(trial.services) +
+              " services, seeds 0 to " + std::to_string(trial.services - 1) + ", win score " +
               std::to_string(score) + ", on " + std::to_string(jobs) +
               (jobs == 1 ? " worker" : " workers"));
     started_ = std::chrono::steady_clock::now();

@@ -65,6 +65,7 @@ public:
     int jobs = 1;
     int win_score = 0;                  // 0: the service's current win score
     double worker_silence_limit = 0.0;  // 0: the limit the trial's services work out to
+    rule_lab::TrialHooks trial;         // from the command line's test switches
 
 private:
     struct Target {

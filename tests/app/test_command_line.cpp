@@ -228,6 +228,49 @@ TEST(CommandLine, FixedStepKeepsToAUsableFrameTime) {
     EXPECT_EQ(parse({"--fixed-step", "1e9"}).cl.fixed_step_text, "0.05");
 }
 
+// Unseen frames match the window's only when every frame lasts the same, so a fast-forward
+// without a fixed step stops the run; the lab's trial size is a count like --evaluate's.
+TEST(CommandLine, TestRunsFastForwardPaceTheClockAndSizeTheLab) {
+    struct Case {
+        std::vector<std::string> args;
+        float fast_forward;
+        int lab_services;
+        const char* error;  // "" when taken
+    };
+    const Case cases[] = {
+        {{"--fixed-step", "0.05", "--fast-forward", "120"}, 120.f, 0, ""},
+        {{"--fast-forward", "120", "--fixed-step", "1/60"}, 120.f, 0, ""},
+        {{"--fast-forward", "120"}, 120.f, 0, "--fast-forward works only with --fixed-step"},
+        {{"--fixed-step", "0", "--fast-forward", "3"},
+         3.f,
+         0,
+         "--fast-forward works only with --fixed-step"},
+        {{"--fixed-step", "0.05", "--fast-forward"}, 0.f, 0, "--fast-forward: missing value"},
+        {{"--test-lab-services", "8"}, 0.f, 8, ""},
+        {{"--test-lab-services", "0"},
+         0.f,
+         0,
+         "--test-lab-services: '0' is out of range (a whole number from 1 to 1000000)"},
+    };
+    for (const Case& c : cases) {
+        const auto p = parse(c.args);
+        const std::string label = testing::PrintToString(c.args);
+        EXPECT_EQ(p.cl.fast_forward, c.fast_forward) << label;
+        EXPECT_EQ(p.cl.test_lab_services, c.lab_services) << label;
+        if (*c.error == '\0') {
+            EXPECT_TRUE(p.cl.errors.empty()) << label << testing::PrintToString(p.cl.errors);
+        } else {
+            EXPECT_EQ(p.cl.errors, std::vector<std::string>{c.error}) << label;
+        }
+    }
+    // A time that cannot be read is dropped with a warning, like --quit-after's.
+    const auto unreadable = parse({"--fixed-step", "0.05", "--fast-forward", "soon"});
+    EXPECT_EQ(unreadable.cl.fast_forward, 0.f);
+    EXPECT_EQ(unreadable.warnings.size(), 1u);
+    EXPECT_FALSE(parse({}).cl.test_wall_paced);
+    EXPECT_TRUE(parse({"--test-wall-paced"}).cl.test_wall_paced);
+}
+
 // A count that cannot be used is a usage error: the run stops instead of opening the game.
 TEST(CommandLine, EvaluateAndJobsTakeACountOrStopTheRun) {
     struct Case {
@@ -447,7 +490,10 @@ TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
                               "--shot",
                               "--keys",
                               "--fixed-step",
+                              "--fast-forward",
                               "--test-invalid-rule",
+                              "--test-wall-paced",
+                              "--test-lab-services",
                               "--test-worker-abort",
                               "--test-worker-stop",
                               "--test-worker-silence",

@@ -11,6 +11,8 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -127,6 +129,75 @@ TEST_F(FrameLoop, DisplayChangeRecreatesTheWindowAtTheNextFrame) {
     EXPECT_EQ(GameSystem::get_display(), smaller);
 }
 
+// A script's keys, shots and quit time must fall after work in other processes however long it
+// takes, so while a screen waits on such work the fixed-step clock stands still.
+TEST_F(FrameLoop, FixedStepClockWaitsWhileTheScreenWaitsOnBackgroundWork) {
+    std::vector<std::string> trace;
+    std::vector<float> times;
+    constexpr int kWaitingUpdates = 4;
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int n) {
+                                         times.push_back(GameSystem::run_time());
+                                         GameSystem::set_background_work(n < kWaitingUpdates);
+                                     }),
+        0.05f);
+    // Frames 2 to 5 start while the work is pending and keep the time of frame 1; the quit time
+    // comes two frames after the work is done.
+    const std::vector<float> expected = {0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.04f, 0.06f};
+    ASSERT_EQ(times.size(), expected.size()) << testing::PrintToString(times);
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1e-5) << i;
+}
+
+// A fast-forward plays every frame but draws only from its end on, and the frames a shot wants.
+TEST_F(FrameLoop, FastForwardDrawsOnlyShotFramesBeforeItsEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler driver_keeps_its_context;
+#endif
+    std::vector<std::string> trace;
+    const std::string shot = (std::filesystem::temp_directory_path() /
+                              ("tavolune_fast_forward_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    GameSystem::add_scheduled_screenshot(0.03f, shot);
+    GameSystem::set_fast_forward(0.09f);
+    run(std::make_shared<TraceScene>(
+            &trace, "a",
+            [&](int) {
+                trace.push_back("at " + std::to_string(std::lround(GameSystem::run_time() * 100)));
+            }),
+        0.15f);
+    GameSystem::set_fast_forward(0.f);
+    std::vector<std::string> drawn;
+    for (std::size_t i = 1; i < trace.size(); ++i) {
+        if (trace[i] == "render a") drawn.push_back(trace[i - 1]);
+    }
+    // Eight frames update (the eighth reaches the quit time); the shot's frame and those from
+    // 0.10 on are drawn.
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "update a"), 8);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"at 4", "at 10", "at 12", "at 14"}));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
+}
+
+// A pointer driven by the wall clock must find the game no further on than the time it names.
+// The loop's run clock starts after this test's, so the test's clock is never behind it.
+TEST_F(FrameLoop, WallPacedFixedStepNeverRunsAheadOfTheWallClock) {
+    std::vector<std::string> trace;
+    std::vector<std::pair<float, double>> seen;  // run time, wall seconds since the start
+    const auto start = std::chrono::steady_clock::now();
+    GameSystem::set_wall_paced(true);
+    run(std::make_shared<TraceScene>(&trace, "a",
+                                     [&](int) {
+                                         const std::chrono::duration<double> wall =
+                                             std::chrono::steady_clock::now() - start;
+                                         seen.emplace_back(GameSystem::run_time(), wall.count());
+                                     }),
+        0.2f);
+    GameSystem::set_wall_paced(false);
+    ASSERT_GE(seen.size(), 10u);
+    // The frame that reaches a time may start just before it; it never starts a step early.
+    for (const auto& [run_time, wall] : seen) EXPECT_GE(wall + kStep, run_time) << run_time;
+}
+
 // Read back from the display server: the media library alone places a windowed game with the lower
 // part off the screen.
 TEST_F(FrameLoop, WindowsAreCentredOnTheDesktopAlsoWhenRecreated) {
@@ -176,8 +247,9 @@ TEST_F(FrameLoop, ScheduledCallsAndShotsRunInTimeOrder) {
 #endif
     std::vector<std::string> trace;
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string first = (dir / "tavolune_frame_loop_1.png").string();
-    const std::string second = (dir / "tavolune_frame_loop_2.png").string();
+    const std::string tag = std::to_string(::getpid());
+    const std::string first = (dir / ("tavolune_frame_loop_1_" + tag + ".png")).string();
+    const std::string second = (dir / ("tavolune_frame_loop_2_" + tag + ".png")).string();
     // A time that never comes ("--shot nan x.png") must not hold up the shots behind it.
     GameSystem::add_scheduled_screenshot(std::nanf(""), (dir / "tavolune_never.png").string());
     GameSystem::add_scheduled_screenshot(0.03f, second);

@@ -310,7 +310,8 @@ TEST(RuleShare, TheSharedLineIsARulesFile) {
     FakeClipboard clipboard;
     const RuleSets good = preset("good");
     rule_share::copy(clipboard, good);
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "shared.json";
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("shared" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << clipboard.held;
     RuleSets read = default_rule_sets();
     ASSERT_TRUE(SaveSystem::read_rules_file(file, read));
@@ -356,6 +357,30 @@ TEST(RuleLabRunner, CancellingLeavesNoWorkerBehind) {
     runner.cancel();
     EXPECT_EQ(children(), 0);
     EXPECT_EQ(runner.status(), rule_lab::Runner::Status::Idle);
+}
+
+// A test's smaller trial plays just its seeds, 0 upwards, and counts its losses against them.
+TEST(RuleLabRunner, ATrialOfAGivenSizePlaysThatManySeeds) {
+    const std::filesystem::path exe = std::filesystem::absolute("tavolune");
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no game executable at " << exe;
+    constexpr int kPolls = 6000;
+    rule_lab::TrialHooks hooks;
+    hooks.services = 3;
+    rule_lab::Runner runner;
+    ASSERT_TRUE(runner.start(preset("good"), 5000, exe, 2, 0.0, hooks));
+    EXPECT_EQ(runner.total(), 3);
+    for (int i = 0; i < kPolls && runner.poll() == rule_lab::Runner::Status::Running; ++i)
+        usleep(10000);
+    ASSERT_EQ(runner.status(), rule_lab::Runner::Status::Finished) << runner.failure();
+    EXPECT_EQ(runner.result().scores.size(), 3u);
+    EXPECT_EQ(runner.result().summary.services, 3);
+
+    rule_lab::Runner lost;
+    lost.start(default_rule_sets(), 5000, "/nonexistent/tavolune", 2, 0.0, hooks);
+    for (int i = 0; i < kPolls && lost.poll() == rule_lab::Runner::Status::Running; ++i)
+        usleep(10000);
+    EXPECT_NE(lost.failure().find("3 of 3 services were lost"), std::string::npos)
+        << lost.failure();
 }
 
 TEST(RuleLabRunner, AMissingExecutableIsAFailureNotAHang) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +38,8 @@ protected:
     void SetUp() override {
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
         Input::reset_for_tests();
-        dir = std::filesystem::path(::testing::TempDir()) / "replay_watch";
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("replay_watch" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
         saved_rules = RuleBook::current();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Event.hpp>
@@ -69,7 +70,8 @@ protected:
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
         Input::reset_for_tests();
         // The options panel saves when it is left.
-        save_dir = std::filesystem::path(::testing::TempDir()) / "service_pause";
+        save_dir = std::filesystem::path(::testing::TempDir()) /
+                   ("service_pause" + std::to_string(::getpid()));
         std::filesystem::remove_all(save_dir);
         SaveSystem::init(save_dir, save_dir);
         saved_rules = RuleBook::current();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays a service with scripted keys at the real frame times of the machine (a walk, a claim, a
 # calm, a pause, the rule editor with one rule switched off), then checks its recording without a
-# window and watches it in the window at 8x: all three must end with the same numbers, and the
+# window and watches it in the window at 8x (in simulated time): all three must end with the same numbers, and the
 # checkpoints must agree all along.
 #
 #   record_watch_check.sh GAME WORK_DIR      (needs a display: run under xvfb-run)
@@ -40,8 +40,13 @@ line="$("$game" --verify-replay "$replay" 2>/dev/null)" || fail "verify: $line"
 played="$(ended_line "$work/played.log")"
 [[ "$line" == "Replay matches: left, score "* ]] || fail "verify said: $line"
 
-"$game" --replay "$replay" --save-dir "$work/save" --keys 0.3:4 --quit-after 8 \
-  >/dev/null 2>&1 || fail "the watched run exited with $?"
+# Watched in simulated time: at 8x each drawn frame plays eight recorded ones, so the end comes
+# after frames / 8 steps of 0.05 s however fast the machine draws; a second more shows it.
+frames="$(grep -o 'Replay: recorded .* (\([0-9]*\) frames)' "$work/played.log" | grep -o '[0-9]* frames' |
+  grep -o '[0-9]*')" || fail "the played run logged no recording"
+watch_for="$(( (frames / 8 + 1) / 20 + 1 + 1 ))"
+"$game" --replay "$replay" --save-dir "$work/save" --fixed-step 0.05 --keys 0.3:4 \
+  --quit-after "$watch_for" >/dev/null 2>&1 || fail "the watched run exited with $?"
 cp "$(log_of)" "$work/watched.log"
 grep -q 'Replay: diverges' "$work/watched.log" && fail "the watched replay diverged"
 grep -q 'replay over (left)' "$work/watched.log" || fail "the watched replay did not reach its end"

@@ -1,12 +1,16 @@
 #include "tests/support/child_processes.h"
 #include "tests/ui/test_rule_editor_fixture.h"
 
+#include "game/coach/coach_evaluator.h"
 #include "game/coach/rule_edit.h"
 #include "game/ui/rule_editor_style.h"
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,36 @@ CoachSettings quick_settings() {
     s.holdout_services = 8;
     return s;
 }
+
+// Plays no service: any rules but the house rules score higher, so the search always has a
+// proposal to offer, in a fraction of the time the workers take. It counts its services like the
+// workers do, so what the panel says about them can still be checked.
+class OtherRulesWin : public CoachEvaluator {
+public:
+    explicit OtherRulesWin(std::string house) : house_(std::move(house)) {}
+
+    std::string play(const std::vector<CoachTrial>& trials, int win_score,
+                     std::vector<std::vector<ServiceOutcome>>& out) override {
+        constexpr int kHouseScore = 1000, kOtherScore = 1600, kSpread = 300;
+        out.assign(trials.size(), {});
+        for (std::size_t i = 0; i < trials.size(); ++i) {
+            const bool house = rule_sets_key(trials[i].rules) == house_;
+            for (int k = 0; k < trials[i].services; ++k) {
+                if (should_stop && should_stop()) return "cancelled";
+                ServiceOutcome o;
+                o.seed = trials[i].first_seed + static_cast<std::uint32_t>(k);
+                o.score = (house ? kHouseScore : kOtherScore) + static_cast<int>(o.seed % kSpread);
+                o.won = o.score >= win_score;
+                out[i].push_back(o);
+                if (on_service) on_service();
+            }
+        }
+        return "";
+    }
+
+private:
+    std::string house_;
+};
 
 class CoachPanelTest : public RuleEditorTest {
 protected:
@@ -77,6 +111,7 @@ TEST_F(CoachPanelTest, CancellingEndsEveryWorkerAndKeepsTheRules) {
 // Pressed from the footer, the coach shows what it found and changes nothing until Apply; Undo
 // gives the rules back, and the same rules show the same proposals again without a new search.
 TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
+    panel.coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
     panel.row = panel.rule_count();
     panel.lab_focus = rule_editor::kCoachButton;
     press(K::Enter);
@@ -100,6 +135,7 @@ TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
     press(K::Escape);
     EXPECT_EQ(panel.coach.state(), State::Idle);
     const int played = panel.coach.services_played();
+    EXPECT_GT(played, 0);
     press(K::K);
     EXPECT_EQ(panel.coach.state(), State::Showing);
     EXPECT_EQ(panel.coach.services_played(), played) << "no new search for the same rules";

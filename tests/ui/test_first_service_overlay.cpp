@@ -8,6 +8,7 @@
 #include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <SFML/Graphics/Font.hpp>
 
 #include <filesystem>
@@ -20,10 +21,12 @@ class FirstServiceGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Input::reset_for_tests();
-        // A folder per test: ctest runs the tests of this file side by side.
+        // A folder per test and per process: ctest runs the tests of this file side by side, and
+        // other runs of the suite may share the temporary folder.
         dir = std::filesystem::path(::testing::TempDir()) /
               ("first_service_guide_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
         Options::current() = Options::defaults();
