@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "game/floor/cmp_guest.h"
+#include "game/floor/condition_tests.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
-#include "game/rules/condition_tests.h"
 #include "game/rules/conditions.h"
 #include "game/service/service.h"
 
@@ -133,6 +133,7 @@ void note_failure(Survey& s, Gather gather, float figure) {
 Survey survey(const Rule& rule, const Condition& condition, FalseKind kind, const Worker& worker,
               const Service& service) {
     Survey s;
+    const FloorView floor = service.floor_view();
     for (const TaskPtr& t : service.board.tasks) {
         if (t->type != rule.action) continue;
         if (waits_for_table(*t, service)) {
@@ -140,8 +141,8 @@ Survey survey(const Rule& rule, const Condition& condition, FalseKind kind, cons
             continue;
         }
         if (!service.board.is_valid(*t)) continue;
-        const ConditionContext context{t.get(), t->group, &service, &worker};
-        const bool fits = condition.test(context, rule.value);
+        const ConditionContext context{t.get(), t->group, &floor, &worker};
+        const bool fits = condition_tests::holds(condition, context, rule.value);
         if (!fits) {
             note_failure(s, kind.gather, task_figure(condition.id, *t, worker, service));
         } else if (t->worker && t->worker != &worker && !s.claimed) {

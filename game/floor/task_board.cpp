@@ -1,6 +1,7 @@
 #include "game/floor/task_board.h"
 
 #include "game/floor/cmp_guest.h"
+#include "game/floor/condition_tests.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rules.h"
@@ -252,11 +253,12 @@ std::vector<TaskPtr> TaskBoard::find_eligible(const Rule& rule, const Worker& wo
     std::vector<TaskPtr> found;
     const Condition* condition = find_condition(rule.condition);
     if (!condition) return found;
+    const FloorView floor = service.floor_view();
     for (const TaskPtr& task : tasks) {
         if (task->type != rule.action || task->worker || !is_valid(*task)) continue;
         if (worker.on_cooldown(*task)) continue;
-        const ConditionContext context{task.get(), task->group, &service, &worker};
-        if (condition->test(context, rule.value)) found.push_back(task);
+        const ConditionContext context{task.get(), task->group, &floor, &worker};
+        if (condition_tests::holds(*condition, context, rule.value)) found.push_back(task);
     }
     return found;
 }

@@ -1,7 +1,5 @@
 #include "game/rules/conditions.h"
 
-#include "game/rules/condition_tests.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,20 +9,19 @@
 namespace {
 
 using T = TaskType;
-namespace ct = condition_tests;
 
 // A value this close to a whole number reads as that number.
 constexpr float kWholeTolerance = 0.001f;
 constexpr float kLongSafe = 1e9f;
 
 Condition plain(const char* id, ConditionGroup g, const char* text, std::vector<TaskType> acts,
-                ConditionTest test, std::vector<Role> roles = {}) {
-    return {id, g, fixed(text), std::move(acts), false, 0.f, "", std::move(roles), test};
+                std::vector<Role> roles = {}) {
+    return {id, g, fixed(text), std::move(acts), false, 0.f, "", std::move(roles)};
 }
 
 Condition valued(const char* id, ConditionGroup g, ConditionText text, const char* unit, float def,
-                 std::vector<TaskType> acts, ConditionTest test) {
-    return {id, g, std::move(text), std::move(acts), true, def, unit, {}, test};
+                 std::vector<TaskType> acts) {
+    return {id, g, std::move(text), std::move(acts), true, def, unit, {}};
 }
 
 std::vector<Condition> build_catalogue() {
@@ -39,55 +36,46 @@ std::vector<Condition> build_catalogue() {
     return {
         valued("door_wait", M,
                if_positive("Group waiting at door >= ", " s", "Group waiting at door"), "s", 0,
-               {T::GREET}, ct::door_wait),
-        plain("seat_fit", M, "Greeted group and a free table that fits", {T::SEAT}, ct::seat_fit),
+               {T::GREET}),
+        plain("seat_fit", M, "Greeted group and a free table that fits", {T::SEAT}),
         valued("no_order", M,
                if_positive("Seated table has no order >= ", " s", "Seated table has no order"), "s",
-               0, {T::ORDER}, ct::no_order),
-        plain("drink_order", M, "Drink order waiting", {T::DRINKS}, ct::drink_order),
+               0, {T::ORDER}),
+        plain("drink_order", M, "Drink order waiting", {T::DRINKS}),
         valued("drinks_at_bar", M,
                if_positive("Drinks waiting at bar >= ", " s", "Drinks waiting at the bar"), "s", 0,
-               {T::SERVE_DRINKS}, ct::drinks_at_bar),
+               {T::SERVE_DRINKS}),
         valued("dish_at_pass", M,
                if_positive("Dish waiting at the pass >= ", " s", "Dish waiting at the pass"), "s",
-               0, {T::SERVE_FOOD}, ct::dish_at_pass),
+               0, {T::SERVE_FOOD}),
         valued("food_checked", M, around("Food served at least ", " s ago, not checked"), "s", 15,
-               {T::CHECK}, ct::food_checked),
+               {T::CHECK}),
         plain("complainer", M, "Group is a Complainer",
-              {T::CHECK, T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL},
-              ct::complainer),
-        plain("finished", M, "Table finished eating", {T::BILL}, ct::finished),
-        plain("dirty", M, "Table empty and dirty", {T::RESET}, ct::dirty),
+              {T::CHECK, T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL}),
+        plain("finished", M, "Table finished eating", {T::BILL}),
+        plain("dirty", M, "Table empty and dirty", {T::RESET}),
         valued("low_patience", M, around("Group patience below ", ""), "", 30,
-               {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL, T::CHECK},
-               ct::low_patience),
-        plain("any_task", G, "Any task of this kind", all_nine, ct::any_task),
-        valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, all_nine,
-               ct::task_waiting),
-        valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, all_nine,
-               ct::near_me),
+               {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL, T::CHECK}),
+        plain("any_task", G, "Any task of this kind", all_nine),
+        valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, all_nine),
+        valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, all_nine),
         valued("door_queue", G, around("", " or more groups waiting at the door"), "groups", 2,
-               {T::GREET, T::SEAT}, ct::door_queue),
-        valued("big_group", G, around("Group of ", " or more"), "guests", 4, serve_seven,
-               ct::big_group),
-        plain("impatient", G, "Group is an Impatient solo", serve_seven, ct::impatient),
-        plain("eating_no_drinks", G, "Group already eating, drinks not served", {T::SERVE_DRINKS},
-              ct::eating_no_drinks),
+               {T::GREET, T::SEAT}),
+        valued("big_group", G, around("Group of ", " or more"), "guests", 4, serve_seven),
+        plain("impatient", G, "Group is an Impatient solo", serve_seven),
+        plain("eating_no_drinks", G, "Group already eating, drinks not served", {T::SERVE_DRINKS}),
         valued("drinks_backlog", G, around("", " or more drink orders waiting"), "orders", 2,
-               {T::DRINKS}, ct::drinks_backlog),
-        valued("tables_dirty", G, around("", " or more tables dirty"), "tables", 2, {T::RESET},
-               ct::tables_dirty),
-        plain("table_needed", G, "A waiting group has no free table that fits", {T::RESET},
-              ct::table_needed),
+               {T::DRINKS}),
+        valued("tables_dirty", G, around("", " or more tables dirty"), "tables", 2, {T::RESET}),
+        plain("table_needed", G, "A waiting group has no free table that fits", {T::RESET}),
         plain("host_idle", I, "Host idle: nobody to greet or seat",
-              {T::RESET, T::CHECK, T::BILL, T::ORDER}, ct::idle, {Role::Host}),
+              {T::RESET, T::CHECK, T::BILL, T::ORDER}, {Role::Host}),
         plain("waiter_idle", I, "Waiter idle: no orders, check-backs or bills",
-              {T::SERVE_FOOD, T::SERVE_DRINKS, T::RESET, T::GREET, T::SEAT}, ct::idle,
-              {Role::Waiter}),
+              {T::SERVE_FOOD, T::SERVE_DRINKS, T::RESET, T::GREET, T::SEAT}, {Role::Waiter}),
         plain("runner_idle", I, "Runner idle: no food, drinks or tables to clear",
-              {T::BILL, T::ORDER, T::CHECK, T::GREET, T::SEAT}, ct::idle, {Role::Runner}),
+              {T::BILL, T::ORDER, T::CHECK, T::GREET, T::SEAT}, {Role::Runner}),
         plain("bartender_idle", I, "Bartender idle: no drinks to make",
-              {T::SERVE_DRINKS, T::RESET, T::BILL}, ct::idle, {Role::Bartender}),
+              {T::SERVE_DRINKS, T::RESET, T::BILL}, {Role::Bartender}),
     };
 }
 

@@ -7,26 +7,12 @@
 #include <vector>
 
 // The fixed catalogue of the 25 conditions a rule can pair with an action, and the queries the
-// editor, the rules file and the validator make of it.
-
-struct Task;
-class GuestGroupComponent;
-class Service;
-class Worker;
+// editor, the rules file and the validator make of it. What a condition checks on the floor is the
+// floor's to say (game/floor/condition_tests.h): the rule language knows only the words.
 
 enum class ConditionGroup : int { MainJob = 0, General = 1, IdleHelp = 2 };
 
-// What a condition test may look at for one posted task. The group and the worker may be absent
-// (a task without a group; the board asking on nobody's behalf).
-struct ConditionContext {
-    const Task* task = nullptr;
-    const GuestGroupComponent* group = nullptr;
-    const Service* service = nullptr;
-    const Worker* worker = nullptr;
-};
-
 using ConditionText = std::function<std::string(float)>;
-using ConditionTest = bool (*)(const ConditionContext&, float value);
 
 struct Condition {
     std::string id;
@@ -37,7 +23,6 @@ struct Condition {
     float default_value;
     const char* unit;
     std::vector<Role> roles;
-    ConditionTest test;
 
     bool pairs_with(TaskType type) const;
 };

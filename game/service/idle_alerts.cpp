@@ -7,18 +7,21 @@
 #include "engine/log.h"
 #include "game/common/text_format.h"
 #include "game/floor/cmp_staff.h"
+#include "game/floor/condition_tests.h"
 #include "game/floor/rule_account.h"
 #include "game/rules/conditions.h"
 #include "game/service/service.h"
 
 bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const Service& service) {
+    const FloorView floor = service.floor_view();
     for (const Rule& rule : worker.rules.rules) {
         if (!rule.enabled || rule.action != task.type) continue;
         if (!action_usable_by(rule.action, worker.role())) continue;
         const Condition* condition = find_condition(rule.condition);
         if (!condition) continue;
-        const ConditionContext context{&task, task.group, &service, &worker};
-        if (condition_only_waits(condition->id) || condition->test(context, rule.value))
+        const ConditionContext context{&task, task.group, &floor, &worker};
+        if (condition_only_waits(condition->id) ||
+            condition_tests::holds(*condition, context, rule.value))
             return true;
     }
     return false;

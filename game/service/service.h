@@ -11,6 +11,7 @@
 
 #include "engine/ecm.h"
 #include "game/floor/floor_look.h"
+#include "game/floor/floor_view.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/task_board.h"
 #include "game/floor/visit.h"
@@ -39,10 +40,7 @@ struct Rule;
 // one service at a time is alive.
 class Service {
 public:
-    struct GroupRef {
-        std::shared_ptr<Entity> entity;
-        GuestGroupComponent* group;
-    };
+    using GroupRef = ::GroupRef;
 
     explicit Service(const ServiceConfig& config, ServiceEvents* events = nullptr);
     ~Service();
@@ -92,6 +90,8 @@ public:
     bool is_watched() const { return events_ != nullptr; }
     bool has_ended() const { return ended; }
     float thinking_total() const { return thinking_total_; }
+    // The floor at this moment, as the condition tests read it.
+    FloorView floor_view() const { return {time, board, restaurant, groups}; }
 
     EntityManager ents;
     FloorLook look;

@@ -27,7 +27,6 @@ TEST(Conditions, CatalogueHasTwentyFiveUniqueIdsAndNoEmptyPairing) {
     for (const Condition& c : conditions()) {
         EXPECT_TRUE(seen.insert(c.id).second) << c.id;
         EXPECT_FALSE(c.actions.empty()) << c.id;
-        EXPECT_NE(c.test, nullptr) << c.id;
         if (!c.has_value) {
             EXPECT_EQ(c.default_value, 0.f) << c.id;
         }

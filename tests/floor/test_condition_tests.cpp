@@ -1,4 +1,4 @@
-#include "game/rules/condition_tests.h"
+#include "game/floor/condition_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,33 @@ using floor_test::FloorTest;
 // Without the floor
 // ---------------------------------------------------------------------------------------------
 
+TEST(ConditionTests, EveryConditionOfTheCatalogueHasItsOwnTest) {
+    for (const Condition& c : conditions()) {
+        EXPECT_NE(condition_tests::test_of(c), nullptr) << c.id;
+        const Condition copy = c;
+        EXPECT_EQ(condition_tests::test_of(copy), condition_tests::test_of(c))
+            << c.id << ": a copy is found by id, the catalogue's own entry by position";
+    }
+    EXPECT_EQ(condition_tests::test_of(*find_condition("tables_dirty")),
+              &condition_tests::tables_dirty);
+    EXPECT_EQ(condition_tests::test_of(*find_condition("waiter_idle")), &condition_tests::idle);
+
+    Condition unknown = *find_condition("any_task");
+    unknown.id = "any_tasks";
+    EXPECT_EQ(condition_tests::test_of(unknown), nullptr);
+    EXPECT_FALSE(condition_tests::holds(unknown, ConditionContext{}, 0))
+        << "a condition the floor cannot check takes nothing";
+}
+
 TEST(ConditionTests, TestsThatRelyOnTheTaskBoardAlwaysHold) {
     const ConditionContext none;
     for (const char* id : {"drink_order", "finished", "dirty", "any_task"}) {
-        EXPECT_TRUE(find_condition(id)->test(none, 0)) << id;
+        EXPECT_TRUE(condition_tests::holds(*find_condition(id), none, 0)) << id;
     }
 }
 
 TEST(ConditionTests, NearMeWithoutAWorkerHolds) {
-    EXPECT_TRUE(find_condition("near_me")->test(ConditionContext{}, 6));
+    EXPECT_TRUE(condition_tests::holds(*find_condition("near_me"), ConditionContext{}, 6));
 }
 
 TEST(ConditionTests, NothingElseHoldsWithoutItsData) {
@@ -35,7 +53,7 @@ TEST(ConditionTests, NothingElseHoldsWithoutItsData) {
         if (id == "drink_order" || id == "finished" || id == "dirty" || id == "any_task" ||
             id == "near_me")
             continue;
-        EXPECT_FALSE(c.test(none, 0)) << id;
+        EXPECT_FALSE(condition_tests::holds(c, none, 0)) << id;
     }
     EXPECT_FALSE(condition_tests::is_idle(nullptr, nullptr));
 }
@@ -50,7 +68,13 @@ protected:
         const Condition* c = find_condition(id);
         EXPECT_NE(c, nullptr) << id;
         if (!c || !task) return false;
-        return c->test({task.get(), task->group, service.get(), worker}, value);
+        const FloorView floor = service->floor_view();
+        return condition_tests::holds(*c, {task.get(), task->group, &floor, worker}, value);
+    }
+
+    bool idle(const Worker& worker) const {
+        const FloorView floor = service->floor_view();
+        return condition_tests::is_idle(&worker, &floor);
     }
 
     TaskPtr greet_of(const GuestGroupComponent& g) const { return task_of(TaskType::GREET, &g); }
@@ -176,7 +200,8 @@ TEST_F(ConditionFloorTest, WaitingUnseatedLeavesOutGroupsBeingLedOrSeated) {
     EXPECT_TRUE(condition_tests::waiting_unseated(waiting));
     EXPECT_FALSE(condition_tests::waiting_unseated(led));
     EXPECT_FALSE(condition_tests::waiting_unseated(seated));
-    EXPECT_EQ(condition_tests::count_groups(*service, condition_tests::waiting_unseated), 1);
+    EXPECT_EQ(
+        condition_tests::count_groups(service->floor_view(), condition_tests::waiting_unseated), 1);
 }
 
 TEST_F(ConditionFloorTest, ATableIsNeededWhenAWaitingGroupFitsNowhere) {
@@ -197,19 +222,18 @@ TEST_F(ConditionFloorTest, AWorkerIsIdleWhenNoneOfItsOtherRulesFindsATask) {
     host.rules.role = Role::Host;
     host.rules.rules = {Rule::make("door_wait", TaskType::GREET, true),
                         Rule::make("host_idle", TaskType::RESET, true)};
-    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()));
+    EXPECT_TRUE(idle(host));
 
     GuestGroupComponent& g = add_group();
-    EXPECT_FALSE(condition_tests::is_idle(&host, service.get()));
+    EXPECT_FALSE(idle(host));
     host.rules.rules[0].enabled = false;
-    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()))
-        << "a switched-off rule finds nothing";
+    EXPECT_TRUE(idle(host)) << "a switched-off rule finds nothing";
     host.rules.rules[0].enabled = true;
     g.greet();
-    EXPECT_TRUE(condition_tests::is_idle(&host, service.get()));
+    EXPECT_TRUE(idle(host));
 
     FakeWorker manager(Role::Manager);
-    EXPECT_FALSE(condition_tests::is_idle(&manager, service.get())) << "no rules, never idle";
+    EXPECT_FALSE(idle(manager)) << "no rules, never idle";
 
     table(2).dirty = true;
     const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(2));
