@@ -123,6 +123,7 @@ public:
     ManagerInput input;
 
 private:
+    void digest_clock(StateDigest& d) const;
     void digest_groups(StateDigest& d) const;
     void build_static_colliders();
     void make_staff_members();

@@ -61,24 +61,7 @@ ServiceDigest Service::digest() const {
         feed(d);
         out.parts.push_back({name, d.value()});
     };
-    part("clock", [this](StateDigest& d) {
-        d.f32(time);
-        d.flag(started_);
-        d.flag(ended);
-        d.i32(last_rush);
-        d.i32(static_boxes);
-        d.f32(thinking_total_);
-        d.u32(next_c_seed_);
-        // std::map: in the order of the roles, the same in every run.
-        for (const auto& [role, n] : reset_drops) {
-            d.kind(role);
-            d.i32(n);
-        }
-        for (const auto& [role, label] : last_rule) {
-            d.kind(role);
-            d.text(label);
-        }
-    });
+    part("clock", [this](StateDigest& d) { digest_clock(d); });
     part("random", [this](StateDigest& d) { d.u32(rng); });
     part("bodies", [this](StateDigest& d) {
         d.count(ents.list.size());
@@ -105,6 +88,25 @@ ServiceDigest Service::digest() const {
         if (director) director->digest(d);
     });
     return out;
+}
+
+void Service::digest_clock(StateDigest& d) const {
+    d.f32(time);
+    d.flag(started_);
+    d.flag(ended);
+    d.i32(last_rush);
+    d.i32(static_boxes);
+    d.f32(thinking_total_);
+    d.u32(next_c_seed_);
+    // std::map: in the order of the roles, the same in every run.
+    for (const auto& [role, n] : reset_drops) {
+        d.kind(role);
+        d.i32(n);
+    }
+    for (const auto& [role, label] : last_rule) {
+        d.kind(role);
+        d.text(label);
+    }
 }
 
 // In the order the groups arrived; the queue spots are keyed by address, so each group's spot

@@ -106,10 +106,9 @@ TEST_F(ServiceDigestTest, DigestingEveryFrameChangesNothing) {
     auto play_out = [](bool digest_each_frame) {
         Service service{ServiceConfig{}};
         service.start();
-        std::uint64_t last = 0;
         while (service.time < 90.f && !service.has_ended()) {
             service.advance(kStep, {});
-            if (digest_each_frame) last ^= service.digest().whole();
+            if (digest_each_frame) static_cast<void>(service.digest());
         }
         return service.digest();
     };
