@@ -136,6 +136,39 @@ TEST(ReplayFrameTimes, MeasuredFramesTakeAboutTwoCharactersAndFixedStepsOne) {
     EXPECT_LE(encode_frame_times(fixed).size(), kTenMinutes + 9);
 }
 
+// The digest's parts join the checkpoint's other values when both sides have them; a side
+// without them (an older recording) is compared by the other values alone.
+TEST(ReplayCheckpoints, ADifferenceNamesTheDigestsPartsWhenBothHaveThem) {
+    Replay::Checkpoint recorded;
+    recorded.score = 340;
+    recorded.parts = {{"tasks", 1}, {"points", 2}, {"staff", 3}};
+    auto replayed = [&](int score, std::vector<StatePart> parts) {
+        Replay::Checkpoint c = recorded;
+        c.score = score;
+        c.parts = std::move(parts);
+        return c;
+    };
+    Replay::Checkpoint older = recorded;
+    older.parts.clear();
+    const struct {
+        const char* name;
+        Replay::Checkpoint a, b;
+        const char* difference;
+    } cases[] = {
+        {"alike", recorded, replayed(340, recorded.parts), ""},
+        {"one part", recorded, replayed(340, {{"tasks", 9}, {"points", 2}, {"staff", 3}}),
+         "state digest differs (tasks differ)"},
+        {"two parts", recorded, replayed(340, {{"tasks", 1}, {"points", 8}, {"staff", 9}}),
+         "state digest differs (points, staff differ)"},
+        {"score and a part", recorded, replayed(360, {{"tasks", 1}, {"points", 8}, {"staff", 3}}),
+         "score 340 recorded, 360 replayed (points differ)"},
+        {"older recording", older, replayed(340, {{"tasks", 9}}), ""},
+        {"older recording, score", older, replayed(360, {{"tasks", 9}}),
+         "score 340 recorded, 360 replayed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkpoint_difference(c.a, c.b), c.difference) << c.name;
+}
+
 // A service played without a window, recorded exactly as the window records one: every running
 // frame's time and input, the pauses and the rules put in force mid-run.
 struct Script {
