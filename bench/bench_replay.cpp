@@ -56,8 +56,21 @@ struct Recorded {
     double update_ms = 0;
     double record_ms = 0;
     std::size_t peak_frames = 0;
+    double digest_ms = 0;  // one checkpoint's state digest at the peak
     float time = 0.f;
 };
+
+constexpr int kDigestRuns = 200;
+
+// The state digest a checkpoint takes, timed over many runs on the service as it stands.
+double digest_ms(const Service& scene) {
+    std::uint64_t sink = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < kDigestRuns; ++i) sink ^= scene.digest().whole();
+    const double ms = ms_since(start) / kDigestRuns;
+    if (sink == 1) std::printf(" ");  // keeps the loop from being optimised away
+    return ms;
+}
 
 constexpr int kUnreachableScore = 1000000;  // keeps the service running through ten minutes
 
@@ -80,6 +93,7 @@ Recorded record_ten_minutes(bool by_hand) {
         const bool moved = scene->advance(dt, input);
         const auto c = Clock::now();
         if (moved) recorder.after_step(*scene);
+        if (peak && r.peak_frames == 0) r.digest_ms = digest_ms(*scene);
         if (peak) {
             r.update_ms += std::chrono::duration<double, std::milli>(c - b).count();
             ++r.peak_frames;
@@ -123,6 +137,12 @@ int main() {
         "(%.3f%%) over %zu frames\n",
         r.record_ms / r.peak_frames, r.update_ms / r.peak_frames, 100.0 * r.record_ms / r.update_ms,
         r.peak_frames);
+    const double frames_between = Replay::kCheckpointSeconds * 60.0;
+    std::printf(
+        "state digest of one checkpoint at the peak of rush 4: %.4f ms (%.3f%% of the %.0f "
+        "updates between two checkpoints)\n",
+        r.digest_ms, 100.0 * r.digest_ms / (frames_between * r.update_ms / r.peak_frames),
+        frames_between);
     const double kb = static_cast<double>(std::filesystem::file_size(r.file)) / 1024.0;
     std::printf(
         "recording of %.0f s played by hand at measured frame times: %.1f KB (%.1f KB "

@@ -135,6 +135,17 @@ std::array<float, PathfindingComponent::kTuneCount> PathfindingComponent::tuning
 
 PathfindingComponent::PathfindingComponent(Entity* p, float s) : Component(p), speed(s) {}
 
+void PathfindingComponent::digest(StateDigest& d) const {
+    d.count(path.size());
+    for (const sf::Vector2<int>& cell : path) d.tile(cell);
+    d.count(index);
+    d.f32(speed);
+    d.f32(best);
+    d.f32(no_progress);
+    d.f32(stall);
+    d.flag(rebaseline);
+}
+
 bool PathfindingComponent::set_path(const std::vector<sf::Vector2<int>>& cells) {
     path = cells;
     index = path.size() > 1 ? 1 : 0;
@@ -307,6 +318,12 @@ const std::vector<sf::Vector2f>& PathfindingComponent::neighbours_of(
 // ---------------------------------------------------------------------------------------------
 
 StateMachineComponent::StateMachineComponent(Entity* p) : Component(p) {}
+
+void StateMachineComponent::digest(StateDigest& d) const {
+    d.text(current_state_name);
+    d.f32(time_in_state);
+    d.u64(changes);
+}
 
 // A state that changes, replaces or removes itself must survive its own execute. Rather than
 // holding a counted copy of the running state every frame, whatever lets go of a state while

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ecm.h"
+#include "engine/state_digest.h"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -121,6 +122,8 @@ public:
     std::size_t get_index() const { return index; }
     float get_speed() const { return speed; }
     void set_speed(float s) { speed = s; }
+    // The path, the way along it and the progress watch that decides a replan.
+    void digest(StateDigest& d) const;
 
 private:
     static constexpr float kNoBest = 1e9f;
@@ -184,6 +187,8 @@ public:
     // Counts the changes made: whoever derives something from the current name can tell when to
     // derive it again without comparing names.
     std::uint64_t change_count() const { return changes; }
+    // The current state's name, its time and the changes made.
+    void digest(StateDigest& d) const;
 
 private:
     class RunningGuard;

@@ -74,6 +74,22 @@ b2Body* PhysicsComponent::get_body() const {
     return (body && world != 0 && world == Physics::get_world_id()) ? body : nullptr;
 }
 
+void PhysicsComponent::digest(StateDigest& d) const {
+    d.flag(dynamic);
+    const b2Body* b = get_body();
+    d.flag(b != nullptr);
+    if (!b) return;
+    // The world's own units, unconverted: a conversion could round two states alike.
+    d.f32(b->GetPosition().x);
+    d.f32(b->GetPosition().y);
+    d.f32(b->GetAngle());
+    d.f32(b->GetLinearVelocity().x);
+    d.f32(b->GetLinearVelocity().y);
+    d.f32(b->GetAngularVelocity());
+    d.flag(b->IsAwake());
+    d.flag(b->IsEnabled());
+}
+
 void PhysicsComponent::update(const float&) {
     const b2Body* b = get_body();
     if (!dynamic || !b || !b->IsEnabled()) return;

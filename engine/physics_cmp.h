@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "engine/physics.h"
+#include "engine/state_digest.h"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -67,6 +68,8 @@ public:
     ShapeId get_shape() const { return shape; }
     // The body while its world lives, else null.
     b2Body* get_body() const;
+    // The body as the world holds it: where, how turned, how fast, awake and enabled.
+    void digest(StateDigest& d) const;
 
 private:
     ShapeId attach(const std::vector<b2FixtureDef>& defs, std::uintptr_t user_data,

@@ -41,4 +41,8 @@ record pause_and_rule_change --seed 4 --rules good \
 # A won service and a lost one, at a fixed step.
 record won_good --seed 1 --rules good --win-score 400 --fixed-step 0.05 --quit-after 130
 record lost_bad --seed 1 --rules bad --fixed-step 0.05 --quit-after 123
+# A service left at 90 s with a group served, at a fixed step. Its checkpoints carry the state
+# digest; the four above were recorded before checkpoints had one and show that such recordings
+# still verify (recorded again here, they gain it too).
+record digests_good --seed 2 --rules good --fixed-step 0.05 --quit-after 90
 echo "Recorded: $(ls "$out"/*.replay.json | wc -l) replays in $out" >&2

@@ -10,6 +10,7 @@
 #include "engine/physics_cmp.h"
 #include "game/floor/guest_states.h"
 #include "game/floor/restaurant.h"
+#include "game/floor/task_board.h"
 #include "game/service/scoring.h"
 #include "game/service/service.h"
 
@@ -390,4 +391,36 @@ GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, 
     machine->change_state(guest_state::kDoor);
     service.board.post(TaskType::GREET, group.get(), nullptr);
     return group.get();
+}
+
+void GuestGroupComponent::digest(StateDigest& d) const {
+    d.i32(id);
+    d.i32(size);
+    d.kind(type);
+    if (machine) machine->digest(d);
+    d.flag(agent && agent->active);
+    d.count(trail.size());
+    for (const sf::Vector2f& p : trail) d.vec(p);
+    d.f32(follow_distance);
+    d.f32(base_drain);
+    d.f32(drain);
+    d.f32(patience);
+    d.kind(drink_state);
+    d.kind(food_state);
+    d.f32(food_served_for);
+    d.f32(kitchen_left);
+    d.f32(arrived_at);
+    digest_stage_times(d, stage_start);
+    digest_stage_times(d, stage_wait);
+    digest_visit(d, record);
+    d.flag(checked_on);
+    d.f32(fade);
+    d.flag(calming);
+    d.flag(calmed);
+    d.kind(result);
+    d.text(last_state);
+    d.i32(digest_id(table));
+    d.tile(spot);
+    d.flag(has_spot);
+    d.flag(escort != nullptr);
 }

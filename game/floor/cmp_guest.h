@@ -15,6 +15,7 @@
 
 #include "engine/ai_cmps.h"
 #include "engine/ecm.h"
+#include "engine/state_digest.h"
 #include "game/floor/visit.h"
 #include "game/rules/actions.h"
 
@@ -110,6 +111,9 @@ public:
 
     void set_spot(sf::Vector2<int> tile);
     void clear_spot();
+    // The visit so far: stage, patience, items, timers, the spot and the members' trail. What
+    // only the drawing keeps (its shapes) stays out.
+    void digest(StateDigest& d) const;
 
     // Movement and display.
     std::optional<sf::Vector2f> follow_target();

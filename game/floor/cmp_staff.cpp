@@ -287,3 +287,39 @@ void StaffBrainComponent::add_states() {
     machine->add_state(staff_state::kReturning, std::make_shared<staff_state::Returning>(*this));
     machine->change_state(staff_state::kIdle);
 }
+
+void StaffBrainComponent::digest(StateDigest& d) const {
+    d.kind(role_);
+    d.kind(carry);
+    d.tile(home);
+    if (machine) machine->digest(d);
+    if (pathing) pathing->digest(d);
+    d.i32(task ? task->id : -1);
+    digest_legs(d, legs);
+    d.i32(rule_index);
+    d.text(rule_label);
+    d.count(route.size());
+    for (const sf::Vector2<int>& cell : route) d.tile(cell);
+    // std::map: in key order, the same in every run.
+    d.count(cooldowns.size());
+    for (const auto& [id, until] : cooldowns) {
+        d.i32(id);
+        d.f32(until);
+    }
+    d.f32(select_timer);
+    d.f32(think_elapsed);
+    d.f32(think_time);
+    d.f32(work_elapsed);
+    d.f32(work_time);
+    d.text(status);
+    d.count(fired_counts.size());
+    for (const auto& [name, n] : fired_counts) {
+        d.text(name);
+        d.i32(n);
+    }
+    d.count(fired_by_rule.size());
+    for (const auto& [index, n] : fired_by_rule) {
+        d.i32(index);
+        d.i32(n);
+    }
+}

@@ -80,6 +80,9 @@ public:
     const Leg* current_leg() const;
     // Called by make_staff once the machine and the path follower are attached.
     void add_states();
+    // The worker's mind and walk: state, timers, task and legs, route, cooldowns, what it
+    // carries, the counts of rules fired. The account kept for the inspect panel stays out.
+    void digest(StateDigest& d) const;
 
     Service& service;
     Role role_;

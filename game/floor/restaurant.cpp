@@ -4,6 +4,8 @@
 #include <map>
 
 #include "engine/level_system.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/task_board.h"
 
 const sf::Vector2<int> Layout::door{1, 8};
 const sf::Vector2<int> Layout::podium{2, 3};
@@ -128,4 +130,15 @@ Table* Restaurant::find_free_table_for(int guests) {
         }
     }
     return best;
+}
+
+void Restaurant::digest(StateDigest& d) const {
+    d.count(tables.size());
+    for (const Table& t : tables) {
+        d.i32(t.number);
+        d.flag(t.open);
+        d.flag(t.dirty);
+        d.i32(digest_id(t.occupant));
+        d.i32(digest_id(t.reserved_for));
+    }
 }

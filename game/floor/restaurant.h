@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state_digest.h"
 #include "game/rules/actions.h"
 
 class GuestGroupComponent;
@@ -68,4 +69,6 @@ public:
     bool has_free_table_for(int guests) const;
     // The smallest free table that fits, the lowest number among equals; null when none.
     Table* find_free_table_for(int guests);
+    // What changes during a service: each table open or closed, dirty, taken and reserved.
+    void digest(StateDigest& d) const;
 };

@@ -350,3 +350,35 @@ TaskPtr TaskBoard::find(const Task& task) const {
         if (t.get() == &task) return t;
     return nullptr;
 }
+
+int digest_id(const GuestGroupComponent* group) { return group ? group->id : -1; }
+
+int digest_id(const Table* table) { return table ? table->number : -1; }
+
+void digest_task(StateDigest& d, const Task& task) {
+    d.i32(task.id);
+    d.kind(task.type);
+    d.i32(digest_id(task.group));
+    d.i32(digest_id(task.table));
+    d.f32(task.posted_at);
+    d.i32(task.worker ? static_cast<int>(task.worker->role()) : -1);
+    d.i32(task.leg);
+    d.i32(digest_id(task.chosen_table));
+    d.flag(task.dishes_taken);
+    d.flag(task.posted_on != nullptr);
+}
+
+void digest_legs(StateDigest& d, const std::vector<Leg>& legs) {
+    d.count(legs.size());
+    for (const Leg& leg : legs) {
+        d.kind(leg.kind);
+        d.f32(leg.seconds);
+        d.tile(leg.tile);
+    }
+}
+
+void TaskBoard::digest(StateDigest& d) const {
+    d.i32(next_id);
+    d.count(tasks.size());
+    for (const TaskPtr& task : tasks) digest_task(d, *task);
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state_digest.h"
 #include "game/floor/worker.h"
 #include "game/rules/actions.h"
 
@@ -84,6 +85,8 @@ public:
     TaskPtr find(const Task& task) const;
     // Forgets every task (end of service).
     void clear();
+    // Every task in posting order: its kind, who claimed it, how far along it is.
+    void digest(StateDigest& d) const;
 
     Service& service;
     std::vector<TaskPtr> tasks;
@@ -92,3 +95,12 @@ public:
 
 // The table a task happens at: its own, else its group's, else the one chosen for seating.
 Table* task_table(const Task& task);
+
+// A digest names what a task or leg points at by its number (group id, table number, the
+// claimant's role), never by address. A task's steps are made on first use, which a display may
+// trigger, so only the copies a worker holds count (digest_legs).
+void digest_task(StateDigest& d, const Task& task);
+void digest_legs(StateDigest& d, const std::vector<Leg>& legs);
+// -1 for none.
+int digest_id(const GuestGroupComponent* group);
+int digest_id(const Table* table);

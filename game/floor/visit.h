@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/state_digest.h"
+
 // What one guest group is and how its visit went; shared by the floor, scoring and the results.
 
 enum class GuestType : int { Normal = 0, Impatient = 1, Complainer = 2 };
@@ -38,6 +40,29 @@ struct VisitRecord {
     float arrived_at = 0.f;
     float left_at = 0.f;
 };
+
+inline void digest_stage_times(StateDigest& d, const StageTimes& times) {
+    for (const std::optional<float>& t : times) d.maybe(t);
+}
+
+inline void digest_visit(StateDigest& d, const VisitRecord& r) {
+    d.i32(r.group_id);
+    d.i32(r.size);
+    d.kind(r.type);
+    d.kind(r.result);
+    d.flag(r.complained);
+    d.i32(r.table);
+    d.text(r.last_state);
+    digest_stage_times(d, r.stage_times);
+    d.f32(r.patience);
+    d.flag(r.checked_on);
+    d.flag(r.drinks_delivered);
+    d.f32(r.bill);
+    d.f32(r.tip);
+    d.f32(r.mood);
+    d.f32(r.arrived_at);
+    d.f32(r.left_at);
+}
 
 // Price of one guest's meal; the bill and the largest possible tip both use it.
 constexpr float kMealPrice = 18.0f;

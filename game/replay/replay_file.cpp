@@ -79,6 +79,22 @@ std::string hex32(std::uint32_t v) {
     return buf;
 }
 
+std::string hex64(std::uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, v);
+    return buf;
+}
+
+// In the service's own order, which names the first part to differ: a JSON object would not
+// keep it.
+std::string parts_text(const std::vector<StatePart>& parts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i > 0 ? ", [" : "[") + json::quote(parts[i].name) + ", \"" + hex64(parts[i].value) +
+               "\"]";
+    return out + "]";
+}
+
 std::string rules_value(const std::array<RuleSet, 4>& rules) {
     std::string text = SaveSystem::rules_to_text(rules);
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -90,7 +106,8 @@ std::string checkpoint_text(const Replay::Checkpoint& c) {
            ", \"reputation\": " + std::to_string(c.reputation) +
            ", \"served\": " + std::to_string(c.served) +
            ", \"walkouts\": " + std::to_string(c.walkouts) + ", \"random\": \"" + hex32(c.rng) +
-           "\", \"state\": \"" + hex32(c.state) + "\"}";
+           "\", \"state\": \"" + hex32(c.state) + "\"" +
+           (c.parts.empty() ? std::string() : ", \"digest\": " + parts_text(c.parts)) + "}";
 }
 
 std::string summary_text(const Replay::Summary& s) {
@@ -150,6 +167,34 @@ std::uint32_t need_hex(const Json& doc, const char* key) {
     return static_cast<std::uint32_t>(v);
 }
 
+bool hex64_of(const std::string& text, std::uint64_t& out) {
+    constexpr std::size_t kDigits64 = 16;
+    if (text.empty() || text.size() > kDigits64 ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    out = static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
+    return true;
+}
+
+// Absent in recordings made before the service had a digest.
+std::vector<StatePart> read_parts(const Json& checkpoint) {
+    std::vector<StatePart> parts;
+    const Json* list = checkpoint.member("digest");
+    if (list == nullptr) return parts;
+    const Bad damaged{"a checkpoint's \"digest\" is damaged"};
+    if (!list->is(Json::Array)) throw damaged;
+    for (const Json& e : list->items) {
+        if (!e.is(Json::Array) || e.items.size() != 2 || !e.items[0].is(Json::String) ||
+            !e.items[1].is(Json::String))
+            throw damaged;
+        StatePart p;
+        p.name = e.items[0].text;
+        if (!hex64_of(e.items[1].text, p.value)) throw damaged;
+        parts.push_back(p);
+    }
+    return parts;
+}
+
 std::uint64_t need_frame(const Json& doc, std::size_t frames) {
     return static_cast<std::uint64_t>(need_number(doc, "frame", 0, static_cast<double>(frames)));
 }
@@ -170,6 +215,7 @@ Replay::Checkpoint read_checkpoint(const Json& e) {
     c.walkouts = need_int(e, "walkouts");
     c.rng = need_hex(e, "random");
     c.state = need_hex(e, "state");
+    c.parts = read_parts(e);
     return c;
 }
 
@@ -428,7 +474,10 @@ std::string summary_difference(const Replay::Summary& a, const Replay::Summary& 
     return "";
 }
 
-std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {
+namespace {
+
+// The first of the values a reader knows, or the checksum, that differs.
+std::string plain_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {
     auto both = [](const char* name, const std::string& x, const std::string& y) {
         return std::string(name) + " " + x + " recorded, " + y + " replayed";
     };
@@ -443,4 +492,16 @@ std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Che
     // The checksum holds the clock's exact bits; the times written beside it are for reading.
     if (a.state != b.state) return both("state checksum", hex32(a.state), hex32(b.state));
     return "";
+}
+
+}  // namespace
+
+std::string checkpoint_difference(const Replay::Checkpoint& a, const Replay::Checkpoint& b) {
+    const std::string plain = plain_difference(a, b);
+    // Older recordings have no digest: their checkpoints are compared as they always were.
+    const std::string parts =
+        a.parts.empty() || b.parts.empty() ? std::string() : differing_parts(a.parts, b.parts);
+    if (parts.empty()) return plain;
+    return (plain.empty() ? std::string("state digest differs") : plain) + " (" + parts +
+           " differ)";
 }

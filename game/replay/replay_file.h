@@ -8,6 +8,7 @@
 
 #include "game/common/version.h"
 #include "game/rules/rules.h"
+#include "game/service/service_digest.h"
 
 // One recorded service: what started it, every running frame's time and the player's input
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for
@@ -45,8 +46,9 @@ struct Replay {
         float time = 0.f;
         std::string kind;
     };
-    // The state of the simulation at a service time: a few values a reader knows, and a
-    // checksum of the rest.
+    // The state of the simulation at a service time: a few values a reader knows, a checksum of
+    // what the replay code sees, and the service's own digest of its whole state part by part
+    // (none in recordings made before the service had one: those are checked without it).
     struct Checkpoint {
         float time = 0.f;
         int score = 0;
@@ -55,6 +57,7 @@ struct Replay {
         int walkouts = 0;
         std::uint32_t rng = 0;
         std::uint32_t state = 0;
+        std::vector<StatePart> parts;
     };
     struct Summary {
         std::string reason;  // the director's reason, or "left" for a service given up
@@ -101,7 +104,9 @@ std::string summary_difference(const Replay::Summary& recorded, const Replay::Su
 
 // One line for a summary, as --verify-replay prints it.
 std::string describe_summary(const Replay::Summary& s);
-// The first value that differs between two checkpoints ("score 340 recorded, 360 replayed"), or
-// empty when they agree.
+// The first value that differs between two checkpoints ("score 340 recorded, 360 replayed"), with
+// the parts of the state digest that differ when both have one ("score 340 recorded, 360
+// replayed (points, groups differ)", "state digest differs (tasks differ)"), or empty when they
+// agree.
 std::string checkpoint_difference(const Replay::Checkpoint& recorded,
                                   const Replay::Checkpoint& replayed);

@@ -164,6 +164,7 @@ Replay::Checkpoint take_checkpoint(const Service& scene) {
         sum.add(scene.director->rush);
     }
     c.state = sum.h;
+    c.parts = scene.digest().parts;
     return c;
 }
 

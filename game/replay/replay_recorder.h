@@ -10,8 +10,8 @@ class Service;
 struct ServiceConfig;
 struct ServiceOutcome;
 
-// The state of a service as a checkpoint: the values a reader knows and a checksum of every
-// entity's place, the clock and the random source.
+// The state of a service as a checkpoint: the values a reader knows, a checksum of every
+// entity's place, the clock and the random source, and the service's digest part by part.
 Replay::Checkpoint take_checkpoint(const Service& service);
 // The summary a recording keeps of its service: how it ended, or "left" when it did not.
 Replay::Summary summary_of(const ServiceOutcome& outcome);

@@ -402,3 +402,17 @@ std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& s
     shape->get_shape().setOutlineThickness(kOutline);
     return entity.add_component<ManagerControlComponent>(service, physics.get());
 }
+
+void ManagerControlComponent::digest(StateDigest& d) const {
+    d.kind(carry);
+    d.i32(task ? task->id : -1);
+    digest_legs(d, legs);
+    d.flag(working);
+    d.i32(work_kind);
+    d.i32(digest_id(calm_target));
+    d.f32(work_elapsed);
+    d.f32(work_duration);
+    d.i32(tasks_done);
+    d.i32(calms);
+    d.flag(finishing);
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ecm.h"
+#include "engine/state_digest.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 
@@ -60,6 +61,9 @@ public:
     bool hands_full() const { return task && task->leg > 0; }
     // The lines shown under the Manager, top to bottom.
     std::vector<std::string> label_lines() const;
+    // The Manager's hands and work: task, legs, calming, timers, counts. The highlight and the
+    // message are what the player is shown (kept up only while watched), so they stay out.
+    void digest(StateDigest& d) const;
 
     Service& service;
     PhysicsComponent* physics;

@@ -149,3 +149,24 @@ void EndlessDirector::check_end() {
                           std::to_string(static_cast<int>(kWarmUpSeconds)) + " s");
     }
 }
+
+void EndlessDirector::digest(StateDigest& d) const {
+    d.i32(rush);
+    d.f32(rush_time);
+    d.f32(spawn_timer);
+    d.i32(next_group_id);
+    d.i32(spawned);
+    d.flag(finished);
+    d.flag(won);
+    d.text(reason);
+    for (float v :
+         {base_interval, patience_drain, impatient_chance, complainer_chance, burst_chance})
+        d.f32(v);
+    d.i32(open_table_limit);
+    d.i32(peak_score);
+    d.count(peak_rises.size());
+    for (const PeakRise& rise : peak_rises) {
+        d.i32(rise.score);
+        d.f32(rise.time);
+    }
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state_digest.h"
 #include "game/floor/visit.h"
 
 class Service;
@@ -34,6 +35,8 @@ public:
     // When the director first saw a score of at least `score`, or a negative time if it never
     // did: the moment a service played to that win score would have been won.
     float time_reaching(int score) const;
+    // The rush and its pace, the arrival timer, the end if decided, the peak score seen.
+    void digest(StateDigest& d) const;
 
     Service& service;
     int rush = 1;

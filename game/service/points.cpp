@@ -158,3 +158,10 @@ void PointsTracker::book_walkout(const VisitRecord& record, Service& service,
     service.flash(position + kSmallOffset, c.label + where, kWalkoutDetailColour, kWalkoutSeconds,
                   kSmallSize);
 }
+
+void PointsTracker::digest(StateDigest& d) const {
+    for (std::int32_t v : {score, reputation, served, walkouts, door_walkouts, table_walkouts,
+                           complaints, no_drinks, walkout_streak})
+        d.i32(v);
+    for (std::int32_t part : by_source) d.i32(part);
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/state_digest.h"
 #include "game/floor/visit.h"
 
 class Service;
@@ -24,6 +25,8 @@ public:
     static float speed_factor(const StageTimes& stage_times);
     // Books one group that left, with two floating texts over it.
     void on_group_left(const VisitRecord& record, Service& service, sf::Vector2<float> position);
+    // Every count and every source's part of the score.
+    void digest(StateDigest& d) const;
 
     std::int32_t score = 0;
     std::int32_t reputation = 100;

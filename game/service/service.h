@@ -23,11 +23,13 @@
 #include "game/service/reach_sensors.h"
 #include "game/service/run_history.h"
 #include "game/service/service_config.h"
+#include "game/service/service_digest.h"
 #include "game/service/service_events.h"
 
 class GuestGroupComponent;
 class ManagerControlComponent;
 class StaffBrainComponent;
+class StateDigest;
 struct Rule;
 
 // One service: the restaurant, its staff, its guests, the points and the director, stepped in a
@@ -92,6 +94,8 @@ public:
     float thinking_total() const { return thinking_total_; }
     // The floor at this moment, as the condition tests read it.
     FloorView floor_view() const { return {time, board, restaurant, groups}; }
+    // The whole state, part by part; only reads it.
+    ServiceDigest digest() const;
 
     EntityManager ents;
     FloorLook look;
@@ -119,6 +123,8 @@ public:
     ManagerInput input;
 
 private:
+    void digest_clock(StateDigest& d) const;
+    void digest_groups(StateDigest& d) const;
     void build_static_colliders();
     void make_staff_members();
     void step_simulation(float dt);

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "engine/physics.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
@@ -132,6 +134,39 @@ TEST(ReplayFrameTimes, MeasuredFramesTakeAboutTwoCharactersAndFixedStepsOne) {
     for (std::size_t i = 0; i < kTenMinutes; ++i) measured.push_back(jittered(i));
     EXPECT_LE(encode_frame_times(measured).size(), 3 * kTenMinutes);
     EXPECT_LE(encode_frame_times(fixed).size(), kTenMinutes + 9);
+}
+
+// The digest's parts join the checkpoint's other values when both sides have them; a side
+// without them (an older recording) is compared by the other values alone.
+TEST(ReplayCheckpoints, ADifferenceNamesTheDigestsPartsWhenBothHaveThem) {
+    Replay::Checkpoint recorded;
+    recorded.score = 340;
+    recorded.parts = {{"tasks", 1}, {"points", 2}, {"staff", 3}};
+    auto replayed = [&](int score, std::vector<StatePart> parts) {
+        Replay::Checkpoint c = recorded;
+        c.score = score;
+        c.parts = std::move(parts);
+        return c;
+    };
+    Replay::Checkpoint older = recorded;
+    older.parts.clear();
+    const struct {
+        const char* name;
+        Replay::Checkpoint a, b;
+        const char* difference;
+    } cases[] = {
+        {"alike", recorded, replayed(340, recorded.parts), ""},
+        {"one part", recorded, replayed(340, {{"tasks", 9}, {"points", 2}, {"staff", 3}}),
+         "state digest differs (tasks differ)"},
+        {"two parts", recorded, replayed(340, {{"tasks", 1}, {"points", 8}, {"staff", 9}}),
+         "state digest differs (points, staff differ)"},
+        {"score and a part", recorded, replayed(360, {{"tasks", 1}, {"points", 8}, {"staff", 3}}),
+         "score 340 recorded, 360 replayed (points differ)"},
+        {"older recording", older, replayed(340, {{"tasks", 9}}), ""},
+        {"older recording, score", older, replayed(360, {{"tasks", 9}}),
+         "score 340 recorded, 360 replayed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkpoint_difference(c.a, c.b), c.difference) << c.name;
 }
 
 // A service played without a window, recorded exactly as the window records one: every running
@@ -270,6 +305,105 @@ TEST_F(ReplayTest, RulesEditedByHandDivergeAtTheFirstCheckpointTheyChange) {
     std::snprintf(expected, sizeof expected, "Replay diverges at t=%.2f s: ",
                   static_cast<double>(honest.checkpoints[first].time));
     EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+}
+
+// Plays a recording as --verify-replay does, making `alter` once when the service's clock
+// reaches `at`; the player's first difference.
+std::string play_altered(const Replay& replay, float at,
+                         const std::function<void(Service&)>& alter) {
+    ReplayPlayer player{Replay(replay)};
+    Service service(player.config());
+    service.start();
+    bool altered = false;
+    while (!player.diverged() && player.step(service)) {
+        if (!altered && service.time >= at) {
+            alter(service);
+            altered = true;
+        }
+    }
+    if (!player.diverged()) player.check_end(service);
+    return player.difference();
+}
+
+std::string at_checkpoint(const Replay::Checkpoint& c) {
+    char text[32];
+    std::snprintf(text, sizeof text, "t=%.2f s: ", static_cast<double>(c.time));
+    return text;
+}
+
+// A change that moves no body, made a few frames before a checkpoint, is named at that
+// checkpoint with the part it changed; a recording without digests (as older ones are) does
+// not see it there.
+TEST_F(ReplayTest, AnAlteredRunDivergesAtTheNextCheckpointNamingThePart) {
+    Replay recorded;
+    record({2400, hand_keys, 0}, &recorded);
+    ASSERT_GE(recorded.checkpoints.size(), 3u);
+    const Replay::Checkpoint& due = recorded.checkpoints[2];
+    ASSERT_FALSE(due.parts.empty());
+    Replay older = recorded;
+    for (Replay::Checkpoint& c : older.checkpoints) c.parts.clear();
+    const float at = due.time - 0.05f;
+    const struct {
+        const char* part;
+        std::function<void(Service&)> alter;
+    } cases[] = {
+        {"groups", [](Service& s) { s.groups.front().group->patience -= 1.f; }},
+        {"tasks", [](Service& s) { s.board.tasks.front()->posted_at -= 0.5f; }},
+        {"staff", [](Service& s) { s.staff[0]->think_elapsed += 0.01f; }},
+        {"points", [](Service& s) { s.points.walkout_streak += 1; }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(play_altered(recorded, at, c.alter),
+                  at_checkpoint(due) + "state digest differs (" + c.part + " differ)")
+            << c.part;
+        EXPECT_NE(play_altered(older, at, c.alter).rfind(at_checkpoint(due), 0), 0u) << c.part;
+    }
+    EXPECT_EQ(play_altered(recorded, at, [](Service&) {}), "");
+}
+
+// A recording keeps its digests part by part and in order; one without them (an older one)
+// still verifies, and a damaged digest is refused.
+TEST_F(ReplayTest, DigestsReadBackAndOlderRecordingsWithoutThemVerify) {
+    Replay recorded;
+    const auto file = record({900, hand_keys, 0}, &recorded);
+    ASSERT_FALSE(recorded.checkpoints.empty());
+    const std::string good = text_of(file);
+    Replay back;
+    std::string problem;
+    ASSERT_TRUE(replay_from_json(good, back, problem)) << problem;
+    ASSERT_EQ(back.checkpoints.size(), recorded.checkpoints.size());
+    for (std::size_t i = 0; i < back.checkpoints.size(); ++i) {
+        const auto& a = recorded.checkpoints[i].parts;
+        const auto& b = back.checkpoints[i].parts;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t j = 0; j < a.size(); ++j) {
+            EXPECT_EQ(a[j].name, b[j].name);
+            EXPECT_EQ(a[j].value, b[j].value) << a[j].name;
+        }
+    }
+    // Cuts every checkpoint's digest out, or puts `value` in its place.
+    auto digests_as = [&good](const std::string& value) {
+        std::string t = good;
+        for (std::size_t at = t.find(", \"digest\": ["); at != std::string::npos;
+             at = t.find(", \"digest\": [", at + 1)) {
+            const std::size_t end = t.find("]]", at) + 2;
+            t.replace(at, end - at, value.empty() ? "" : ", \"digest\": " + value);
+        }
+        return t;
+    };
+    int code = -1;
+    write(file, digests_as(""));
+    EXPECT_EQ(verify(file, code), "Replay matches: " + describe_summary(recorded.summary) + "\n");
+    EXPECT_EQ(code, 0);
+    for (const char* damaged : {"\"tasks\"", "[[\"tasks\", \"xyz\"]]", "[[\"tasks\"]]",
+                                "[[\"tasks\", \"12345678901234567\"]]"}) {
+        write(file, digests_as(damaged));
+        const std::string line = verify(file, code);
+        EXPECT_EQ(line.rfind("Replay cannot be read: ", 0), 0u) << damaged;
+        EXPECT_NE(line.find(": a checkpoint's \"digest\" is damaged\n"), std::string::npos)
+            << damaged << ": " << line;
+        EXPECT_EQ(code, 2) << damaged;
+    }
 }
 
 TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
