@@ -22,7 +22,7 @@
 #include "engine/physics.h"
 #include "engine/renderer.h"
 #include "game/play/end_scene.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/play/service_scene.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"

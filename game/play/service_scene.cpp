@@ -23,7 +23,7 @@
 #include "game/display/inspect_panel.h"
 #include "game/display/service_display.h"
 #include "game/play/pause_menu.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/replay/replay_recorder.h"
 #include "game/service/mulberry32.h"
 #include "game/service/sounds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "engine/input.h"
 #include "engine/renderer.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/service/sounds.h"

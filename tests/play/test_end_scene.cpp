@@ -3,7 +3,7 @@
 #include "engine/platform.h"
 #include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/ui/high_scores_scene.h"

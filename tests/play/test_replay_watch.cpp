@@ -14,7 +14,7 @@
 #include "game/display/inspect_panel.h"
 #include "game/display/service_display.h"
 #include "game/play/end_scene.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
 #include "game/replay/replay_file.h"

@@ -1,6 +1,6 @@
 #include "engine/input.h"
 #include "engine/platform.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/rules/rule_book.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"

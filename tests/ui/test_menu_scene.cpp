@@ -1,7 +1,7 @@
 #include "game/ui/menu_scene.h"
 #include "tests/support/screen_fixture.h"
 
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/save/options.h"
 
 #include <filesystem>
