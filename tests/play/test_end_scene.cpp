@@ -3,9 +3,9 @@
 #include "engine/platform.h"
 #include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
-#include "game/screens_common/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/high_scores_scene.h"
 #include "tests/support/key_events.h"
 

@@ -1,0 +1,31 @@
+# The screens' layers, checked as the compiler sees them: a file of a lower library that includes
+# a header of a higher one must not compile, while the same library still reaches what lies below
+# it (so a check cannot pass only because its include view is broken). Each check compiles a
+# one-line file with the library's own include view, as its sources are compiled.
+set(TAVOLUNE_LAYER_CHECKS ${CMAKE_CURRENT_BINARY_DIR}/layer_checks)
+
+function(tavolune_layer_check name library header expect)
+  set(source ${TAVOLUNE_LAYER_CHECKS}/${name}.cpp)
+  file(WRITE ${source} "#include \"${header}\"\n")
+  add_test(NAME layers_${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -fsyntax-only -I${TAVOLUNE_VIEWS}/${library}
+      ${source})
+  set_tests_properties(layers_${name} PROPERTIES LABELS layers)
+  if(expect STREQUAL "HIDDEN")
+    set_tests_properties(layers_${name} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
+  endif()
+endfunction()
+
+# What every screen shares sees neither the menus nor the service's screens.
+tavolune_layer_check(common_sees_no_menu tavolune_screens_common game/ui/menu_scene.h HIDDEN)
+tavolune_layer_check(common_sees_no_service tavolune_screens_common game/play/service_scene.h
+  HIDDEN)
+tavolune_layer_check(common_sees_settings tavolune_screens_common
+  game/screens_common/play_settings.h SEEN)
+# The menus and panels see what the screens share, and nothing of the service's screens.
+tavolune_layer_check(ui_sees_no_service tavolune_ui game/play/service_scene.h HIDDEN)
+tavolune_layer_check(ui_sees_no_end tavolune_ui game/play/end_scene.h HIDDEN)
+tavolune_layer_check(ui_sees_screens tavolune_ui game/screens_common/screens.h SEEN)
+# The service's screens see the panels they show.
+tavolune_layer_check(play_sees_panels tavolune_play game/ui/rule_editor_panel.h SEEN)
