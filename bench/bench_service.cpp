@@ -21,10 +21,10 @@
 #include "engine/renderer.h"
 #include "game/evaluation/headless_service.h"
 #include "game/floor/cmp_staff.h"
-#include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/service.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "game/coach/shown_edits.h"
 #include "game/coach/worker_evaluator.h"
 #include "game/command_line.h"
-#include "game/play/play_settings.h"
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 
 namespace {
 

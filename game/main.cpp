@@ -13,19 +13,15 @@
 #include "game/common/view_size.h"
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_worker.h"
-#include "game/play/play_settings.h"
-#include "game/play/replay_scene.h"
-#include "game/play/service_scene.h"
 #include "game/replay/replay_verify.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/sounds.h"
 #include "game/standard_output.h"
-#include "game/ui/menu_scene.h"
-#include "game/ui/options_scene.h"
-#include "game/ui/rule_editor_scene.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -236,25 +232,23 @@ std::vector<std::string> usage_errors(const CommandLine& cl) {
 }
 
 // --replay: the recording in the window, or the menu saying why it cannot be shown.
-std::shared_ptr<Scene> make_replay_first_scene(const fs::path& file) {
+std::shared_ptr<Scene> make_replay_first_scene(const Screens& screens, const fs::path& file) {
     std::string problem;
-    if (auto scene = make_replay_scene(file, problem)) return scene;
-    auto menu = std::make_shared<MenuScene>();
-    menu->arrival_notice = "Replay cannot be read: " + problem;
-    return menu;
+    if (auto scene = screens.replay(file, nullptr, problem)) return scene;
+    return screens.menu("Replay cannot be read: " + problem);
 }
 
-std::shared_ptr<Scene> make_first_scene(const CommandLine& cl) {
-    if (!cl.replay.empty()) return make_replay_first_scene(cl.replay);
+std::shared_ptr<Scene> make_first_scene(const Screens& screens, const CommandLine& cl) {
+    if (!cl.replay.empty()) return make_replay_first_scene(screens, cl.replay);
     switch (first_scene(cl)) {
         case FirstScene::Service:
-            return std::make_shared<ServiceScene>();
+            return screens.service("");
         case FirstScene::Editor:
-            return std::make_shared<RuleEditorScene>();
+            return screens.rule_editor(std::nullopt);
         case FirstScene::Options:
-            return std::make_shared<OptionsScene>();
+            return screens.options();
         default:
-            return std::make_shared<MenuScene>();
+            return screens.menu("");
     }
 }
 
@@ -286,7 +280,8 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     install_chosen_target(cl);
 
     GameSystem::require_display();
-    const auto first = make_first_scene(cl);
+    Screens::current() = game_screens();
+    const auto first = make_first_scene(Screens::current(), cl);
     first->load();
     GameSystem::set_active_scene(first);
     GameSystem::start(Options::current().display(), kTitle, {kViewWidth, kViewHeight}, true);

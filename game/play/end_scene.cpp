@@ -12,10 +12,9 @@
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rules.h"
+#include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
 #include "game/ui/high_scores_scene.h"
-#include "game/ui/menu_scene.h"
-#include "game/ui/rule_editor_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -380,9 +379,7 @@ void EndScene::watch_this_run() {
 }
 
 void EndScene::open_editor() {
-    auto editor = std::make_shared<RuleEditorScene>();
-    if (edit_role_) editor->open_on(*edit_role_);
-    GameSystem::change_scene(editor);
+    GameSystem::change_scene(Screens::current().rule_editor(edit_role_));
 }
 
 void EndScene::update(const float& dt) {
@@ -396,13 +393,13 @@ void EndScene::update(const float& dt) {
     }
     switch (chosen) {
         case kPlayAgainButton:
-            GameSystem::change_scene(std::make_shared<ServiceScene>());
+            GameSystem::change_scene(Screens::current().service(""));
             break;
         case kEditButton:
             open_editor();
             break;
         case kLeaveButton:
-            GameSystem::change_scene(back_to ? back_to() : std::make_shared<MenuScene>());
+            GameSystem::change_scene(back_to ? back_to() : Screens::current().menu(""));
             break;
         case kWatchButton:
             watch_this_run();

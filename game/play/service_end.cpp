@@ -11,9 +11,9 @@
 #include "game/play/run_result.h"
 #include "game/play/service_scene.h"
 #include "game/rules/rules.h"
+#include "game/screens_common/screens.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service_outcome.h"
-#include "game/ui/high_scores_scene.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);
@@ -70,7 +70,7 @@ void ServiceScene::show_results(RunResult result) {
         end->result.watched_file = watched_file_;
         end->back_to = [leave = leave_to_]() -> std::shared_ptr<Scene> {
             if (leave) return leave();
-            return std::make_shared<HighScoresScene>();
+            return Screens::current().high_scores();
         };
     }
     GameSystem::change_scene(end);

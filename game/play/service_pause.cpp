@@ -16,7 +16,7 @@
 #include "game/replay/replay_events.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rule_book.h"
-#include "game/ui/menu_scene.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -71,7 +71,7 @@ void ServiceScene::update_pause() {
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
             Log::info(mid_run_stamp(service_->time) + " service left for the menu");
-            GameSystem::change_scene(std::make_shared<MenuScene>());
+            GameSystem::change_scene(Screens::current().menu(""));
             break;
         default:
             break;

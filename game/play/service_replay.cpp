@@ -19,13 +19,13 @@
 #include "game/display/inspect_panel.h"
 #include "game/display/service_display.h"
 #include "game/play/pause_menu.h"
-#include "game/play/play_settings.h"
 #include "game/play/service_scene.h"
 #include "game/replay/replay_events.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
+#include "game/screens_common/play_settings.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/first_service_overlay.h"
-#include "game/ui/high_scores_scene.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 
@@ -163,7 +163,7 @@ void ServiceScene::set_leave_to(std::function<std::shared_ptr<Scene>()> leave_to
 
 std::shared_ptr<Scene> ServiceScene::scene_to_leave_to() const {
     if (leave_to_) return leave_to_();
-    return std::make_shared<HighScoresScene>();
+    return Screens::current().high_scores();
 }
 
 void ServiceScene::leave_watching() { GameSystem::change_scene(scene_to_leave_to()); }

@@ -6,7 +6,7 @@
 #include "engine/renderer.h"
 #include "game/coach/shown_edits.h"
 #include "game/coach/worker_evaluator.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 
 #include <algorithm>
 #include <thread>

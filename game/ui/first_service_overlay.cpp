@@ -11,9 +11,9 @@
 #include "game/common/view_size.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
-#include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 
 namespace {
 

@@ -7,12 +7,10 @@
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
-#include "game/play/play_settings.h"
-#include "game/play/replay_scene.h"
-#include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
+#include "game/screens_common/play_settings.h"
+#include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
-#include "game/ui/menu_scene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -193,11 +191,12 @@ void HighScoresScene::watch_selected() {
                   "': not a plain file name in the replays folder");
         return;
     }
+    // Leaving the replay comes back to this table, on this row.
+    Screens::LeaveTo back_here;
+    const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
+    if (self.get() == this) back_here = [self] { return self; };
     std::string problem;
-    if (auto scene = make_replay_scene(file, problem)) {
-        // Leaving the replay comes back to this table, on this row.
-        const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
-        if (self.get() == this) scene->set_leave_to([self] { return self; });
+    if (auto scene = Screens::current().replay(file, std::move(back_here), problem)) {
         GameSystem::change_scene(scene);
         return;
     }
@@ -220,7 +219,7 @@ void HighScoresScene::update(const float& dt) {
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
     } else if (chosen >= 0 || back) {
-        GameSystem::change_scene(std::make_shared<MenuScene>());
+        GameSystem::change_scene(Screens::current().menu(""));
     }
     Scene::update(dt);
 }

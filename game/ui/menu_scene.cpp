@@ -4,10 +4,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
-#include "game/play/service_scene.h"
-#include "game/ui/high_scores_scene.h"
-#include "game/ui/options_scene.h"
-#include "game/ui/rule_editor_scene.h"
+#include "game/screens_common/screens.h"
 
 #include <memory>
 #include <stdexcept>
@@ -123,16 +120,16 @@ void MenuScene::update(const float& dt) {
 void MenuScene::choose(int choice) {
     switch (choice) {
         case Play:
-            GameSystem::change_scene(std::make_shared<ServiceScene>());
+            GameSystem::change_scene(Screens::current().service(""));
             break;
         case EditRules:
-            GameSystem::change_scene(std::make_shared<RuleEditorScene>());
+            GameSystem::change_scene(Screens::current().rule_editor(std::nullopt));
             break;
         case HighScores:
-            GameSystem::change_scene(std::make_shared<HighScoresScene>());
+            GameSystem::change_scene(Screens::current().high_scores());
             break;
         case OptionsItem:
-            GameSystem::change_scene(std::make_shared<OptionsScene>());
+            GameSystem::change_scene(Screens::current().options());
             break;
         case Quit:
             GameSystem::quit();

@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
-#include "game/ui/menu_scene.h"
+#include "game/screens_common/screens.h"
 
 #include <memory>
 #include <stdexcept>
@@ -38,9 +38,8 @@ void OptionsScene::update(const float& dt) {
         GameSystem::take_screenshot();
     }
     if (panel_.update()) {
-        auto menu = std::make_shared<MenuScene>();
-        if (panel_.save_failed) menu->arrival_notice = OptionsPanel::save_failed_text();
-        GameSystem::change_scene(menu);
+        const std::string notice = panel_.save_failed ? OptionsPanel::save_failed_text() : "";
+        GameSystem::change_scene(Screens::current().menu(notice));
     }
     Scene::update(dt);
 }

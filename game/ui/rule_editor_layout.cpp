@@ -3,9 +3,9 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/win_targets.h"
-#include "game/play/play_settings.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/rule_editor_style.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -3,8 +3,7 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "game/play/service_scene.h"
-#include "game/ui/menu_scene.h"
+#include "game/screens_common/screens.h"
 
 #include <stdexcept>
 #include <string>
@@ -35,13 +34,9 @@ void RuleEditorScene::update(const float& dt) {
 void RuleEditorScene::leave(int outcome) {
     const std::string problem = panel_.save_failed ? panel_.message : std::string();
     if (outcome == RuleEditorPanel::StartService) {
-        auto service = std::make_shared<ServiceScene>();
-        service->set_arrival_notice(problem);
-        GameSystem::change_scene(service);
+        GameSystem::change_scene(Screens::current().service(problem));
     } else if (outcome == RuleEditorPanel::BackToMenu) {
-        auto menu = std::make_shared<MenuScene>();
-        menu->arrival_notice = problem;
-        GameSystem::change_scene(menu);
+        GameSystem::change_scene(Screens::current().menu(problem));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/common/win_targets.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/scoring.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"

@@ -5,7 +5,7 @@
 #include "engine/platform.h"
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 
 #include <cstdio>
 #include <thread>

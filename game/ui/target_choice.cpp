@@ -3,9 +3,9 @@
 #include <algorithm>
 #include "engine/input.h"
 #include "engine/renderer.h"
-#include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/sounds.h"
 
 namespace {

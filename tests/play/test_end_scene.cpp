@@ -3,11 +3,12 @@
 #include "engine/platform.h"
 #include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
-#include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/high_scores_scene.h"
 #include "tests/support/key_events.h"
+#include "tests/support/marker_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,40 @@ TEST_F(EndSceneTest, TheResultsKeysDoWhatTheScreenSays) {
     GameSystem::change_scene(nullptr);
     Options::current() = Options::defaults();
     PlaySettings::current() = PlaySettings();
+}
+
+// The buttons open the next screen through the table the entry point filled: the results sit
+// above the menu and the rule editor and open them without naming them. A task left uncovered
+// opens the editor on the list of the role it waited for.
+TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
+    MarkerScreens screens;
+    const struct {
+        int button;
+        bool reset_uncovered;
+        const char* entry;
+        const char* arguments;
+    } cases[] = {
+        {0, false, "service", ""},
+        {1, false, "rule_editor", "no role"},
+        {1, true, "rule_editor", "role 2"},
+        {2, false, "menu", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Input::reset_for_tests();
+        GameSystem::change_scene(nullptr);
+        screens.arguments = "untouched";
+        RunResult r = lost_run(40);
+        if (c.reset_uncovered) r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+        EndScene scene(r);
+        scene.load();
+        scene.buttons.selected = c.button;
+        test_keys::begin_frame(sf::Keyboard::Enter);
+        scene.update(0.02f);
+        EXPECT_EQ(opened_entry(GameSystem::next_scene()), c.entry);
+        EXPECT_EQ(screens.arguments, c.arguments);
+    }
+    GameSystem::change_scene(nullptr);
 }
 
 }  // namespace

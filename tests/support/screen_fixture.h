@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Text.hpp>
@@ -12,7 +13,7 @@
 #include <vector>
 
 // Front-end screens load their own font and measure text, which needs a display (xvfb-run
-// gives one); each test gets an empty save folder of its own.
+// gives one); each test gets an empty save folder of its own, and the game's screens to open.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,6 +24,8 @@ protected:
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(save_dir);
         SaveSystem::init(save_dir, save_dir);
+        // A screen opens the next through the table, as in the game.
+        Screens::current() = game_screens();
     }
 
     void TearDown() override {

@@ -1,9 +1,9 @@
 #include "engine/input.h"
 #include "engine/platform.h"
-#include "game/play/play_settings.h"
 #include "game/rules/rule_book.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/first_service_overlay.h"
 #include "tests/support/key_events.h"
 

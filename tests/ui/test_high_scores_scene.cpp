@@ -3,7 +3,7 @@
 
 #include "engine/game_system.h"
 #include "game/common/win_targets.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 #include "tests/support/key_events.h"
 
 #include <string>

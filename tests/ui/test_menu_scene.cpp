@@ -1,8 +1,8 @@
 #include "game/ui/menu_scene.h"
 #include "tests/support/screen_fixture.h"
 
-#include "game/play/play_settings.h"
 #include "game/save/options.h"
+#include "game/screens_common/play_settings.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "tests/ui/test_rule_editor_fixture.h"
 
 #include "game/common/win_targets.h"
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 
 using P = RuleEditorPanel;
 

@@ -1,4 +1,4 @@
-#include "game/play/play_settings.h"
+#include "game/screens_common/play_settings.h"
 
 #include "game/common/win_targets.h"
 #include "game/rules/rule_book.h"

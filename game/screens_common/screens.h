@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/ecm.h"
+#include "game/rules/actions.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// How each screen is made, filled in once by the entry point. A screen opens the next through
+// this table instead of building it by type, so the menus and the service screens sit in layers
+// of their own: the menu starts a service without including it, and the service's end goes back
+// to the menu the same way.
+struct Screens {
+    using Opened = std::shared_ptr<Scene>;
+    using LeaveTo = std::function<Opened()>;
+
+    // The main menu; a non-empty `notice` shows there for a while on arrival.
+    std::function<Opened(const std::string& notice)> menu;
+    // A new service in the window, from the play settings and the rules in force; `notice` as for
+    // the menu.
+    std::function<Opened(const std::string& notice)> service;
+    // The rule editor before a service, on `role`'s list when one is given, else on the first.
+    std::function<Opened(std::optional<Role> role)> rule_editor;
+    std::function<Opened()> high_scores;
+    std::function<Opened()> options;
+    // The recording in `file` played in the window; leaving it opens `leave_to` (when empty, the
+    // high-score table). Null when the file cannot be read, with the reason in `problem`.
+    std::function<Opened(const std::filesystem::path& file, LeaveTo leave_to, std::string& problem)>
+        replay;
+
+    // The process's table, as the entry point filled it.
+    static Screens& current();
+};
