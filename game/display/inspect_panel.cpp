@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/common/text_format.h"
 #include "game/common/view_size.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
@@ -50,26 +51,6 @@ std::string look_line(const RuleAccount& account) {
            (account.chosen >= 0 ? "" : ", nothing taken");
 }
 
-// Lines of at most `width` characters, broken at spaces.
-std::vector<std::string> broken(const std::string& text, std::size_t width) {
-    std::vector<std::string> out;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 const Task* board_task(const Service& service, int id) {
     for (const TaskPtr& t : service.board.tasks)
         if (t->id == id) return t.get();
@@ -82,9 +63,9 @@ std::vector<std::string> alert_lines(const StaffBrainComponent& brain, const Ser
     if (!alert) return {};
     const Task* task = board_task(service, alert->task_id);
     const std::string where = task ? task->where() : std::string("its place");
-    return broken(IdleAlerts::panel_sentence(alert->role, alert->action,
-                                             service.time - alert->posted_at, where),
-                  kAlertWidth);
+    return word_wrap(IdleAlerts::panel_sentence(alert->role, alert->action,
+                                                service.time - alert->posted_at, where),
+                     kAlertWidth);
 }
 
 // Where a task's ring goes and how large it is: around its group, else around its table.

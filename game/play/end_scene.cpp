@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/replay_scene.h"
@@ -223,7 +224,7 @@ float EndScene::add_heading_lines() {
 }
 
 float EndScene::add_paragraph(const std::string& text, sf::Color colour, float y) {
-    for (const std::string& line : wrap(text, kWrapWidth)) {
+    for (const std::string& line : word_wrap(text, kWrapWidth)) {
         add_text(line, kParagraphSize, colour, kLeft, y, false);
         y += kLineStep;
     }

@@ -5,6 +5,7 @@
 #include "engine/renderer.h"
 #include "game/coach/shown_edits.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/ui/coach_lists_layout.h"

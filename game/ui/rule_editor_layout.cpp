@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/play/play_settings.h"
 #include "game/rules/conditions.h"

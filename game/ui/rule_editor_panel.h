@@ -175,6 +175,3 @@ private:
     void add_hit(float x, float y, float w, float h, Hit kind, int r, int index);
 };
 
-// Splits at line feeds into paragraphs and fills lines of at most `width` characters; a longer
-// word keeps a line of its own, and an empty paragraph gives an empty line.
-std::vector<std::string> word_wrap(const std::string& text, std::size_t width);

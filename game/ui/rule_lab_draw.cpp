@@ -3,6 +3,7 @@
 
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/play/play_settings.h"
 #include "game/service/scoring.h"
