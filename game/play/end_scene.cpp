@@ -17,18 +17,17 @@
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/rule_editor_scene.h"
+#include "game/ui/screen_font.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 
 const sf::Color pos_col(105, 240, 174);
 const sf::Color neg_col(255, 138, 128);
@@ -141,8 +140,7 @@ EndScene::Recorded EndScene::record_once() {
 }
 
 void EndScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     texts.clear();
     separators.clear();
     boxes.clear();

@@ -13,18 +13,17 @@
 #include "game/replay/replay_recorder.h"
 #include "game/service/sounds.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/screen_font.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 const sf::Color kBackground(38, 50, 56);
 const sf::Color kPanel(55, 71, 79);
 const sf::Color kEmpty(176, 190, 197);
@@ -69,8 +68,7 @@ void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color
 }
 
 void HighScoresScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     const int shown_table = table;
     const int shown_row = selected;
     all_scores = SaveSystem::load_high_scores();

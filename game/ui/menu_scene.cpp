@@ -8,14 +8,13 @@
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/options_scene.h"
 #include "game/ui/rule_editor_scene.h"
+#include "game/ui/screen_font.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 constexpr float kCentreX = 960.f;
 constexpr float kSquare = 60.f;
 constexpr float kPanelX = 460.f;
@@ -55,8 +54,7 @@ std::string controls_text() {
 }  // namespace
 
 void MenuScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     background.setSize({kViewWidth, kViewHeight});
     background.setFillColor(kBackground);
     build_checker();

@@ -5,19 +5,17 @@
 #include "engine/log.h"
 #include "game/play/service_scene.h"
 #include "game/ui/menu_scene.h"
+#include "game/ui/screen_font.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 
 }  // namespace
 
 void RuleEditorScene::load() {
-    if (!font_.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font_);
     panel_.load(font_, RuleEditorPanel::BeforeService);
     if (first_role_ && staff_role_index(*first_role_) >= 0)
         panel_.set_role(staff_role_index(*first_role_));
