@@ -6,6 +6,7 @@
 
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/display/palette.h"
 #include "game/floor/restaurant.h"
 
 namespace {
@@ -25,10 +26,10 @@ constexpr float kDirtyLabelDrop = 12.f;
 
 const sf::Color kClosedFill(93, 81, 72, 235);
 const sf::Color kTableEdge(62, 39, 35);
-const sf::Color kClosedText(189, 189, 189);
+const sf::Color kClosedText = palette::kAsh;
 const sf::Color kDirtyFill(161, 136, 127, 200);
 const sf::Color kDirtyText(78, 52, 46);
-const sf::Color kReservedEdge(255, 235, 59);
+const sf::Color kReservedEdge = palette::kYellow;
 constexpr float kThinEdge = 2.f;
 constexpr float kReservedThickness = 4.f;
 

@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/rule_account.h"
@@ -30,12 +31,12 @@ constexpr int kHeaderLines = 2;
 constexpr std::size_t kAlertWidth = 58;
 constexpr int kLinesPerRule = 2;
 const sf::Color kPanelColour(20, 24, 28, 235);
-const sf::Color kPanelEdge(120, 144, 156);
-const sf::Color kTextColour(236, 239, 241);
+const sf::Color kPanelEdge = palette::kPewter;
+const sf::Color kTextColour = palette::kMist;
 const sf::Color kChosenColour(67, 160, 71, 150);
-const sf::Color kAlertColour(255, 82, 82);
-const sf::Color kTaskAlertColour(255, 171, 64);
-const sf::Color kAlertTextColour(255, 204, 128);
+const sf::Color kAlertColour = palette::kAlarm;
+const sf::Color kTaskAlertColour = palette::kAmber;
+const sf::Color kAlertTextColour = palette::kPeach;
 const sf::Color kAlertBand(183, 28, 28, 110);
 
 std::string task_line(const StaffBrainComponent& brain) {

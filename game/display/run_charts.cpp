@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/renderer.h"
+#include "game/display/palette.h"
 
 namespace {
 
@@ -26,14 +27,14 @@ constexpr int kMinuteSteps[] = {1, 2, 5, 10, 20, 30, 60};
 // Past this many times the best score, the win line would squash the curve flat: it is named
 // instead of drawn.
 constexpr float kWinLineReach = 3.f;
-const sf::Color kFrame(120, 144, 156);
-const sf::Color kRush(84, 110, 122);
-const sf::Color kWin(255, 213, 79);
-const sf::Color kWalkout(255, 82, 82);
-const sf::Color kScoreLine(105, 240, 174);
+const sf::Color kFrame = palette::kPewter;
+const sf::Color kRush = palette::kButton;
+const sf::Color kWin = palette::kGold;
+const sf::Color kWalkout = palette::kAlarm;
+const sf::Color kScoreLine = palette::kMint;
 const sf::Color kReputationLine(129, 212, 250);
-const sf::Color kTitle(236, 239, 241);
-const sf::Color kLabel(176, 190, 197);
+const sf::Color kTitle = palette::kMist;
+const sf::Color kLabel = palette::kGrey;
 
 void segment(sf::VertexArray& lines, sf::Vector2f a, sf::Vector2f b, sf::Color colour) {
     lines.append(sf::Vertex(a, colour));

@@ -5,9 +5,10 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
-#include "game/common/view_size.h"
 #include "game/common/text_format.h"
+#include "game/common/view_size.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -28,16 +29,15 @@
 
 namespace {
 
-
-const sf::Color pos_col(105, 240, 174);
-const sf::Color neg_col(255, 138, 128);
-const sf::Color text_col(236, 239, 241);
-const sf::Color dim_col(176, 190, 197);
-const sf::Color kGold(255, 213, 79);
-const sf::Color kTip(255, 224, 130);
-const sf::Color kBackground(38, 50, 56);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kRule(120, 144, 156);
+const sf::Color pos_col = palette::kMint;
+const sf::Color neg_col = palette::kSalmon;
+const sf::Color text_col = palette::kMist;
+const sf::Color dim_col = palette::kGrey;
+const sf::Color kGold = palette::kGold;
+const sf::Color kTip = palette::kCream;
+const sf::Color kBackground = palette::kSlate;
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kRule = palette::kPewter;
 
 const sf::Vector2f kPanelPosition(120.f, 30.f);
 const sf::Vector2f kPanelSize(1680.f, 1020.f);

@@ -14,17 +14,18 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "game/common/win_targets.h"
-#include "game/floor/cmp_guest.h"
-#include "game/floor/cmp_staff.h"
-#include "game/rules/rule_book.h"
-#include "game/service/cmp_manager.h"
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
+#include "game/display/palette.h"
 #include "game/display/service_display.h"
+#include "game/floor/cmp_guest.h"
+#include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
 #include "game/play/play_settings.h"
 #include "game/replay/replay_recorder.h"
+#include "game/rules/rule_book.h"
+#include "game/service/cmp_manager.h"
 #include "game/service/mulberry32.h"
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
@@ -35,7 +36,7 @@
 namespace {
 
 const sf::Vector2f kBannerPosition(960.f, 150.f);
-const sf::Color kBannerColour(255, 138, 128);
+const sf::Color kBannerColour = palette::kSalmon;
 constexpr float kStartBannerSeconds = 4.f;
 constexpr unsigned kStartBannerSize = 28;
 const sf::Vector2f kNoticePosition(960.f, 200.f);

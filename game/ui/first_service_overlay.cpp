@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
 #include "game/play/play_settings.h"
@@ -21,9 +22,9 @@ constexpr unsigned kTextSize = 18;
 constexpr float kPadding = 10.f;
 const sf::Color kVeil(0, 0, 0, 110);
 const sf::Color kBack(20, 24, 28, 240);
-const sf::Color kEdge(255, 213, 79);
-const sf::Color kText(236, 239, 241);
-const sf::Color kPointer(255, 213, 79);
+const sf::Color kEdge = palette::kGold;
+const sf::Color kText = palette::kMist;
+const sf::Color kPointer = palette::kGold;
 // Where the notes sit, and what they point at on the 1920 x 1080 view.
 const sf::Vector2f kDoorNote(200.f, 300.f);
 const sf::Vector2f kTraceNote(420.f, 880.f);

@@ -7,6 +7,7 @@
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/play/play_settings.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -24,11 +25,11 @@
 
 namespace {
 
-const sf::Color kBackground(38, 50, 56);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kEmpty(176, 190, 197);
-const sf::Color kBest(255, 213, 79);
-const sf::Color kRow(236, 239, 241);
+const sf::Color kBackground = palette::kSlate;
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kEmpty = palette::kGrey;
+const sf::Color kBest = palette::kGold;
+const sf::Color kRow = palette::kMist;
 constexpr float kTextX = 460.f;
 constexpr float kFirstRowY = 280.f;
 constexpr float kRowStep = 40.f;
@@ -37,7 +38,7 @@ constexpr float kReplayTagX = 1330.f;
 const sf::Color kReplayTag(128, 203, 196);
 const sf::Color kSelection(128, 203, 196);
 constexpr float kSelectionLine = 2.f;
-const sf::Color kNotice(255, 138, 128);
+const sf::Color kNotice = palette::kSalmon;
 constexpr float kSelectionX = 440.f;
 constexpr float kSelectionWidth = 1040.f;
 constexpr float kBackTop = 820.f;

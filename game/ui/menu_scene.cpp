@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/play/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/options_scene.h"
@@ -28,12 +29,12 @@ constexpr float kTargetsGap = 26.f;
 constexpr float kPanelBottomMargin = 24.f + 40.f;
 constexpr float kArrivalNoticeSeconds = 5.f;
 constexpr float kNoticeGap = 8.f;
-const sf::Color kBackground(38, 50, 56);
+const sf::Color kBackground = palette::kSlate;
 const sf::Color kChecker(255, 255, 255, 8);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kPitch(207, 216, 220);
-const sf::Color kControls(144, 164, 174);
-const sf::Color kArrivalNotice(255, 138, 128);
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kPitch = palette::kSilver;
+const sf::Color kControls = palette::kStone;
+const sf::Color kArrivalNotice = palette::kSalmon;
 
 sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                  float y) {

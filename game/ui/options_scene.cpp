@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/screen_font.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const sf::Color kBackground(38, 50, 56);
+const sf::Color kBackground = palette::kSlate;
 
 }  // namespace
 

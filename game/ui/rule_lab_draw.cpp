@@ -5,6 +5,7 @@
 #include "game/common/fmt_time.h"
 #include "game/common/text_format.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/play/play_settings.h"
 #include "game/service/scoring.h"
 #include "game/ui/rule_editor_panel.h"
@@ -44,12 +45,12 @@ const sf::Color& kChanged = kChangedRule;
 const sf::Color& kDim = kDimBehindBox;
 const sf::Color& kBar = kProgressBar;
 const sf::Color& kBarBack = kProgressBack;
-const sf::Color kBetter(102, 187, 106);
-const sf::Color kWorse(239, 83, 80);
-const sf::Color kNeutral(176, 190, 197);
+const sf::Color kBetter = palette::kLeaf;
+const sf::Color kWorse = palette::kRed;
+const sf::Color kNeutral = palette::kGrey;
 const sf::Color& kColumnFill = kResultCard;
 const sf::Color& kAccentA = kChartBar;
-const sf::Color kAccentB(59, 139, 235);
+const sf::Color kAccentB = palette::kBlue;
 
 std::string fixed(double v, int decimals) {
     char buf[48];

@@ -2,6 +2,7 @@
 
 #include "engine/renderer.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,9 @@ constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
 constexpr unsigned kTabHintSize = 15;
-const sf::Color kTab(84, 110, 122);
-const sf::Color kTabShown(67, 160, 71);
-const sf::Color kHint(176, 190, 197);
+const sf::Color kTab = palette::kButton;
+const sf::Color kTabShown = palette::kGreen;
+const sf::Color kHint = palette::kGrey;
 constexpr const char* kHintText = "Left / Right: another target's table";
 
 // "Relaxed 2,250", or "Win 400" for a table of runs played to a score that is no target.

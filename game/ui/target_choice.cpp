@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/display/palette.h"
 #include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-const sf::Color kChip(84, 110, 122);
-const sf::Color kChosen(67, 160, 71);
-const sf::Color kFixedChip(69, 90, 100);
+const sf::Color kChip = palette::kButton;
+const sf::Color kChosen = palette::kGreen;
+const sf::Color kFixedChip = palette::kSteel;
 const sf::Color kName(255, 255, 255);
-const sf::Color kPoints(207, 216, 220);
-const sf::Color kWon(255, 213, 79);
-const sf::Color kCaption(176, 190, 197);
+const sf::Color kPoints = palette::kSilver;
+const sf::Color kWon = palette::kGold;
+const sf::Color kCaption = palette::kGrey;
 constexpr float kOutline = 2.f;
 constexpr unsigned kNameSize = 20;
 constexpr unsigned kPointsSize = 15;
