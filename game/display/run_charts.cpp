@@ -6,6 +6,7 @@
 
 #include "engine/renderer.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
 
 void RunCharts::add_label(const std::string& text, const sf::Font& font, sf::Color colour,
                           sf::Vector2f at) {
-    sf::Text t(text, font, kLabelSize);
-    t.setFillColor(colour);
+    sf::Text t = screen_text(font, text, kLabelSize, colour);
     t.setPosition(at);
     texts_.push_back(t);
 }

@@ -9,6 +9,7 @@
 #include "engine/renderer.h"
 #include "game/display/hud_text.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_guest.h"
 #include "game/service/service.h"
 
@@ -45,9 +46,7 @@ constexpr float kFlashRise = 20.f;
 
 sf::Text make_text(const sf::Font& font, unsigned size, sf::Color colour, bool bold,
                    sf::Vector2f at, const std::string& text = "") {
-    sf::Text t(text, font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
+    sf::Text t = screen_text(font, text, size, colour, bold);
     t.setPosition(at);
     return t;
 }

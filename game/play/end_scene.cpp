@@ -9,6 +9,7 @@
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -119,11 +120,8 @@ EndScene::EndScene(RunResult r) : result(std::move(r)) {}
 
 void EndScene::add_text(const std::string& text, unsigned int size, sf::Color colour, float x,
                         float y, bool bold) {
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(x, y);
-    texts.push_back(t);
+    texts.push_back(screen_text(font, text, size, colour, bold));
+    texts.back().setPosition(x, y);
 }
 
 // The run is recorded the first time only: a results screen shown again after watching its

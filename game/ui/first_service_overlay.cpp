@@ -10,6 +10,7 @@
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
 #include "game/play/play_settings.h"
@@ -92,8 +93,7 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f mana
 
 void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vector2f at,
                                    sf::Vector2f target) {
-    sf::Text t(std::to_string(number) + ". " + text, font_, kTextSize);
-    t.setFillColor(kText);
+    sf::Text t = screen_text(font_, std::to_string(number) + ". " + text, kTextSize, kText);
     t.setPosition(at.x + kPadding, at.y + kPadding);
     const sf::FloatRect b = t.getLocalBounds();
     sf::RectangleShape back({b.left + b.width + 2.f * kPadding, b.top + b.height + 2.f * kPadding});

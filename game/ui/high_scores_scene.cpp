@@ -8,6 +8,7 @@
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/play/play_settings.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -60,12 +61,8 @@ std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
 
 void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
                                float y, bool bold) {
-    // Dates come from the save file, which may hold any UTF-8 a player typed there.
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(x, y);
-    texts.push_back(t);
+    texts.push_back(screen_text(font, text, size, colour, bold));
+    texts.back().setPosition(x, y);
 }
 
 void HighScoresScene::load() {

@@ -5,6 +5,7 @@
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/play/service_scene.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/options_scene.h"
@@ -38,10 +39,8 @@ const sf::Color kArrivalNotice = palette::kSalmon;
 
 sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                  float y) {
-    sf::Text t(s, font, size);
-    t.setFillColor(colour);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(kCentreX - b.width / 2.f - b.left, y);
+    sf::Text t = screen_text(font, s, size, colour);
+    centre_text_on(t, kCentreX, y);
     return t;
 }
 

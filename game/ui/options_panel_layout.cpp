@@ -3,6 +3,7 @@
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/ui/options_panel.h"
 
 #include <algorithm>
@@ -212,10 +213,8 @@ int OptionsPanel::arrow_at(int row, sf::Vector2f p) const {
 
 sf::Text OptionsPanel::make_text(const std::string& s, float x, float y, unsigned size,
                                  const sf::Color& colour, bool bold) const {
-    sf::Text t(s, *font, size);
+    sf::Text t = screen_text(*font, s, size, colour, bold);
     t.setPosition(x, y);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
 #include "game/common/win_targets.h"
+#include "game/display/screen_text.h"
 #include "game/play/play_settings.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
@@ -102,10 +103,8 @@ sf::RectangleShape& RuleEditorPanel::add_rect(float x, float y, float w, float h
 
 sf::Text& RuleEditorPanel::add_text(const std::string& s, float x, float y, unsigned size,
                                     const sf::Color& colour, bool bold) {
-    texts.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font, size);
+    texts.push_back(screen_text(*font, s, size, colour, bold));
     sf::Text& t = texts.back();
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
     t.setPosition(std::round(x), std::round(y));
     return t;
 }

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/play/play_settings.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
@@ -30,11 +31,8 @@ bool contains(const sf::FloatRect& r, sf::Vector2f p) {
 
 sf::Text centred_text(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                       float cx, float y, bool bold) {
-    sf::Text t(s, font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(cx - b.width / 2.f - b.left, y);
+    sf::Text t = screen_text(font, s, size, colour, bold);
+    centre_text_on(t, cx, y);
     return t;
 }
 
@@ -54,9 +52,7 @@ void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
 
 void TargetChoice::add_caption(const std::string& s, unsigned size, sf::Color colour, float right,
                                float y, bool bold) {
-    sf::Text t(s, *font_, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
+    sf::Text t = screen_text(*font_, s, size, colour, bold);
     const sf::FloatRect b = t.getLocalBounds();
     t.setPosition(right - b.width - b.left, y);
     texts.push_back(t);
