@@ -2,6 +2,7 @@
 
 #include "game/coach/coach_session.h"
 #include "game/rules/rules.h"
+#include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/screen_parts.h"
 
@@ -64,11 +65,7 @@ public:
     CoachSession::EvaluatorMaker evaluator;  // empty: the worker processes
 
 private:
-    struct Target {
-        sf::FloatRect box;
-        Button button;
-        int index;
-    };
+    using Target = HitTarget<Button>;
 
     void start(const RuleSets& rules, Note& note);
     void again(const RuleSets& rules, Note& note);

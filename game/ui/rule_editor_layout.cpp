@@ -120,7 +120,7 @@ void RuleEditorPanel::add_triangle(sf::Vector2f a, sf::Vector2f b, sf::Vector2f 
 }
 
 void RuleEditorPanel::add_hit(float x, float y, float w, float h, Hit kind, int r, int index) {
-    hits.push_back({x, y, w, h, kind, r, index});
+    hits.push_back({{x, y, w, h}, kind, index, r});
 }
 
 void RuleEditorPanel::build() {

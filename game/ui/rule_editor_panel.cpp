@@ -378,7 +378,7 @@ void RuleEditorPanel::handle_mouse(Result& result) {
 
 const RuleEditorPanel::HitBox* RuleEditorPanel::hit_at(sf::Vector2f p) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (p.x >= it->x && p.x < it->x + it->w && p.y >= it->y && p.y < it->y + it->h) return &*it;
+        if (it->contains(p)) return &*it;
     }
     return nullptr;
 }

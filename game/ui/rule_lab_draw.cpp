@@ -8,6 +8,7 @@
 #include "game/display/palette.h"
 #include "game/play/play_settings.h"
 #include "game/service/scoring.h"
+#include "game/ui/panel_button.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr float kTryX = 970.f, kTryW = 200.f, kCopyX = 1180.f, kPasteX = 1260.f, kSmallW = 70.f;
 constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
 // The editor's footer text: 20 for its buttons, 22 for the one that starts or resumes.
-constexpr unsigned kButtonTextSize = 20, kPrimaryTextSize = 22;
 
 constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
 constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
@@ -90,18 +90,7 @@ void RuleLabPanel::build() {
 void RuleLabPanel::build_button(float x, float y, float w, float h, const std::string& label,
                                 Button b, bool primary) {
     const bool focused = state_ == State::Editing && static_cast<int>(b) == focus_;
-    const sf::Color fill = primary ? kPrimary : kBtn;
-    sf::RectangleShape& box = parts_.rect(x, y, w, h, focused ? lighter(fill) : fill);
-    if (focused) {
-        box.setOutlineColor(sf::Color::White);
-        box.setOutlineThickness(3);
-    }
-    sf::Text& t = parts_.text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
-                              sf::Color::White, primary);
-    const sf::FloatRect r = t.getLocalBounds();
-    t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
-                  std::round(y + h / 2 - (r.top + r.height / 2)));
-    targets_.push_back({{x, y, w, h}, b});
+    targets_.push_back({add_panel_button(parts_, {{x, y, w, h}, label, primary, focused}), b});
 }
 
 void RuleLabPanel::build_buttons() {
