@@ -56,6 +56,8 @@ public:
     const std::string& notice() const { return notice_; }
     const CoachReport& report() const { return session_->report(); }
     int services_played() const { return session_->services_played(); }
+    // What the panel drew last, for a test to measure.
+    const ScreenParts& parts() const { return parts_; }
 
     // Test seams: where the workers come from, how many, and the search's settings (its win
     // score is always the one in force; --coach-budget overrides the budget).
