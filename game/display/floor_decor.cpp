@@ -7,6 +7,7 @@
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/restaurant.h"
 
 namespace {
@@ -75,8 +76,7 @@ void FloorDecor::build_floor_batch() {
 void FloorDecor::build_zone_names(const sf::Font& font) {
     for (const Zone& zone : Layout::zones()) {
         const sf::IntRect& r = zone.rect;
-        sf::Text label(zone.name, font, kZoneLabelSize);
-        label.setFillColor(kZoneLabelColour);
+        sf::Text label = screen_text(font, zone.name, kZoneLabelSize, kZoneLabelColour);
         label.setPosition(r.left * kTile + kZoneLabelInset,
                           (r.top + r.height) * kTile - kZoneLabelRise);
         zone_labels_.push_back(label);
@@ -85,20 +85,17 @@ void FloorDecor::build_zone_names(const sf::Font& font) {
 
 void FloorDecor::build_table_pictures(const sf::Font& font) {
     for (const Table& table : restaurant_.tables) {
-        sf::Text label(std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
-                       font, kTableLabelSize);
-        label.setFillColor(kTableLabelColour);
+        sf::Text label = screen_text(
+            font, std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
+            kTableLabelSize, kTableLabelColour);
         centre_text(label, table.centre());
         table_labels_.push_back(label);
         const sf::FloatRect b = table.bounds();
         sf::RectangleShape dirt({b.width - 2 * kDirtInsetX, b.height - 2 * kDirtInsetY});
         dirt.setPosition(b.left + kDirtInsetX, b.top + kDirtInsetY);
         table_dirt_.push_back(dirt);
-        sf::Text dirty("dirty", font, kDirtyLabelSize);
-        dirty.setFillColor(kDirtyLabelColour);
-        const sf::FloatRect d = dirty.getLocalBounds();
-        dirty.setPosition(table.centre().x - d.width / 2.f - d.left,
-                          table.centre().y + kDirtyLabelDrop);
+        sf::Text dirty = screen_text(font, "dirty", kDirtyLabelSize, kDirtyLabelColour);
+        centre_text_on(dirty, table.centre().x, table.centre().y + kDirtyLabelDrop);
         dirty_labels_.push_back(dirty);
     }
 }

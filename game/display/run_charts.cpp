@@ -83,8 +83,8 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
               kReputationLine, marks, -1, font, right);
     // On the title's line, where no curve runs.
     if (!win_drawn) {
-        sf::Text t("win " + std::to_string(marks.win_score) + " is above", font, kLabelSize);
-        t.setFillColor(kWin);
+        sf::Text t = screen_text(font, "win " + std::to_string(marks.win_score) + " is above",
+                                 kLabelSize, kWin);
         t.setPosition(left.left + left.width - t.getLocalBounds().width - kLabelInset,
                       left.top + kLabelInset);
         texts_.push_back(t);
@@ -103,9 +103,7 @@ void RunCharts::add_label(const std::string& text, const sf::Font& font, sf::Col
 void RunCharts::add_chart(const std::vector<float>& values, float end_value, float top_value,
                           const char* title, sf::Color colour, const ChartMarks& marks,
                           int win_line, const sf::Font& font, sf::FloatRect box) {
-    sf::Text heading(title, font, kTitleSize);
-    heading.setFillColor(kTitle);
-    heading.setStyle(sf::Text::Bold);
+    sf::Text heading = screen_text(font, title, kTitleSize, kTitle, true);
     heading.setPosition(box.left, box.top);
     texts_.push_back(heading);
     const sf::FloatRect plot(box.left, box.top + kTitleHeight, box.width,

@@ -83,10 +83,9 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f mana
              key(Input::Pause) + " pauses; change the rules mid-service from there (or " +
                  key(Input::EditRules) + ").",
              kPauseNote, kPauseTarget);
-    sf::Text close("Press any key, click or press a button to start the service", font_,
-                   kTextSize + 4);
-    close.setFillColor(kEdge);
-    close.setStyle(sf::Text::Bold);
+    sf::Text close =
+        screen_text(font_, "Press any key, click or press a button to start the service",
+                    kTextSize + 4, kEdge, true);
     close.setPosition(kCloseNote);
     texts_.push_back(close);
 }
@@ -125,9 +124,7 @@ bool FirstServiceOverlay::update() {
 
 void FirstServiceOverlay::name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff) {
     for (const auto& [role, at] : staff) {
-        sf::Text name(role_name(role), font_, kNameSize);
-        name.setStyle(sf::Text::Bold);
-        name.setFillColor(role_colour(role));
+        sf::Text name = screen_text(font_, role_name(role), kNameSize, role_colour(role), true);
         const sf::FloatRect b = name.getLocalBounds();
         name.setPosition(std::round(at.x - b.width / 2.f - b.left),
                          std::round(at.y - kNameRise - b.height / 2.f - b.top));

@@ -3,6 +3,7 @@
 #include "engine/renderer.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +41,7 @@ std::string tab_label(int win_score) {
 // Centred on the box from `x` that is `width` wide, and made smaller until it fits inside it.
 sf::Text centred_label(const sf::Font& font, const std::string& text, unsigned size, float x,
                        float width, bool bold = false) {
-    sf::Text label(text, font, size);
-    label.setFillColor(sf::Color::White);
-    if (bold) label.setStyle(sf::Text::Bold);
+    sf::Text label = screen_text(font, text, size, sf::Color::White, bold);
     while (label.getCharacterSize() > kSmallestTabText &&
            label.getLocalBounds().width > width - 2.f * kLabelMargin)
         label.setCharacterSize(label.getCharacterSize() - 1);
@@ -100,8 +99,7 @@ void ScoreTabs::add_hint(const sf::Font& font, int count) {
     std::string text = kHintText;
     if (count > kShownTabs)
         text = std::to_string(chosen_ + 1) + " of " + std::to_string(count) + "   .   " + text;
-    sf::Text hint(text, font, kTabHintSize);
-    hint.setFillColor(kHint);
+    sf::Text hint = screen_text(font, text, kTabHintSize, kHint);
     const sf::FloatRect b = hint.getLocalBounds();
     hint.setPosition(std::round(kTabsRight - b.width - b.left), kTabsTop + kTabHeight + kHintGap);
     labels.push_back(hint);
