@@ -9,11 +9,6 @@
 
 #include <string>
 
-namespace {
-
-
-}  // namespace
-
 void RuleEditorScene::load() {
     load_screen_font(font_);
     panel_.load(font_, RuleEditorPanel::BeforeService);
