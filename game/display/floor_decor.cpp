@@ -6,6 +6,8 @@
 
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/restaurant.h"
 
 namespace {
@@ -25,10 +27,10 @@ constexpr float kDirtyLabelDrop = 12.f;
 
 const sf::Color kClosedFill(93, 81, 72, 235);
 const sf::Color kTableEdge(62, 39, 35);
-const sf::Color kClosedText(189, 189, 189);
+const sf::Color kClosedText = palette::kAsh;
 const sf::Color kDirtyFill(161, 136, 127, 200);
 const sf::Color kDirtyText(78, 52, 46);
-const sf::Color kReservedEdge(255, 235, 59);
+const sf::Color kReservedEdge = palette::kYellow;
 constexpr float kThinEdge = 2.f;
 constexpr float kReservedThickness = 4.f;
 
@@ -74,8 +76,7 @@ void FloorDecor::build_floor_batch() {
 void FloorDecor::build_zone_names(const sf::Font& font) {
     for (const Zone& zone : Layout::zones()) {
         const sf::IntRect& r = zone.rect;
-        sf::Text label(zone.name, font, kZoneLabelSize);
-        label.setFillColor(kZoneLabelColour);
+        sf::Text label = screen_text(font, zone.name, kZoneLabelSize, kZoneLabelColour);
         label.setPosition(r.left * kTile + kZoneLabelInset,
                           (r.top + r.height) * kTile - kZoneLabelRise);
         zone_labels_.push_back(label);
@@ -84,20 +85,17 @@ void FloorDecor::build_zone_names(const sf::Font& font) {
 
 void FloorDecor::build_table_pictures(const sf::Font& font) {
     for (const Table& table : restaurant_.tables) {
-        sf::Text label(std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
-                       font, kTableLabelSize);
-        label.setFillColor(kTableLabelColour);
+        sf::Text label = screen_text(
+            font, std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
+            kTableLabelSize, kTableLabelColour);
         centre_text(label, table.centre());
         table_labels_.push_back(label);
         const sf::FloatRect b = table.bounds();
         sf::RectangleShape dirt({b.width - 2 * kDirtInsetX, b.height - 2 * kDirtInsetY});
         dirt.setPosition(b.left + kDirtInsetX, b.top + kDirtInsetY);
         table_dirt_.push_back(dirt);
-        sf::Text dirty("dirty", font, kDirtyLabelSize);
-        dirty.setFillColor(kDirtyLabelColour);
-        const sf::FloatRect d = dirty.getLocalBounds();
-        dirty.setPosition(table.centre().x - d.width / 2.f - d.left,
-                          table.centre().y + kDirtyLabelDrop);
+        sf::Text dirty = screen_text(font, "dirty", kDirtyLabelSize, kDirtyLabelColour);
+        centre_text_on(dirty, table.centre().x, table.centre().y + kDirtyLabelDrop);
         dirty_labels_.push_back(dirty);
     }
 }

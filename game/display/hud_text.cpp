@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "game/common/fmt_time.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/service/endless_director.h"
 
 namespace hud {
@@ -22,11 +23,11 @@ constexpr std::size_t kCookingShown = 4;
 constexpr int kReputationGood = 60;
 constexpr int kReputationFair = 30;
 
-const sf::Color kScoreColour(255, 213, 79);
-const sf::Color kNegativeScoreColour(255, 82, 82);
-const sf::Color kReputationGoodColour(102, 187, 106);
+const sf::Color kScoreColour = palette::kGold;
+const sf::Color kNegativeScoreColour = palette::kAlarm;
+const sf::Color kReputationGoodColour = palette::kLeaf;
 const sf::Color kReputationFairColour(255, 202, 40);
-const sf::Color kReputationPoorColour(239, 83, 80);
+const sf::Color kReputationPoorColour = palette::kRed;
 
 constexpr Role kTraceRoles[] = {Role::Host, Role::Waiter, Role::Runner, Role::Bartender,
                                 Role::Manager};

@@ -6,7 +6,9 @@
 #include "engine/input.h"
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/common/text_format.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/rule_account.h"
@@ -29,12 +31,12 @@ constexpr int kHeaderLines = 2;
 constexpr std::size_t kAlertWidth = 58;
 constexpr int kLinesPerRule = 2;
 const sf::Color kPanelColour(20, 24, 28, 235);
-const sf::Color kPanelEdge(120, 144, 156);
-const sf::Color kTextColour(236, 239, 241);
+const sf::Color kPanelEdge = palette::kPewter;
+const sf::Color kTextColour = palette::kMist;
 const sf::Color kChosenColour(67, 160, 71, 150);
-const sf::Color kAlertColour(255, 82, 82);
-const sf::Color kTaskAlertColour(255, 171, 64);
-const sf::Color kAlertTextColour(255, 204, 128);
+const sf::Color kAlertColour = palette::kAlarm;
+const sf::Color kTaskAlertColour = palette::kAmber;
+const sf::Color kAlertTextColour = palette::kPeach;
 const sf::Color kAlertBand(183, 28, 28, 110);
 
 std::string task_line(const StaffBrainComponent& brain) {
@@ -50,26 +52,6 @@ std::string look_line(const RuleAccount& account) {
            (account.chosen >= 0 ? "" : ", nothing taken");
 }
 
-// Lines of at most `width` characters, broken at spaces.
-std::vector<std::string> broken(const std::string& text, std::size_t width) {
-    std::vector<std::string> out;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 const Task* board_task(const Service& service, int id) {
     for (const TaskPtr& t : service.board.tasks)
         if (t->id == id) return t.get();
@@ -82,9 +64,9 @@ std::vector<std::string> alert_lines(const StaffBrainComponent& brain, const Ser
     if (!alert) return {};
     const Task* task = board_task(service, alert->task_id);
     const std::string where = task ? task->where() : std::string("its place");
-    return broken(IdleAlerts::panel_sentence(alert->role, alert->action,
-                                             service.time - alert->posted_at, where),
-                  kAlertWidth);
+    return word_wrap(IdleAlerts::panel_sentence(alert->role, alert->action,
+                                                service.time - alert->posted_at, where),
+                     kAlertWidth);
 }
 
 // Where a task's ring goes and how large it is: around its group, else around its table.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/renderer.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 
 namespace {
 
@@ -26,14 +28,14 @@ constexpr int kMinuteSteps[] = {1, 2, 5, 10, 20, 30, 60};
 // Past this many times the best score, the win line would squash the curve flat: it is named
 // instead of drawn.
 constexpr float kWinLineReach = 3.f;
-const sf::Color kFrame(120, 144, 156);
-const sf::Color kRush(84, 110, 122);
-const sf::Color kWin(255, 213, 79);
-const sf::Color kWalkout(255, 82, 82);
-const sf::Color kScoreLine(105, 240, 174);
+const sf::Color kFrame = palette::kPewter;
+const sf::Color kRush = palette::kButton;
+const sf::Color kWin = palette::kGold;
+const sf::Color kWalkout = palette::kAlarm;
+const sf::Color kScoreLine = palette::kMint;
 const sf::Color kReputationLine(129, 212, 250);
-const sf::Color kTitle(236, 239, 241);
-const sf::Color kLabel(176, 190, 197);
+const sf::Color kTitle = palette::kMist;
+const sf::Color kLabel = palette::kGrey;
 
 void segment(sf::VertexArray& lines, sf::Vector2f a, sf::Vector2f b, sf::Color colour) {
     lines.append(sf::Vertex(a, colour));
@@ -81,8 +83,8 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
               kReputationLine, marks, -1, font, right);
     // On the title's line, where no curve runs.
     if (!win_drawn) {
-        sf::Text t("win " + std::to_string(marks.win_score) + " is above", font, kLabelSize);
-        t.setFillColor(kWin);
+        sf::Text t = screen_text(font, "win " + std::to_string(marks.win_score) + " is above",
+                                 kLabelSize, kWin);
         t.setPosition(left.left + left.width - t.getLocalBounds().width - kLabelInset,
                       left.top + kLabelInset);
         texts_.push_back(t);
@@ -92,8 +94,7 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
 
 void RunCharts::add_label(const std::string& text, const sf::Font& font, sf::Color colour,
                           sf::Vector2f at) {
-    sf::Text t(text, font, kLabelSize);
-    t.setFillColor(colour);
+    sf::Text t = screen_text(font, text, kLabelSize, colour);
     t.setPosition(at);
     texts_.push_back(t);
 }
@@ -102,9 +103,7 @@ void RunCharts::add_label(const std::string& text, const sf::Font& font, sf::Col
 void RunCharts::add_chart(const std::vector<float>& values, float end_value, float top_value,
                           const char* title, sf::Color colour, const ChartMarks& marks,
                           int win_line, const sf::Font& font, sf::FloatRect box) {
-    sf::Text heading(title, font, kTitleSize);
-    heading.setFillColor(kTitle);
-    heading.setStyle(sf::Text::Bold);
+    sf::Text heading = screen_text(font, title, kTitleSize, kTitle, true);
     heading.setPosition(box.left, box.top);
     texts_.push_back(heading);
     const sf::FloatRect plot(box.left, box.top + kTitleHeight, box.width,

@@ -8,16 +8,18 @@
 
 #include "engine/renderer.h"
 #include "game/display/hud_text.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_guest.h"
 #include "game/service/service.h"
 
 namespace {
 
 const sf::Color kBarColour(17, 17, 17, 240);
-const sf::Color kBarBack(55, 71, 79);
-const sf::Color kPale(236, 239, 241);
-const sf::Color kMuted(176, 190, 197);
-const sf::Color kGreyBlue(144, 164, 174);
+const sf::Color kBarBack = palette::kPanel;
+const sf::Color kPale = palette::kMist;
+const sf::Color kMuted = palette::kGrey;
+const sf::Color kGreyBlue = palette::kStone;
 constexpr float kBarHeight = 60.f;
 constexpr float kBottomBarTop = 1020.f;
 
@@ -44,9 +46,7 @@ constexpr float kFlashRise = 20.f;
 
 sf::Text make_text(const sf::Font& font, unsigned size, sf::Color colour, bool bold,
                    sf::Vector2f at, const std::string& text = "") {
-    sf::Text t(text, font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
+    sf::Text t = screen_text(font, text, size, colour, bold);
     t.setPosition(at);
     return t;
 }
@@ -80,14 +80,14 @@ ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
 void ServiceDisplay::build_bars() {
     const sf::Font& font = font_;
     top_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, 0.f}, kBarColour);
-    rush_text_ = make_text(font, 28, sf::Color(255, 204, 128), true, {20.f, 12.f});
+    rush_text_ = make_text(font, 28, palette::kPeach, true, {20.f, 12.f});
     clock_text_ = make_text(font, 16, kMuted, false, {150.f, 8.f});
     warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
     target_text_ = make_text(font, 20, kPale, true, {830.f, 18.f},
                              hud::target_text(service_.config().win_score));
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
-    score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, sf::Color(255, 213, 79));
+    score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, palette::kGold);
     reputation_label_ = make_text(font, 18, kPale, true, {1190.f, 8.f}, "REPUTATION");
     reputation_value_ = make_text(font, 18, kPale, true, {kReputationRight, kReputationTop});
     reputation_bar_back_ =
@@ -97,12 +97,12 @@ void ServiceDisplay::build_bars() {
     reputation_bar_fill_ = make_rect({0.f, kReputationBarHeight}, kReputationBarAt,
                                      hud::reputation_colour(service_.points.reputation));
     counters_text_ = make_text(font, 15, kMuted, false, {1515.f, 8.f});
-    lock_text_ = make_text(font, 20, sf::Color(255, 138, 128), true, {0.f, 0.f}, "RULES LOCKED");
+    lock_text_ = make_text(font, 20, palette::kSalmon, true, {0.f, 0.f}, "RULES LOCKED");
     align_right(lock_text_, kLockRight, kLockTop);
     bottom_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, kBottomBarTop}, kBarColour);
-    trace_text_ = make_text(font, 17, sf::Color(207, 216, 220), false, {16.f, 1024.f});
+    trace_text_ = make_text(font, 17, palette::kSilver, false, {16.f, 1024.f});
     controls_text_ =
-        make_text(font, 14, sf::Color(120, 144, 156), false, {16.f, 1054.f}, hud::controls_text());
+        make_text(font, 14, palette::kPewter, false, {16.f, 1054.f}, hud::controls_text());
 }
 
 namespace {

@@ -5,8 +5,11 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_format.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
@@ -15,28 +18,26 @@
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
 #include "game/ui/high_scores_scene.h"
+#include "game/ui/screen_font.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-
-const sf::Color pos_col(105, 240, 174);
-const sf::Color neg_col(255, 138, 128);
-const sf::Color text_col(236, 239, 241);
-const sf::Color dim_col(176, 190, 197);
-const sf::Color kGold(255, 213, 79);
-const sf::Color kTip(255, 224, 130);
-const sf::Color kBackground(38, 50, 56);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kRule(120, 144, 156);
+const sf::Color pos_col = palette::kMint;
+const sf::Color neg_col = palette::kSalmon;
+const sf::Color text_col = palette::kMist;
+const sf::Color dim_col = palette::kGrey;
+const sf::Color kGold = palette::kGold;
+const sf::Color kTip = palette::kCream;
+const sf::Color kBackground = palette::kSlate;
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kRule = palette::kPewter;
 
 const sf::Vector2f kPanelPosition(120.f, 30.f);
 const sf::Vector2f kPanelSize(1680.f, 1020.f);
@@ -118,11 +119,8 @@ EndScene::EndScene(RunResult r) : result(std::move(r)) {}
 
 void EndScene::add_text(const std::string& text, unsigned int size, sf::Color colour, float x,
                         float y, bool bold) {
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(x, y);
-    texts.push_back(t);
+    texts.push_back(screen_text(font, text, size, colour, bold));
+    texts.back().setPosition(x, y);
 }
 
 // The run is recorded the first time only: a results screen shown again after watching its
@@ -139,8 +137,7 @@ EndScene::Recorded EndScene::record_once() {
 }
 
 void EndScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     texts.clear();
     separators.clear();
     boxes.clear();
@@ -222,7 +219,7 @@ float EndScene::add_heading_lines() {
 }
 
 float EndScene::add_paragraph(const std::string& text, sf::Color colour, float y) {
-    for (const std::string& line : wrap(text, kWrapWidth)) {
+    for (const std::string& line : word_wrap(text, kWrapWidth)) {
         add_text(line, kParagraphSize, colour, kLeft, y, false);
         y += kLineStep;
     }

@@ -22,10 +22,6 @@
 
 // "3 groups", "1 group", "0 tasks".
 std::string plural(int n, const std::string& word);
-// Cuts a paragraph at its spaces into lines of at most `width` characters; a longer word keeps a
-// line of its own.
-std::vector<std::string> wrap(const std::string& text, std::size_t width);
-
 // The advice under the statistics: for a player's first recorded loss, and for every loss with
 // the house default rules. Empty when the run calls for none.
 std::string advice_text(bool won, bool lost_before, bool default_rules);

@@ -1,5 +1,6 @@
 // The results screen's short list of what cost the run its points, the costliest first.
 
+#include "game/display/palette.h"
 #include "game/play/end_scene.h"
 #include "game/play/service_scene.h"
 #include "game/service/endless_director.h"
@@ -18,10 +19,10 @@ constexpr unsigned kHeadingSize = 22;
 constexpr unsigned kRowSize = 17;
 constexpr int kShown = 3;
 constexpr float kFoot = 1030.f;
-const sf::Color kHeading(236, 239, 241);
-const sf::Color kRow(207, 216, 220);
-const sf::Color kLoss(255, 138, 128);
-const sf::Color kNone(176, 190, 197);
+const sf::Color kHeading = palette::kMist;
+const sf::Color kRow = palette::kSilver;
+const sf::Color kLoss = palette::kSalmon;
+const sf::Color kNone = palette::kGrey;
 
 }  // namespace
 

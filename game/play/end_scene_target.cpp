@@ -3,11 +3,12 @@
 
 #include "game/common/fmt_time.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/play/end_scene.h"
 
 namespace {
 
-const sf::Color kNote(255, 224, 130);
+const sf::Color kNote = palette::kCream;
 constexpr float kRowRight = 1780.f;
 constexpr float kRowTop = 44.f;
 constexpr float kNoteY = 112.f;

@@ -17,28 +17,6 @@ std::string plural(int n, const std::string& word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::vector<std::string> wrap(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (line.empty()) {
-            line = word;
-        } else if (line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line += " " + word;
-        }
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 std::string advice_text(bool won, bool lost_before, bool default_rules) {
     if (won || (lost_before && !default_rules)) return "";
     const std::string opening =

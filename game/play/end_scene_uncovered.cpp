@@ -2,6 +2,7 @@
 // take it: the change the run asks for, under what it cost.
 
 #include "engine/log.h"
+#include "game/display/palette.h"
 #include "game/play/end_scene.h"
 #include "game/play/uncovered_tasks.h"
 
@@ -19,10 +20,10 @@ constexpr unsigned kHeadingSize = 22;
 constexpr unsigned kRowSize = 16;
 constexpr unsigned kRuleSize = 15;
 constexpr std::size_t kShown = 2;
-const sf::Color kHeading(236, 239, 241);
-const sf::Color kTask(255, 171, 64);
-const sf::Color kRule(105, 240, 174);
-const sf::Color kHint(176, 190, 197);
+const sf::Color kHeading = palette::kMist;
+const sf::Color kTask = palette::kAmber;
+const sf::Color kRule = palette::kMint;
+const sf::Color kHint = palette::kGrey;
 
 std::vector<UncoveredTask> run_tasks(const RunResult& result) {
     return uncovered_tasks(result.uncovered_counts, result.uncovered_seconds);

@@ -5,6 +5,7 @@
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/hud_text.h"
+#include "game/display/palette.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ constexpr float kHintGap = 14.f;
 constexpr unsigned kTitleSize = 40;
 constexpr unsigned kHintSize = 18;
 const sf::Color kDim(0, 0, 0, 140);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kHint(176, 190, 197);
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kHint = palette::kGrey;
 
 const std::vector<ButtonList::Item>& items() {
     static const std::vector<ButtonList::Item> list = {

@@ -10,6 +10,7 @@
 #include "game/common/text_format.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/hud_text.h"
+#include "game/display/palette.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/pause_menu.h"
 #include "game/play/service_scene.h"
@@ -24,7 +25,7 @@ namespace {
 
 const sf::Vector2f kBannerPosition(960.f, 150.f);
 const sf::Vector2f kNoticePosition(960.f, 200.f);
-const sf::Color kBannerColour(255, 138, 128);
+const sf::Color kBannerColour = palette::kSalmon;
 constexpr float kResumeSeconds = 2.5f;
 constexpr unsigned kResumeSize = 26;
 constexpr float kNoticeSeconds = 5.f;

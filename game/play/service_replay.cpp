@@ -17,6 +17,7 @@
 #include "game/display/frozen_floor.h"
 #include "game/display/hud_text.h"
 #include "game/display/inspect_panel.h"
+#include "game/display/palette.h"
 #include "game/display/service_display.h"
 #include "game/play/pause_menu.h"
 #include "game/play/service_scene.h"
@@ -32,15 +33,15 @@
 namespace {
 
 const sf::Vector2f kBannerPosition(960.f, 150.f);
-const sf::Color kBannerColour(255, 138, 128);
+const sf::Color kBannerColour = palette::kSalmon;
 const sf::Color kEventColour(250, 220, 140);
 constexpr float kEventSeconds = 2.f;
 constexpr unsigned kEventSize = 24;
 // The banner takes the inspect panel's look: a dark plate with a grey-blue edge.
 const sf::Vector2f kTagPosition(960.f, 990.f);
-const sf::Color kTagInk(236, 239, 241);
+const sf::Color kTagInk = palette::kMist;
 const sf::Color kTagBack(20, 24, 28, 235);
-const sf::Color kTagEdge(120, 144, 156);
+const sf::Color kTagEdge = palette::kPewter;
 constexpr float kTagEdgeThickness = 2.f;
 constexpr unsigned kTagSize = 18;
 constexpr float kTagPad = 8.f;

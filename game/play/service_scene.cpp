@@ -17,6 +17,7 @@
 #include "game/display/floor_decor.h"
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
+#include "game/display/palette.h"
 #include "game/display/service_display.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
@@ -30,12 +31,12 @@
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
+#include "game/ui/screen_font.h"
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 const sf::Vector2f kBannerPosition(960.f, 150.f);
-const sf::Color kBannerColour(255, 138, 128);
+const sf::Color kBannerColour = palette::kSalmon;
 constexpr float kStartBannerSeconds = 4.f;
 constexpr unsigned kStartBannerSize = 28;
 const sf::Vector2f kNoticePosition(960.f, 200.f);
@@ -67,8 +68,7 @@ std::string whole_path(const std::string& path) {
 // A watched recording starts from its own values; a played service from the settings, and hands
 // the C library's seed on to the next one.
 void ServiceScene::load() {
-    if (!font_.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font_);
     set_tile_colours();
     config_ = replay_ ? replay_->config() : PlaySettings::current().next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));

@@ -2,14 +2,15 @@
 
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/display/palette.h"
 #include "game/service/sounds.h"
 
 #include <algorithm>
 
 namespace {
 
-const sf::Color kBase(84, 110, 122, 255);
-const sf::Color kPrimary(67, 160, 71, 255);
+const sf::Color kBase = palette::kButton;
+const sf::Color kPrimary = palette::kGreen;
 constexpr float kHighlightGain = 1.15f;
 constexpr float kHighlightOutline = 3.f;
 constexpr const char* kMoveSound = "ui_move";

@@ -214,8 +214,8 @@ void CoachPanel::set_focus(bool focused) {
 
 bool CoachPanel::button_at(sf::Vector2f p, Button& button, int& index) const {
     for (const Target& t : targets_) {
-        if (t.box.contains(p)) {
-            button = t.button;
+        if (t.contains(p)) {
+            button = t.kind;
             index = t.index;
             return true;
         }

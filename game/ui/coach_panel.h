@@ -2,6 +2,7 @@
 
 #include "game/coach/coach_session.h"
 #include "game/rules/rules.h"
+#include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/screen_parts.h"
 
@@ -55,6 +56,8 @@ public:
     const std::string& notice() const { return notice_; }
     const CoachReport& report() const { return session_->report(); }
     int services_played() const { return session_->services_played(); }
+    // What the panel drew last, for a test to measure.
+    const ScreenParts& parts() const { return parts_; }
 
     // Test seams: where the workers come from, how many, and the search's settings (its win
     // score is always the one in force; --coach-budget overrides the budget).
@@ -64,11 +67,7 @@ public:
     CoachSession::EvaluatorMaker evaluator;  // empty: the worker processes
 
 private:
-    struct Target {
-        sf::FloatRect box;
-        Button button;
-        int index;
-    };
+    using Target = HitTarget<Button>;
 
     void start(const RuleSets& rules, Note& note);
     void again(const RuleSets& rules, Note& note);

@@ -5,11 +5,13 @@
 #include "engine/renderer.h"
 #include "game/coach/shown_edits.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/ui/coach_lists_layout.h"
 #include "game/ui/coach_panel.h"
 #include "game/ui/coach_search_line.h"
+#include "game/ui/panel_button.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_line.h"
@@ -25,7 +27,6 @@ namespace {
 
 // Beside the lab's Paste, before the editor's start button.
 constexpr float kCoachX = 1340.f, kCoachW = 110.f;
-constexpr unsigned kButtonTextSize = 20, kPrimaryTextSize = 22;
 
 constexpr float kBoxX = 460.f, kBoxY = 360.f, kBoxW = 1000.f, kBoxH = 300.f;
 constexpr float kBarX = 510.f, kBarY = 450.f, kBarW = 900.f, kBarH = 32.f;
@@ -79,18 +80,8 @@ void CoachPanel::build() {
 void CoachPanel::build_button(float x, float y, float w, float h, const std::string& label,
                               Button b, int index, bool primary) {
     const bool focused = b == Button::Coach && focused_;
-    const sf::Color fill = primary ? kPrimary : kBtn;
-    sf::RectangleShape& box = parts_.rect(x, y, w, h, focused ? lighter(fill) : fill);
-    if (focused) {
-        box.setOutlineColor(sf::Color::White);
-        box.setOutlineThickness(3);
-    }
-    sf::Text& t = parts_.text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
-                              sf::Color::White, primary);
-    const sf::FloatRect r = t.getLocalBounds();
-    t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
-                  std::round(y + h / 2 - (r.top + r.height / 2)));
-    targets_.push_back({{x, y, w, h}, b, index});
+    targets_.push_back(
+        {add_panel_button(parts_, {{x, y, w, h}, label, primary, focused}), b, index});
 }
 
 void CoachPanel::build_footer_button() {

@@ -9,6 +9,8 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/restaurant.h"
 #include "game/save/options.h"
@@ -21,9 +23,9 @@ constexpr unsigned kTextSize = 18;
 constexpr float kPadding = 10.f;
 const sf::Color kVeil(0, 0, 0, 110);
 const sf::Color kBack(20, 24, 28, 240);
-const sf::Color kEdge(255, 213, 79);
-const sf::Color kText(236, 239, 241);
-const sf::Color kPointer(255, 213, 79);
+const sf::Color kEdge = palette::kGold;
+const sf::Color kText = palette::kMist;
+const sf::Color kPointer = palette::kGold;
 // Where the notes sit, and what they point at on the 1920 x 1080 view.
 const sf::Vector2f kDoorNote(200.f, 300.f);
 const sf::Vector2f kTraceNote(420.f, 880.f);
@@ -81,18 +83,16 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f mana
              key(Input::Pause) + " pauses; change the rules mid-service from there (or " +
                  key(Input::EditRules) + ").",
              kPauseNote, kPauseTarget);
-    sf::Text close("Press any key, click or press a button to start the service", font_,
-                   kTextSize + 4);
-    close.setFillColor(kEdge);
-    close.setStyle(sf::Text::Bold);
+    sf::Text close =
+        screen_text(font_, "Press any key, click or press a button to start the service",
+                    kTextSize + 4, kEdge, true);
     close.setPosition(kCloseNote);
     texts_.push_back(close);
 }
 
 void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vector2f at,
                                    sf::Vector2f target) {
-    sf::Text t(std::to_string(number) + ". " + text, font_, kTextSize);
-    t.setFillColor(kText);
+    sf::Text t = screen_text(font_, std::to_string(number) + ". " + text, kTextSize, kText);
     t.setPosition(at.x + kPadding, at.y + kPadding);
     const sf::FloatRect b = t.getLocalBounds();
     sf::RectangleShape back({b.left + b.width + 2.f * kPadding, b.top + b.height + 2.f * kPadding});
@@ -124,9 +124,7 @@ bool FirstServiceOverlay::update() {
 
 void FirstServiceOverlay::name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff) {
     for (const auto& [role, at] : staff) {
-        sf::Text name(role_name(role), font_, kNameSize);
-        name.setStyle(sf::Text::Bold);
-        name.setFillColor(role_colour(role));
+        sf::Text name = screen_text(font_, role_name(role), kNameSize, role_colour(role), true);
         const sf::FloatRect b = name.getLocalBounds();
         name.setPosition(std::round(at.x - b.width / 2.f - b.left),
                          std::round(at.y - kNameRise - b.height / 2.f - b.top));

@@ -7,27 +7,28 @@
 #include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/replay/replay_recorder.h"
 #include "game/screens_common/play_settings.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
+#include "game/ui/screen_font.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-const sf::Color kBackground(38, 50, 56);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kEmpty(176, 190, 197);
-const sf::Color kBest(255, 213, 79);
-const sf::Color kRow(236, 239, 241);
+const sf::Color kBackground = palette::kSlate;
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kEmpty = palette::kGrey;
+const sf::Color kBest = palette::kGold;
+const sf::Color kRow = palette::kMist;
 constexpr float kTextX = 460.f;
 constexpr float kFirstRowY = 280.f;
 constexpr float kRowStep = 40.f;
@@ -36,7 +37,7 @@ constexpr float kReplayTagX = 1330.f;
 const sf::Color kReplayTag(128, 203, 196);
 const sf::Color kSelection(128, 203, 196);
 constexpr float kSelectionLine = 2.f;
-const sf::Color kNotice(255, 138, 128);
+const sf::Color kNotice = palette::kSalmon;
 constexpr float kSelectionX = 440.f;
 constexpr float kSelectionWidth = 1040.f;
 constexpr float kBackTop = 820.f;
@@ -58,17 +59,12 @@ std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
 
 void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
                                float y, bool bold) {
-    // Dates come from the save file, which may hold any UTF-8 a player typed there.
-    sf::Text t(sf::String::fromUtf8(text.begin(), text.end()), font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    t.setPosition(x, y);
-    texts.push_back(t);
+    texts.push_back(screen_text(font, text, size, colour, bold));
+    texts.back().setPosition(x, y);
 }
 
 void HighScoresScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     const int shown_table = table;
     const int shown_row = selected;
     all_scores = SaveSystem::load_high_scores();

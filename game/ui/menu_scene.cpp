@@ -4,15 +4,16 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/screens_common/screens.h"
+#include "game/ui/screen_font.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
 constexpr float kCentreX = 960.f;
 constexpr float kSquare = 60.f;
 constexpr float kPanelX = 460.f;
@@ -26,19 +27,17 @@ constexpr float kTargetsGap = 26.f;
 constexpr float kPanelBottomMargin = 24.f + 40.f;
 constexpr float kArrivalNoticeSeconds = 5.f;
 constexpr float kNoticeGap = 8.f;
-const sf::Color kBackground(38, 50, 56);
+const sf::Color kBackground = palette::kSlate;
 const sf::Color kChecker(255, 255, 255, 8);
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kPitch(207, 216, 220);
-const sf::Color kControls(144, 164, 174);
-const sf::Color kArrivalNotice(255, 138, 128);
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kPitch = palette::kSilver;
+const sf::Color kControls = palette::kStone;
+const sf::Color kArrivalNotice = palette::kSalmon;
 
 sf::Text centred(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                  float y) {
-    sf::Text t(s, font, size);
-    t.setFillColor(colour);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(kCentreX - b.width / 2.f - b.left, y);
+    sf::Text t = screen_text(font, s, size, colour);
+    centre_text_on(t, kCentreX, y);
     return t;
 }
 
@@ -52,8 +51,7 @@ std::string controls_text() {
 }  // namespace
 
 void MenuScene::load() {
-    if (!font.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font);
     background.setSize({kViewWidth, kViewHeight});
     background.setFillColor(kBackground);
     build_checker();

@@ -2,6 +2,8 @@
 
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/ui/options_panel.h"
 
 #include <algorithm>
@@ -9,16 +11,16 @@
 
 namespace {
 
-const sf::Color kPanel(55, 71, 79);
-const sf::Color kSel(84, 110, 122);
-const sf::Color kHeader(255, 204, 128);
-const sf::Color kLabel(236, 239, 241);
-const sf::Color kValue(255, 213, 79);
-const sf::Color kDim(144, 164, 174);
-const sf::Color kError(255, 138, 128);
-const sf::Color kOk(165, 214, 167);
+const sf::Color kPanel = palette::kPanel;
+const sf::Color kSel = palette::kButton;
+const sf::Color kHeader = palette::kPeach;
+const sf::Color kLabel = palette::kMist;
+const sf::Color kValue = palette::kGold;
+const sf::Color kDim = palette::kStone;
+const sf::Color kError = palette::kSalmon;
+const sf::Color kOk = palette::kSage;
 const sf::Color kCapturing(121, 85, 72);
-const sf::Color kTrough(38, 50, 56);
+const sf::Color kTrough = palette::kSlate;
 const sf::Color kColumn(38, 50, 56, 160);
 const sf::Color kBackdrop(0, 0, 0, 160);
 
@@ -211,10 +213,8 @@ int OptionsPanel::arrow_at(int row, sf::Vector2f p) const {
 
 sf::Text OptionsPanel::make_text(const std::string& s, float x, float y, unsigned size,
                                  const sf::Color& colour, bool bold) const {
-    sf::Text t(s, *font, size);
+    sf::Text t = screen_text(*font, s, size, colour, bold);
     t.setPosition(x, y);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
     return t;
 }
 

@@ -5,24 +5,23 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/screens_common/screens.h"
+#include "game/ui/screen_font.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-const sf::Color kBackground(38, 50, 56);
+const sf::Color kBackground = palette::kSlate;
 
 }  // namespace
 
 void OptionsScene::load() {
-    if (!font_.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font_);
     background_.setSize({kViewWidth, kViewHeight});
     background_.setFillColor(kBackground);
     panel_.load(font_, false);

@@ -2,7 +2,9 @@
 
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
+#include "game/display/screen_text.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/screens_common/play_settings.h"
@@ -101,10 +103,8 @@ sf::RectangleShape& RuleEditorPanel::add_rect(float x, float y, float w, float h
 
 sf::Text& RuleEditorPanel::add_text(const std::string& s, float x, float y, unsigned size,
                                     const sf::Color& colour, bool bold) {
-    texts.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font, size);
+    texts.push_back(screen_text(*font, s, size, colour, bold));
     sf::Text& t = texts.back();
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
     t.setPosition(std::round(x), std::round(y));
     return t;
 }
@@ -120,7 +120,7 @@ void RuleEditorPanel::add_triangle(sf::Vector2f a, sf::Vector2f b, sf::Vector2f 
 }
 
 void RuleEditorPanel::add_hit(float x, float y, float w, float h, Hit kind, int r, int index) {
-    hits.push_back({x, y, w, h, kind, r, index});
+    hits.push_back({{x, y, w, h}, kind, index, r});
 }
 
 void RuleEditorPanel::build() {

@@ -23,40 +23,6 @@ bool pointer_in_view() { return Renderer::has_window() && Input::mouse_in_view()
 
 }  // namespace
 
-namespace {
-
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(sep, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
-std::vector<std::string> word_wrap(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : split(text, '\n')) {
-        std::string line;
-        bool first = true;
-        for (const std::string& word : split(paragraph, ' ')) {
-            if (!first && line.size() + 1 + word.size() > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line += (first ? "" : " ") + word;
-            }
-            first = false;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // ---- state and commands -----------------------------------------------------------------------
 
 void RuleEditorPanel::load(const sf::Font& f, Mode m) {
@@ -412,7 +378,7 @@ void RuleEditorPanel::handle_mouse(Result& result) {
 
 const RuleEditorPanel::HitBox* RuleEditorPanel::hit_at(sf::Vector2f p) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
-        if (p.x >= it->x && p.x < it->x + it->w && p.y >= it->y && p.y < it->y + it->h) return &*it;
+        if (it->contains(p)) return &*it;
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "game/rules/rules.h"
 #include "game/ui/coach_panel.h"
+#include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -40,12 +41,7 @@ public:
         Footer
     };
 
-    struct HitBox {
-        float x, y, w, h;
-        Hit kind;
-        int row;
-        int index;
-    };
+    using HitBox = HitTarget<Hit>;
 
     // The pointer during one frame, in view units; `wheel` is positive upwards.
     struct MouseFrame {
@@ -174,7 +170,3 @@ private:
     void add_triangle(sf::Vector2f a, sf::Vector2f b, sf::Vector2f c, const sf::Color& colour);
     void add_hit(float x, float y, float w, float h, Hit kind, int r, int index);
 };
-
-// Splits at line feeds into paragraphs and fills lines of at most `width` characters; a longer
-// word keeps a line of its own, and an empty paragraph gives an empty line.
-std::vector<std::string> word_wrap(const std::string& text, std::size_t width);

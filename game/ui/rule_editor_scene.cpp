@@ -4,19 +4,12 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "game/screens_common/screens.h"
+#include "game/ui/screen_font.h"
 
-#include <stdexcept>
 #include <string>
 
-namespace {
-
-constexpr const char* kFontPath = "res/fonts/RobotoMono-Regular.ttf";
-
-}  // namespace
-
 void RuleEditorScene::load() {
-    if (!font_.loadFromFile(kFontPath))
-        throw std::runtime_error(std::string("Missing font ") + kFontPath);
+    load_screen_font(font_);
     panel_.load(font_, RuleEditorPanel::BeforeService);
     if (first_role_ && staff_role_index(*first_role_) >= 0)
         panel_.set_role(staff_role_index(*first_role_));

@@ -3,6 +3,7 @@
 // Colours, geometry and texts of the rule editor's screen, shared by its command and drawing code.
 
 #include "game/common/view_size.h"
+#include "game/display/palette.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rules.h"
 
@@ -14,52 +15,52 @@
 
 namespace rule_editor {
 
-inline const sf::Color kBg(38, 50, 56);
+inline const sf::Color kBg = palette::kSlate;
 inline const sf::Color kBgMidRun(38, 50, 56, 250);
-inline const sf::Color kPanel(55, 71, 79);
-inline const sf::Color kTab(55, 71, 79);
-inline const sf::Color kTabBorder(69, 90, 100);
-inline const sf::Color kActive(59, 139, 235);
+inline const sf::Color kPanel = palette::kPanel;
+inline const sf::Color kTab = palette::kPanel;
+inline const sf::Color kTabBorder = palette::kSteel;
+inline const sf::Color kActive = palette::kBlue;
 inline const sf::Color kRow(255, 255, 255);
-inline const sf::Color kRowOff(236, 239, 241);
-inline const sf::Color kRowBorder(207, 216, 220);
-inline const sf::Color kInk(38, 50, 56);
-inline const sf::Color kInkDim(120, 144, 156);
-inline const sf::Color kFocus(59, 139, 235);
+inline const sf::Color kRowOff = palette::kMist;
+inline const sf::Color kRowBorder = palette::kSilver;
+inline const sf::Color kInk = palette::kSlate;
+inline const sf::Color kInkDim = palette::kPewter;
+inline const sf::Color kFocus = palette::kBlue;
 inline const sf::Color kFocusCell(227, 242, 253);
 inline const sf::Color kBad(229, 57, 53);
 inline const sf::Color kWarn(230, 81, 0);
-inline const sf::Color kSwitchOn(102, 187, 106);
-inline const sf::Color kSwitchOff(189, 189, 189);
-inline const sf::Color kBtn(84, 110, 122);
-inline const sf::Color kPrimary(67, 160, 71);
+inline const sf::Color kSwitchOn = palette::kLeaf;
+inline const sf::Color kSwitchOff = palette::kAsh;
+inline const sf::Color kBtn = palette::kButton;
+inline const sf::Color kPrimary = palette::kGreen;
 inline const sf::Color kEvidence(255, 171, 145);
-inline const sf::Color kMsg(165, 214, 167);
-inline const sf::Color kHelp(176, 190, 197);
-inline const sf::Color kTabFocus(255, 235, 59);
+inline const sf::Color kMsg = palette::kSage;
+inline const sf::Color kHelp = palette::kGrey;
+inline const sf::Color kTabFocus = palette::kYellow;
 inline const sf::Color kTabInvalid(255, 205, 210);
-inline const sf::Color kTabSubline(236, 239, 241);
-inline const sf::Color kHeading(144, 164, 174);
-inline const sf::Color kBoxFill(236, 239, 241);
+inline const sf::Color kTabSubline = palette::kMist;
+inline const sf::Color kHeading = palette::kStone;
+inline const sf::Color kBoxFill = palette::kMist;
 inline const sf::Color kBoxOff(245, 245, 245);
-inline const sf::Color kArrowOff(207, 216, 220);
+inline const sf::Color kArrowOff = palette::kSilver;
 inline const sf::Color kRemoveFill(255, 235, 238);
 inline const sf::Color kAddDisabled(96, 110, 118);
-inline const sf::Color kErrorText(255, 138, 128);
+inline const sf::Color kErrorText = palette::kSalmon;
 inline const sf::Color kTipFill(255, 248, 225);
 inline const sf::Color kTipAccent(255, 179, 0);
 inline const sf::Color kTipInk(109, 76, 65);
 
 // The lab's and the coach's charts and progress boxes.
-inline const sf::Color kChartBar(144, 164, 174);
-inline const sf::Color kChartWinning(102, 187, 106);
-inline const sf::Color kChartWinLine(255, 235, 59);
+inline const sf::Color kChartBar = palette::kStone;
+inline const sf::Color kChartWinning = palette::kLeaf;
+inline const sf::Color kChartWinLine = palette::kYellow;
 inline const sf::Color kDimBehindBox(0, 0, 0, 150);
-inline const sf::Color kProgressBar(102, 187, 106);
-inline const sf::Color kProgressBack(69, 90, 100);
+inline const sf::Color kProgressBar = palette::kLeaf;
+inline const sf::Color kProgressBack = palette::kSteel;
 inline const sf::Color kResultCard(46, 60, 67);
-inline const sf::Color kTroubleText(255, 204, 128);
-inline const sf::Color kChangedRule(255, 235, 59);
+inline const sf::Color kTroubleText = palette::kPeach;
+inline const sf::Color kChangedRule = palette::kYellow;
 
 inline const sf::Color kRoleColours[] = {
     {240, 160, 48}, {59, 139, 235}, {60, 196, 124}, {21, 163, 163}};

@@ -3,9 +3,12 @@
 
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
 #include "game/screens_common/play_settings.h"
 #include "game/service/scoring.h"
+#include "game/ui/panel_button.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
 #include "game/ui/rule_lab_panel.h"
@@ -23,7 +26,6 @@ namespace {
 constexpr float kTryX = 970.f, kTryW = 200.f, kCopyX = 1180.f, kPasteX = 1260.f, kSmallW = 70.f;
 constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
 // The editor's footer text: 20 for its buttons, 22 for the one that starts or resumes.
-constexpr unsigned kButtonTextSize = 20, kPrimaryTextSize = 22;
 
 constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
 constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
@@ -43,12 +45,12 @@ const sf::Color& kChanged = kChangedRule;
 const sf::Color& kDim = kDimBehindBox;
 const sf::Color& kBar = kProgressBar;
 const sf::Color& kBarBack = kProgressBack;
-const sf::Color kBetter(102, 187, 106);
-const sf::Color kWorse(239, 83, 80);
-const sf::Color kNeutral(176, 190, 197);
+const sf::Color kBetter = palette::kLeaf;
+const sf::Color kWorse = palette::kRed;
+const sf::Color kNeutral = palette::kGrey;
 const sf::Color& kColumnFill = kResultCard;
 const sf::Color& kAccentA = kChartBar;
-const sf::Color kAccentB(59, 139, 235);
+const sf::Color kAccentB = palette::kBlue;
 
 std::string fixed(double v, int decimals) {
     char buf[48];
@@ -88,18 +90,7 @@ void RuleLabPanel::build() {
 void RuleLabPanel::build_button(float x, float y, float w, float h, const std::string& label,
                                 Button b, bool primary) {
     const bool focused = state_ == State::Editing && static_cast<int>(b) == focus_;
-    const sf::Color fill = primary ? kPrimary : kBtn;
-    sf::RectangleShape& box = parts_.rect(x, y, w, h, focused ? lighter(fill) : fill);
-    if (focused) {
-        box.setOutlineColor(sf::Color::White);
-        box.setOutlineThickness(3);
-    }
-    sf::Text& t = parts_.text(label, 0, 0, primary ? kPrimaryTextSize : kButtonTextSize,
-                              sf::Color::White, primary);
-    const sf::FloatRect r = t.getLocalBounds();
-    t.setPosition(std::round(x + w / 2 - (r.left + r.width / 2)),
-                  std::round(y + h / 2 - (r.top + r.height / 2)));
-    targets_.push_back({{x, y, w, h}, b});
+    targets_.push_back({add_panel_button(parts_, {{x, y, w, h}, label, primary, focused}), b});
 }
 
 void RuleLabPanel::build_buttons() {

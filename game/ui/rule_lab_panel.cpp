@@ -187,8 +187,8 @@ void RuleLabPanel::paste_asking(RuleSets& rules, Note& note) {
 
 bool RuleLabPanel::button_at(sf::Vector2f p, Button& button) const {
     for (const Target& t : targets_) {
-        if (t.box.contains(p)) {
-            button = t.button;
+        if (t.contains(p)) {
+            button = t.kind;
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "game/evaluation/rule_lab.h"
 #include "game/rules/rules.h"
+#include "game/ui/hit_target.h"
 #include "game/ui/rule_share.h"
 #include "game/ui/screen_parts.h"
 
@@ -68,10 +69,7 @@ public:
     rule_lab::TrialHooks trial;         // from the command line's test switches
 
 private:
-    struct Target {
-        sf::FloatRect box;
-        Button button;
-    };
+    using Target = HitTarget<Button>;
 
     void poll(Note& note);
     void finish(Note& note);

@@ -2,6 +2,8 @@
 
 #include "engine/renderer.h"
 #include "game/common/win_targets.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +25,9 @@ constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
 constexpr unsigned kTabHintSize = 15;
-const sf::Color kTab(84, 110, 122);
-const sf::Color kTabShown(67, 160, 71);
-const sf::Color kHint(176, 190, 197);
+const sf::Color kTab = palette::kButton;
+const sf::Color kTabShown = palette::kGreen;
+const sf::Color kHint = palette::kGrey;
 constexpr const char* kHintText = "Left / Right: another target's table";
 
 // "Relaxed 2,250", or "Win 400" for a table of runs played to a score that is no target.
@@ -39,9 +41,7 @@ std::string tab_label(int win_score) {
 // Centred on the box from `x` that is `width` wide, and made smaller until it fits inside it.
 sf::Text centred_label(const sf::Font& font, const std::string& text, unsigned size, float x,
                        float width, bool bold = false) {
-    sf::Text label(text, font, size);
-    label.setFillColor(sf::Color::White);
-    if (bold) label.setStyle(sf::Text::Bold);
+    sf::Text label = screen_text(font, text, size, sf::Color::White, bold);
     while (label.getCharacterSize() > kSmallestTabText &&
            label.getLocalBounds().width > width - 2.f * kLabelMargin)
         label.setCharacterSize(label.getCharacterSize() - 1);
@@ -99,8 +99,7 @@ void ScoreTabs::add_hint(const sf::Font& font, int count) {
     std::string text = kHintText;
     if (count > kShownTabs)
         text = std::to_string(chosen_ + 1) + " of " + std::to_string(count) + "   .   " + text;
-    sf::Text hint(text, font, kTabHintSize);
-    hint.setFillColor(kHint);
+    sf::Text hint = screen_text(font, text, kTabHintSize, kHint);
     const sf::FloatRect b = hint.getLocalBounds();
     hint.setPosition(std::round(kTabsRight - b.width - b.left), kTabsTop + kTabHeight + kHintGap);
     labels.push_back(hint);

@@ -1,6 +1,7 @@
 #include "game/ui/screen_parts.h"
 
 #include "engine/renderer.h"
+#include "game/display/screen_text.h"
 
 #include <cmath>
 
@@ -23,10 +24,8 @@ sf::RectangleShape& ScreenParts::rect(float x, float y, float w, float h, const 
 
 sf::Text& ScreenParts::text(const std::string& s, float x, float y, unsigned size,
                             const sf::Color& colour, bool bold) {
-    texts.emplace_back(sf::String::fromUtf8(s.begin(), s.end()), *font, size);
+    texts.push_back(screen_text(*font, s, size, colour, bold));
     sf::Text& t = texts.back();
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
     t.setPosition(std::round(x), std::round(y));
     return t;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include "engine/input.h"
 #include "engine/renderer.h"
+#include "game/display/palette.h"
+#include "game/display/screen_text.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
@@ -10,13 +12,13 @@
 
 namespace {
 
-const sf::Color kChip(84, 110, 122);
-const sf::Color kChosen(67, 160, 71);
-const sf::Color kFixedChip(69, 90, 100);
+const sf::Color kChip = palette::kButton;
+const sf::Color kChosen = palette::kGreen;
+const sf::Color kFixedChip = palette::kSteel;
 const sf::Color kName(255, 255, 255);
-const sf::Color kPoints(207, 216, 220);
-const sf::Color kWon(255, 213, 79);
-const sf::Color kCaption(176, 190, 197);
+const sf::Color kPoints = palette::kSilver;
+const sf::Color kWon = palette::kGold;
+const sf::Color kCaption = palette::kGrey;
 constexpr float kOutline = 2.f;
 constexpr unsigned kNameSize = 20;
 constexpr unsigned kPointsSize = 15;
@@ -29,11 +31,8 @@ bool contains(const sf::FloatRect& r, sf::Vector2f p) {
 
 sf::Text centred_text(const std::string& s, const sf::Font& font, unsigned size, sf::Color colour,
                       float cx, float y, bool bold) {
-    sf::Text t(s, font, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(cx - b.width / 2.f - b.left, y);
+    sf::Text t = screen_text(font, s, size, colour, bold);
+    centre_text_on(t, cx, y);
     return t;
 }
 
@@ -53,9 +52,7 @@ void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
 
 void TargetChoice::add_caption(const std::string& s, unsigned size, sf::Color colour, float right,
                                float y, bool bold) {
-    sf::Text t(s, *font_, size);
-    t.setFillColor(colour);
-    if (bold) t.setStyle(sf::Text::Bold);
+    sf::Text t = screen_text(*font_, s, size, colour, bold);
     const sf::FloatRect b = t.getLocalBounds();
     t.setPosition(right - b.width - b.left, y);
     texts.push_back(t);

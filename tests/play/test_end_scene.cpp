@@ -30,38 +30,6 @@ TEST(EndSceneText, PluralAddsAnSExceptForOne) {
     for (const auto& [n, word, text] : cases) EXPECT_EQ(plural(n, word), text);
 }
 
-TEST(EndSceneText, WrapFillsLinesUpToTheWidth) {
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(wrap("aaa bbb", 7), Lines({"aaa bbb"})) << "an exact fit stays on one line";
-    EXPECT_EQ(wrap("aaa bbb", 6), Lines({"aaa", "bbb"}));
-    EXPECT_EQ(wrap("a verylongword b", 5), Lines({"a", "verylongword", "b"}))
-        << "a word longer than the width keeps a line of its own";
-    EXPECT_EQ(wrap("", 10), Lines());
-    EXPECT_EQ(wrap("a  b", 10), Lines({"a  b"})) << "two spaces make an empty word";
-}
-
-TEST(EndSceneText, WrapOfALongParagraphKeepsEveryWordInOrder) {
-    std::string paragraph;
-    for (int i = 0; paragraph.size() < 300; ++i) {
-        if (!paragraph.empty()) paragraph += " ";
-        paragraph += std::string(1 + i % 7, static_cast<char>('a' + i % 26));
-    }
-    const std::vector<std::string> lines = wrap(paragraph, 140);
-    ASSERT_GE(lines.size(), 3u);
-    std::string joined;
-    for (const std::string& line : lines) {
-        EXPECT_LE(line.size(), 140u);
-        EXPECT_NE(line.front(), ' ');
-        EXPECT_NE(line.back(), ' ');
-        joined += (joined.empty() ? "" : " ") + line;
-    }
-    EXPECT_EQ(joined, paragraph);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::string next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
-        EXPECT_GT(lines[i].size() + 1 + next_word.size(), 140u) << "line " << i << " closed early";
-    }
-}
-
 TEST(EndSceneText, AdviceComesWithAFirstLossOrTheHouseRules) {
     const std::string tip = "Tip:";
     const std::string house = "You played with the house default rules, which usually lose.";

@@ -3,6 +3,7 @@
 
 #include "game/coach/coach_evaluator.h"
 #include "game/coach/rule_edit.h"
+#include "game/ui/layout_check.h"
 #include "game/ui/rule_editor_style.h"
 
 #include <chrono>
@@ -151,4 +152,16 @@ TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
     panel.coach.apply(elsewhere, note);
     EXPECT_TRUE(note.is_error);
     EXPECT_TRUE(elsewhere[0].rules.empty());
+}
+
+// The proposals screen is built from measured parts: none of its labels run into another or out
+// of its card or button, and nothing leaves the view.
+TEST_F(CoachPanelTest, TheProposalsFitTheScreenWithNothingOverlapping) {
+    panel.coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
+    press(K::K);
+    frames_until([&] { return panel.coach.state() != State::Running; });
+    ASSERT_EQ(panel.coach.state(), State::Showing) << panel.message;
+    ASSERT_FALSE(panel.coach.parts().texts.empty());
+    EXPECT_EQ(layout_problems(panel.coach.parts(), {0.f, 0.f, kViewWidth, kViewHeight}),
+              std::vector<std::string>());
 }

@@ -53,7 +53,7 @@ protected:
             if (h.kind != kind) continue;
             if (row >= 0 && h.row != row) continue;
             if (index >= 0 && h.index != index) continue;
-            return {h.x + h.w / 2, h.y + h.h / 2};
+            return {h.box.left + h.box.width / 2, h.box.top + h.box.height / 2};
         }
         ADD_FAILURE() << "no target of kind " << static_cast<int>(kind);
         return {-1, -1};

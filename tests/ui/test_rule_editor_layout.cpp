@@ -1,5 +1,6 @@
 #include "tests/ui/test_rule_editor_fixture.h"
 
+#include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
 
@@ -115,23 +116,6 @@ TEST_F(RuleEditorTest, AnEmptyListShowsTheHint) {
                    "(pad Y) to add one."),
               nullptr);
     EXPECT_NE(text("0 rules . decide none"), nullptr);
-}
-
-TEST(WordWrap, FillsLinesAndKeepsParagraphs) {
-    struct Case {
-        const char* text;
-        std::size_t width;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"aa bb cc", 5, {"aa bb", "cc"}},
-        {"aa bb cc", 8, {"aa bb cc"}},
-        {"abcdefgh ij", 4, {"abcdefgh", "ij"}},
-        {"a\n\nb", 10, {"a", "", "b"}},
-        {"a\n", 10, {"a", ""}},
-        {"", 10, {""}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.width), c.lines) << c.text;
 }
 
 TEST_F(RuleEditorTest, ValuesPrintWholeOrWithOneDecimalAndTheirUnit) {

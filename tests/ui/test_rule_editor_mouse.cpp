@@ -7,8 +7,9 @@ TEST_F(RuleEditorTest, TheLastAddedTargetWinsAndEdgesAreHalfOpen) {
     ASSERT_NE(panel.hit_at(plus), nullptr);
     EXPECT_EQ(panel.hit_at(plus)->kind, P::Hit::Plus) << "over the value cell it lies on";
     const P::HitBox tab0 = panel.hits.front();
-    EXPECT_EQ(panel.hit_at({tab0.x, tab0.y})->index, 0);
-    EXPECT_EQ(panel.hit_at({tab0.x + tab0.w, tab0.y + 1}), nullptr) << "gap between tabs";
+    EXPECT_EQ(panel.hit_at({tab0.box.left, tab0.box.top})->index, 0);
+    EXPECT_EQ(panel.hit_at({tab0.box.left + tab0.box.width, tab0.box.top + 1}), nullptr)
+        << "gap between tabs";
     EXPECT_EQ(panel.hit_at({5, 5}), nullptr);
 }
 
