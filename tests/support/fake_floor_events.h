@@ -9,6 +9,7 @@
 
 #include "game/floor/cmp_guest.h"
 #include "game/floor/floor.h"
+#include "game/floor/restaurant.h"
 
 namespace floor_test {
 
@@ -62,5 +63,18 @@ struct FakeFloorEvents : FloorEvents {
     mutable std::vector<std::string> flashes;
     mutable std::vector<std::string> sounds;
 };
+
+// Gives the group the first queue spot no other group on the floor holds, as the service's queue
+// does for a group that comes in.
+inline void take_free_spot(const Floor& floor, GuestGroupComponent& group) {
+    for (const sf::Vector2<int>& candidate : Layout::queue_spots()) {
+        bool taken = false;
+        for (const GroupRef& ref : floor.groups)
+            taken = taken || (ref.group->has_spot && ref.group->spot == candidate);
+        if (taken) continue;
+        group.set_spot(candidate);
+        return;
+    }
+}
 
 }  // namespace floor_test

@@ -70,20 +70,9 @@ protected:
         ents.list.push_back(entity);
         entity->set_position(LevelSystem::get_tile_centre(Layout::door) + sf::Vector2f(40.f, 0.f));
         GuestGroupComponent* g = make_guest_group(*entity, floor, next_id++, size, type, drain);
-        give_free_spot(*g);
+        take_free_spot(floor, *g);
         floor.groups.push_back({entity, g});
         return *g;
-    }
-
-    void give_free_spot(GuestGroupComponent& group) const {
-        for (const sf::Vector2<int>& candidate : Layout::queue_spots()) {
-            bool taken = false;
-            for (const GroupRef& ref : floor.groups)
-                taken = taken || (ref.group->has_spot && ref.group->spot == candidate);
-            if (taken) continue;
-            group.set_spot(candidate);
-            return;
-        }
     }
 
     // Runs the service clock and every entity, as the service's frame does.
