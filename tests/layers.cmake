@@ -22,6 +22,11 @@ tavolune_layer_check(rules_sees_its_own tavolune_rules game/rules/rules.h SEEN)
 tavolune_layer_check(rules_sees_no_floor tavolune_rules game/floor/task_board.h HIDDEN)
 tavolune_layer_check(rules_sees_no_service tavolune_rules game/service/service.h HIDDEN)
 tavolune_layer_check(rules_sees_no_save tavolune_rules game/save/save_system.h HIDDEN)
+# The floor sees the rules below it, not the service that runs it.
+tavolune_layer_check(floor_sees_its_own tavolune_floor game/floor/floor.h SEEN)
+tavolune_layer_check(floor_sees_rules tavolune_floor game/rules/rules.h SEEN)
+tavolune_layer_check(floor_sees_no_service tavolune_floor game/service/service.h HIDDEN)
+tavolune_layer_check(floor_sees_no_scoring tavolune_floor game/service/scoring.h HIDDEN)
 # What every screen shares sees neither the menus nor the service's screens.
 tavolune_layer_check(common_sees_no_menu tavolune_screens_common game/ui/menu_scene.h HIDDEN)
 tavolune_layer_check(common_sees_no_service tavolune_screens_common game/play/service_scene.h

@@ -8,11 +8,10 @@
 #include "engine/ai_cmps.h"
 #include "engine/level_system.h"
 #include "engine/physics_cmp.h"
+#include "game/floor/floor.h"
 #include "game/floor/guest_states.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/task_board.h"
-#include "game/service/scoring.h"
-#include "game/service/service.h"
 
 namespace {
 
@@ -86,16 +85,16 @@ sf::Color guest_type_colour(GuestType type) {
     return {242, 230, 208};
 }
 
-GuestGroupComponent::GuestGroupComponent(Entity* p, Service& service, int id, int size,
-                                         GuestType type, float base_drain)
+GuestGroupComponent::GuestGroupComponent(Entity* p, Floor& floor, int id, int size, GuestType type,
+                                         float base_drain)
     : Component(p),
-      service(service),
+      floor(floor),
       id(id),
       size(size),
       type(type),
       base_drain(base_drain),
       drain(base_drain * guest_drain_multiplier(type)),
-      arrived_at(service.time) {
+      arrived_at(floor.time) {
     start_stage(Stage::Greet);
     setup_drawing();
 }
@@ -111,7 +110,7 @@ void GuestGroupComponent::greet() {
     machine->change_state(guest_state::kGreeted);
     start_stage(Stage::Seat);
     post(TaskType::SEAT);
-    service.play_sound("greet");
+    floor.events.play_sound("greet");
 }
 
 void GuestGroupComponent::seat(Table& t) {
@@ -121,13 +120,13 @@ void GuestGroupComponent::seat(Table& t) {
     escort = nullptr;
     t.occupant = this;
     t.reserved_for = nullptr;
-    service.release_spot(this);
+    floor.events.release_spot(this);
     machine->change_state(guest_state::kSeated);
     start_stage(Stage::Order);
     post(TaskType::ORDER);
     // A Complainer wants to be asked from the moment it sits.
     if (type == GuestType::Complainer) post(TaskType::CHECK);
-    service.play_sound_varied("seat");
+    floor.events.play_sound_varied("seat");
 }
 
 void GuestGroupComponent::take_order() {
@@ -136,17 +135,17 @@ void GuestGroupComponent::take_order() {
     machine->change_state(guest_state::kOrdered);
     start_stage(Stage::Drinks);
     start_stage(Stage::Food);
-    service.play_sound_varied("order");
+    floor.events.play_sound_varied("order");
     drink_state = ItemState::Ordered;
     post(TaskType::DRINKS);
     food_state = ItemState::Ordered;
-    kitchen_left = service.kitchen_delay();
+    kitchen_left = floor.events.kitchen_delay();
 }
 
 void GuestGroupComponent::drinks_made() {
     if (!is_active() || drink_state != ItemState::Ordered) return;
     drink_state = ItemState::Ready;
-    service.play_sound_varied("drinks");
+    floor.events.play_sound_varied("drinks");
     post(TaskType::SERVE_DRINKS);
 }
 
@@ -154,13 +153,13 @@ void GuestGroupComponent::serve_drinks() {
     if (!is_active() || drink_state == ItemState::Served) return;
     drink_state = ItemState::Served;
     end_stage(Stage::Drinks);
-    service.play_sound_varied("drinks");
+    floor.events.play_sound_varied("drinks");
 }
 
 void GuestGroupComponent::serve_food() {
     if (!is_active() || food_state == ItemState::Served) return;
     food_state = ItemState::Served;
-    service.play_sound_varied("food");
+    floor.events.play_sound_varied("food");
     end_stage(Stage::Food);
     machine->change_state(guest_state::kEating);
     food_served_for = 0.f;
@@ -171,9 +170,9 @@ void GuestGroupComponent::serve_food() {
 void GuestGroupComponent::check_back() {
     if (!is_active() || checked_on) return;
     checked_on = true;
-    service.play_sound("check");
-    service.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
-                  kCheckedSize);
+    floor.events.play_sound("check");
+    floor.events.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
+                       kCheckedSize);
     if (type == GuestType::Complainer) {
         patience = std::min(patience + kCheckBackPatience, kStartPatience);
         drain = base_drain;
@@ -231,20 +230,18 @@ void GuestGroupComponent::leave(VisitResult how, const std::string& reason) {
     fill_record(reason);
     if (how == VisitResult::Paid) {
         record.bill = static_cast<float>(size) * kMealPrice;
-        // The tip may read the mood, so the mood comes first.
-        record.mood = Scoring::mood_for(record);
-        record.tip = Scoring::tip_for(record);
+        floor.events.judge_visit(record);
     }
     vacate_tables();
-    service.release_spot(this);
+    floor.events.release_spot(this);
     escort = nullptr;
     machine->change_state(how == VisitResult::Paid ? guest_state::kLeft : guest_state::kWalkout);
-    service.board.cancel_tasks_for(*this);
-    service.on_group_left(*this, reason);
+    floor.board.cancel_tasks_for(*this);
+    floor.events.on_group_left(*this, reason);
 }
 
 void GuestGroupComponent::fill_record(const std::string& reason) {
-    const float now = service.time;
+    const float now = floor.time;
     for (int s = 0; s < kStageCount; ++s) {
         if (stage_start[s] && !stage_wait[s]) stage_wait[s] = now - *stage_start[s];
     }
@@ -269,9 +266,9 @@ void GuestGroupComponent::vacate_tables() {
     if (table && table->occupant == this) {
         table->dirty = true;
         table->occupant = nullptr;
-        service.board.post(TaskType::RESET, nullptr, table);
+        floor.board.post(TaskType::RESET, nullptr, table);
     }
-    for (Table& t : service.restaurant.tables) {
+    for (Table& t : floor.restaurant.tables) {
         if (t.reserved_for == this) t.reserved_for = nullptr;
     }
 }
@@ -352,28 +349,28 @@ void GuestGroupComponent::set_spot(sf::Vector2<int> t) {
 
 void GuestGroupComponent::clear_spot() { has_spot = false; }
 
-void GuestGroupComponent::start_stage(Stage s) { stage_start[static_cast<int>(s)] = service.time; }
+void GuestGroupComponent::start_stage(Stage s) { stage_start[static_cast<int>(s)] = floor.time; }
 
 // Only the first end counts, and only for a stage that began.
 void GuestGroupComponent::end_stage(Stage s) {
     const int i = static_cast<int>(s);
-    if (stage_start[i] && !stage_wait[i]) stage_wait[i] = service.time - *stage_start[i];
+    if (stage_start[i] && !stage_wait[i]) stage_wait[i] = floor.time - *stage_start[i];
 }
 
-void GuestGroupComponent::post(TaskType task_type) { service.board.post(task_type, this, nullptr); }
+void GuestGroupComponent::post(TaskType task_type) { floor.board.post(task_type, this, nullptr); }
 
 // ---------------------------------------------------------------------------------------------
 // Creation
 // ---------------------------------------------------------------------------------------------
 
-GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, int size,
+GuestGroupComponent* make_guest_group(Entity& entity, Floor& floor, int id, int size,
                                       GuestType type, float base_drain) {
     auto physics = entity.add_component<PhysicsComponent>(true);
     physics->create_circle_shape(kBodyRadius, kBodyDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kCategoryCharacters, kCollidesWithWalls));
     physics->set_fixed_rotation(true);
     auto agent = entity.add_component<AgentTagComponent>();
-    auto group = entity.add_component<GuestGroupComponent>(service, id, size, type, base_drain);
+    auto group = entity.add_component<GuestGroupComponent>(floor, id, size, type, base_drain);
     auto machine = entity.add_component<StateMachineComponent>();
     group->physics = physics.get();
     group->agent = agent.get();
@@ -389,7 +386,7 @@ GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, 
     machine->add_state(guest_state::kLeft, std::make_shared<guest_state::Gone>(g));
     machine->add_state(guest_state::kWalkout, std::make_shared<guest_state::Gone>(g));
     machine->change_state(guest_state::kDoor);
-    service.board.post(TaskType::GREET, group.get(), nullptr);
+    floor.board.post(TaskType::GREET, group.get(), nullptr);
     return group.get();
 }
 

@@ -21,7 +21,7 @@
 
 class AgentTagComponent;
 class PhysicsComponent;
-class Service;
+class Floor;
 struct Table;
 
 // State names of a guest group's machine.
@@ -67,7 +67,7 @@ public:
     static constexpr float kCheckBackPatience = 20.f;
     static constexpr float kFadeSeconds = 1.f;
 
-    GuestGroupComponent(Entity* p, Service& service, int id, int size, GuestType type,
+    GuestGroupComponent(Entity* p, Floor& floor, int id, int size, GuestType type,
                         float base_drain);
 
     void update(const float& dt) override;
@@ -120,7 +120,7 @@ public:
     std::vector<sf::Vector2f> member_positions() const;
     std::string need_label() const;
 
-    Service& service;
+    Floor& floor;
     StateMachineComponent* machine = nullptr;
     PhysicsComponent* physics = nullptr;
     AgentTagComponent* agent = nullptr;
@@ -187,5 +187,5 @@ private:
 };
 
 // Turns an empty entity into a guest group at the door and posts its GREET.
-GuestGroupComponent* make_guest_group(Entity& entity, Service& service, int id, int size,
+GuestGroupComponent* make_guest_group(Entity& entity, Floor& floor, int id, int size,
                                       GuestType type, float base_drain);

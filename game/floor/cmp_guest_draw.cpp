@@ -9,8 +9,8 @@
 #include "engine/physics_cmp.h"
 #include "engine/renderer.h"
 #include "game/floor/cmp_guest.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
-#include "game/service/service.h"
 
 namespace {
 
@@ -129,8 +129,8 @@ void GuestGroupComponent::setup_drawing() {
     badge.setOutlineThickness(2.f);
     label_back.setFillColor(kLabelBack);
     // A headless service has no font, and its groups never show their texts.
-    if (service.look.font == nullptr) return;
-    const sf::Font& font = *service.look.font;
+    if (floor.look.font == nullptr) return;
+    const sf::Font& font = *floor.look.font;
     badge_mark = sf::Text("!", font, 15);
     badge_mark.setStyle(sf::Text::Bold);
     badge_mark.setFillColor(sf::Color::White);
@@ -182,7 +182,7 @@ void GuestGroupComponent::draw_bars(sf::Vector2f anchor) {
         return;
     }
     // An unasked Complainer stands out, and blinks when it is about to go.
-    const bool blink_on = static_cast<long>(std::floor(service.time * kBlinksPerSecond)) % 2 == 0;
+    const bool blink_on = static_cast<long>(std::floor(floor.time * kBlinksPerSecond)) % 2 == 0;
     complainer_frame.setPosition(anchor - sf::Vector2f(2.f, 2.f));
     bar_fill.setFillColor(f < kLowPatience && blink_on ? kComplainerBlink : kComplainerFill);
     badge.setPosition(anchor + kBadgeOffset);

@@ -8,8 +8,8 @@
 #include "engine/physics_cmp.h"
 #include "engine/renderer.h"
 #include "game/floor/cmp_guest.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
-#include "game/service/service.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/physics.h"
 #include "engine/physics_cmp.h"
 #include "game/floor/cmp_guest.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/staff_states.h"
-#include "game/service/service.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ void add_staff_shape(Entity& entity, Role role) {
 
 }  // namespace
 
-StaffBrainComponent::StaffBrainComponent(Entity* p, Service& service, Role role, const RuleSet& set)
+StaffBrainComponent::StaffBrainComponent(Entity* p, Floor& floor, Role role, const RuleSet& set)
     : Component(p),
-      service(service),
+      floor(floor),
       role_(role),
       rules(set),
       home(Layout::home(role)),
@@ -76,8 +76,8 @@ bool StaffBrainComponent::ranks_before(const Candidate& a, const Candidate& b) {
 
 void StaffBrainComponent::update(const float& dt) {
     select_timer += dt;
-    if (task && !service.board.is_valid(*task)) {
-        service.board.release(*task);
+    if (task && !floor.board.is_valid(*task)) {
+        floor.board.release(*task);
         drop_task();
     }
 }
@@ -89,11 +89,11 @@ void StaffBrainComponent::task_invalidated(Task& t) {
 // Expired entries are left in place; they simply stop counting.
 bool StaffBrainComponent::on_cooldown(const Task& t) const {
     const auto it = cooldowns.find(t.id);
-    return it != cooldowns.end() && it->second > service.time;
+    return it != cooldowns.end() && it->second > floor.time;
 }
 
 void StaffBrainComponent::cool_down(const Task& t) {
-    cooldowns[t.id] = service.time + kUnreachableCooldown;
+    cooldowns[t.id] = floor.time + kUnreachableCooldown;
 }
 
 bool StaffBrainComponent::rule_applies(const Rule& rule) const {
@@ -105,10 +105,10 @@ bool StaffBrainComponent::rule_applies(const Rule& rule) const {
 std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(const Rule& rule) {
     std::vector<Candidate> out;
     const sf::Vector2<int> from = tile();
-    for (const TaskPtr& t : service.board.find_eligible(rule, *this)) {
-        const std::vector<Leg>& task_legs = service.board.legs(t);
+    for (const TaskPtr& t : floor.board.find_eligible(rule, *this)) {
+        const std::vector<Leg>& task_legs = floor.board.legs(t);
         sf::Vector2<int> target;
-        if (task_legs.empty() || !service.board.leg_tile(*t, task_legs.front(), target)) continue;
+        if (task_legs.empty() || !floor.board.leg_tile(*t, task_legs.front(), target)) continue;
         const float distance = flow_field::distance(from, target);
         if (std::isinf(distance)) {
             cool_down(*t);
@@ -122,7 +122,7 @@ std::vector<StaffBrainComponent::Candidate> StaffBrainComponent::candidates_for(
 // The list order is the priority: a lower rule is asked only when every rule above it has no
 // reachable, claimable task. Within one rule the choice goes by urgency, not by board order.
 bool StaffBrainComponent::select_task() {
-    if (keep_account) account.begin(service.time, static_cast<int>(rules.rules.size()));
+    if (keep_account) account.begin(floor.time, static_cast<int>(rules.rules.size()));
     for (std::size_t i = 0; i < rules.rules.size(); ++i) {
         const Rule& rule = rules.rules[i];
         const int index = static_cast<int>(i);
@@ -133,7 +133,7 @@ bool StaffBrainComponent::select_task() {
         }
         std::vector<Candidate> found = candidates_for(rule);
         if (found.empty()) {
-            if (RuleLine* line = kept_line(index)) explain_empty_rule(rule, *this, service, *line);
+            if (RuleLine* line = kept_line(index)) explain_empty_rule(rule, *this, floor, *line);
             continue;
         }
         Candidate* best = &found.front();
@@ -147,7 +147,7 @@ bool StaffBrainComponent::select_task() {
             note(index, RuleVerdict::Unreachable, FalseReason::None);
             continue;
         }
-        if (!service.board.claim(*best->task, *this)) {
+        if (!floor.board.claim(*best->task, *this)) {
             note_refused(index, *best->task);
             continue;
         }
@@ -184,7 +184,7 @@ void StaffBrainComponent::note_refused(int index, const Task& refused) {
 void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> path, int index) {
     const Rule& rule = rules.rules[static_cast<std::size_t>(index)];
     task = chosen.task;
-    legs = chosen.legs ? *chosen.legs : service.board.legs(task);
+    legs = chosen.legs ? *chosen.legs : floor.board.legs(task);
     rule_index = index;
     rule_label = rule.label();
     route = std::move(path);
@@ -194,7 +194,7 @@ void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> 
     status = "P" + std::to_string(index + 1) + " " + action_info(rule.action).label;
     fired_counts[rule_label] += 1;
     fired_by_rule[index] += 1;
-    service.rule_fired(*this, index, rule, *task);
+    floor.events.rule_fired(*this, index, rule, *task);
     machine->change_state(think_time > 0.f ? staff_state::kThinking : staff_state::kWalking);
 }
 
@@ -229,12 +229,12 @@ void StaffBrainComponent::work_step(float dt) {
         on_done(*this);
     }
     if (task != held) {
-        service.board.complete(*held);
+        floor.board.complete(*held);
         return;
     }
     held->leg += 1;
     if (static_cast<std::size_t>(held->leg) >= legs.size()) {
-        service.board.complete(*held);
+        floor.board.complete(*held);
         drop_task();
         return;
     }
@@ -244,7 +244,7 @@ void StaffBrainComponent::work_step(float dt) {
 // A later leg whose place vanished or cannot be reached goes back to the board.
 void StaffBrainComponent::walk_to_next_leg() {
     sf::Vector2<int> target;
-    if (service.board.leg_tile(*task, *current_leg(), target)) {
+    if (floor.board.leg_tile(*task, *current_leg(), target)) {
         auto path = a_star::path_find(tile(), target);
         if (!path.empty()) {
             route = std::move(path);
@@ -252,7 +252,7 @@ void StaffBrainComponent::walk_to_next_leg() {
             return;
         }
     }
-    service.board.release(*task);
+    floor.board.release(*task);
     drop_task();
 }
 
@@ -266,11 +266,11 @@ const std::string& StaffBrainComponent::state_name() const {
     return machine ? machine->current_name() : kNone;
 }
 
-StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role, const RuleSet& rules) {
+StaffBrainComponent* make_staff(Entity& entity, Floor& floor, Role role, const RuleSet& rules) {
     entity.set_position(LevelSystem::get_tile_centre(Layout::home(role)));
     auto physics = add_staff_body(entity);
     add_staff_shape(entity, role);
-    auto brain = entity.add_component<StaffBrainComponent>(service, role, rules);
+    auto brain = entity.add_component<StaffBrainComponent>(floor, role, rules);
     brain->machine = entity.add_component<StateMachineComponent>().get();
     auto pathing = entity.add_component<PathfindingComponent>(StaffBrainComponent::kSpeed);
     pathing->set_body(physics);

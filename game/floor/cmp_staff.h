@@ -17,7 +17,7 @@
 #include "game/rules/rules.h"
 
 class PathfindingComponent;
-class Service;
+class Floor;
 class StateMachineComponent;
 
 namespace staff_state {
@@ -55,7 +55,7 @@ public:
     // The group nearest to walking out first; then the nearer task; then the older one.
     static bool ranks_before(const Candidate& a, const Candidate& b);
 
-    StaffBrainComponent(Entity* p, Service& service, Role role, const RuleSet& rules);
+    StaffBrainComponent(Entity* p, Floor& floor, Role role, const RuleSet& rules);
 
     void update(const float& dt) override;
     void render() override;
@@ -84,7 +84,7 @@ public:
     // carries, the counts of rules fired. The account kept for the inspect panel stays out.
     void digest(StateDigest& d) const;
 
-    Service& service;
+    Floor& floor;
     Role role_;
     RuleSet rules;
     sf::Vector2<int> home;
@@ -135,4 +135,4 @@ private:
 };
 
 // Turns an empty entity into a staff member at its home tile and returns its brain.
-StaffBrainComponent* make_staff(Entity& entity, Service& service, Role role, const RuleSet& rules);
+StaffBrainComponent* make_staff(Entity& entity, Floor& floor, Role role, const RuleSet& rules);

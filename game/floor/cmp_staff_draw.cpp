@@ -9,7 +9,7 @@
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/floor/cmp_staff.h"
-#include "game/service/service.h"
+#include "game/floor/floor.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void draw_carried(Carry carry, sf::Vector2f position, sf::RectangleShape& rectan
 
 // A headless service has no font: its staff never draw their status.
 void StaffBrainComponent::build_drawing() {
-    if (service.look.font != nullptr) status_text.setFont(*service.look.font);
+    if (floor.look.font != nullptr) status_text.setFont(*floor.look.font);
     status_text.setCharacterSize(kStatusSize);
     status_text.setFillColor(kStatusText);
     status_back.setFillColor(kStatusBack);
@@ -172,7 +172,7 @@ std::string StaffBrainComponent::debug_text() const {
 }
 
 void StaffBrainComponent::render() {
-    if (!service.is_drawing()) return;
+    if (!floor.is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     draw_status(at);
     draw_progress(at);
@@ -183,7 +183,7 @@ void StaffBrainComponent::render() {
                               at.y - kDotRise);
         Renderer::queue(&think_dot);
     }
-    if (service.look.debug && !pathing->is_done()) draw_route(at);
+    if (floor.look.debug && !pathing->is_done()) draw_route(at);
 }
 
 void StaffBrainComponent::draw_status(sf::Vector2f at) {

@@ -9,15 +9,15 @@
 
 #include "game/floor/cmp_guest.h"
 #include "game/floor/condition_tests.h"
+#include "game/floor/floor.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/conditions.h"
-#include "game/service/service.h"
 
 namespace {
 
 // How the failing tasks of one rule are summed up in one number.
-enum class Gather : std::uint8_t { None, Max, Min, Service };
+enum class Gather : std::uint8_t { None, Max, Min, Floor };
 
 struct FalseKind {
     FalseReason why;
@@ -41,12 +41,12 @@ FalseKind false_kind(const std::string& id) {
         {"complainer", {FalseReason::NotComplainer, Gather::None}},
         {"low_patience", {FalseReason::PatienceHigh, Gather::Min}},
         {"near_me", {FalseReason::TooFar, Gather::Min}},
-        {"door_queue", {FalseReason::QueueShort, Gather::Service}},
+        {"door_queue", {FalseReason::QueueShort, Gather::Floor}},
         {"big_group", {FalseReason::GroupSmall, Gather::Max}},
         {"impatient", {FalseReason::NotImpatient, Gather::None}},
         {"eating_no_drinks", {FalseReason::NotEating, Gather::None}},
-        {"drinks_backlog", {FalseReason::BacklogShort, Gather::Service}},
-        {"tables_dirty", {FalseReason::FewDirty, Gather::Service}},
+        {"drinks_backlog", {FalseReason::BacklogShort, Gather::Floor}},
+        {"tables_dirty", {FalseReason::FewDirty, Gather::Floor}},
         {"table_needed", {FalseReason::TablesFit, Gather::None}},
         {"host_idle", {FalseReason::NotIdle, Gather::None}},
         {"waiter_idle", {FalseReason::NotIdle, Gather::None}},
@@ -65,7 +65,7 @@ FalseKind false_kind(const std::string& id) {
 
 // The figure the failing task adds to its rule's summary.
 float task_figure(const std::string& id, const Task& task, const Worker& worker,
-                  const Service& service) {
+                  const Floor& floor) {
     const GuestGroupComponent* g = task.group;
     if (id == "door_wait" || id == "no_order") return g ? g->state_time() : 0.f;
     if (id == "food_checked") return g ? g->food_served_for : 0.f;
@@ -73,27 +73,27 @@ float task_figure(const std::string& id, const Task& task, const Worker& worker,
     if (id == "low_patience") return g ? g->patience : 0.f;
     if (id == "near_me") {
         sf::Vector2<int> target;
-        if (!service.board.first_leg_tile(task, target)) return 0.f;
+        if (!floor.board.first_leg_tile(task, target)) return 0.f;
         const sf::Vector2<int> here = worker.tile();
         return static_cast<float>(
             std::max(std::abs(target.x - here.x), std::abs(target.y - here.y)));
     }
-    return service.time - task.posted_at;
+    return floor.time - task.posted_at;
 }
 
-float service_figure(FalseReason why, const Service& service) {
+float floor_figure(FalseReason why, const Floor& floor) {
     int n = 0;
     switch (why) {
         case FalseReason::QueueShort:
-            for (const Service::GroupRef& ref : service.groups)
+            for (const GroupRef& ref : floor.groups)
                 n += ref.group->is_active() && condition_tests::waiting_unseated(*ref.group);
             break;
         case FalseReason::BacklogShort:
-            for (const Service::GroupRef& ref : service.groups)
+            for (const GroupRef& ref : floor.groups)
                 n += ref.group->is_active() && ref.group->drink_state == ItemState::Ordered;
             break;
         case FalseReason::FewDirty:
-            for (const Table& t : service.restaurant.tables) n += t.dirty;
+            for (const Table& t : floor.restaurant.tables) n += t.dirty;
             break;
         default:
             break;
@@ -103,10 +103,10 @@ float service_figure(FalseReason why, const Service& service) {
 
 // A greeted group waits for a table that fits: its SEAT task is off the board's list until one
 // frees, which the player reads as "no table fits", not as "nobody to seat".
-bool waits_for_table(const Task& task, const Service& service) {
+bool waits_for_table(const Task& task, const Floor& floor) {
     const GuestGroupComponent* g = task.group;
     return task.type == TaskType::SEAT && g && g->is_active() && !task.chosen_table &&
-           g->phase() == GuestPhase::Greeted && !service.restaurant.has_free_table_for(g->size);
+           g->phase() == GuestPhase::Greeted && !floor.restaurant.has_free_table_for(g->size);
 }
 
 // What the board holds for one rule, gathered in one pass.
@@ -131,20 +131,20 @@ void note_failure(Survey& s, Gather gather, float figure) {
 }
 
 Survey survey(const Rule& rule, const Condition& condition, FalseKind kind, const Worker& worker,
-              const Service& service) {
+              const Floor& floor) {
     Survey s;
-    const FloorView floor = service.floor_view();
-    for (const TaskPtr& t : service.board.tasks) {
+    const FloorView view = floor.floor_view();
+    for (const TaskPtr& t : floor.board.tasks) {
         if (t->type != rule.action) continue;
-        if (waits_for_table(*t, service)) {
+        if (waits_for_table(*t, floor)) {
             s.no_table_size = std::max(s.no_table_size, t->group->size);
             continue;
         }
-        if (!service.board.is_valid(*t)) continue;
-        const ConditionContext context{t.get(), t->group, &floor, &worker};
+        if (!floor.board.is_valid(*t)) continue;
+        const ConditionContext context{t.get(), t->group, &view, &worker};
         const bool fits = condition_tests::holds(condition, context, rule.value);
         if (!fits) {
-            note_failure(s, kind.gather, task_figure(condition.id, *t, worker, service));
+            note_failure(s, kind.gather, task_figure(condition.id, *t, worker, floor));
         } else if (t->worker && t->worker != &worker && !s.claimed) {
             s.claimed = true;
             s.who = t->worker->role();
@@ -276,7 +276,7 @@ const RuleLine* RuleAccount::line(int index) const {
 
 // Claimed beats cooling beats a failed condition: the nearer the rule came to a task, the more
 // the player learns from hearing about it.
-void explain_empty_rule(const Rule& rule, const Worker& worker, const Service& service,
+void explain_empty_rule(const Rule& rule, const Worker& worker, const Floor& floor,
                         RuleLine& line) {
     line = RuleLine{};
     line.verdict = RuleVerdict::ConditionFalse;
@@ -286,7 +286,7 @@ void explain_empty_rule(const Rule& rule, const Worker& worker, const Service& s
         return;
     }
     const FalseKind kind = false_kind(condition->id);
-    const Survey s = survey(rule, *condition, kind, worker, service);
+    const Survey s = survey(rule, *condition, kind, worker, floor);
     if (s.claimed) {
         line.verdict = RuleVerdict::ClaimedByOther;
         line.who = s.who;
@@ -297,7 +297,7 @@ void explain_empty_rule(const Rule& rule, const Worker& worker, const Service& s
         line.number = static_cast<float>(s.no_table_size);
     } else if (s.failed) {
         line.why = kind.why;
-        line.number = kind.gather == Gather::Service ? service_figure(kind.why, service) : s.figure;
+        line.number = kind.gather == Gather::Floor ? floor_figure(kind.why, floor) : s.figure;
     } else {
         line.why = FalseReason::NoTask;
     }

@@ -7,7 +7,7 @@
 #include "game/rules/actions.h"
 #include "game/rules/rules.h"
 
-class Service;
+class Floor;
 class Worker;
 
 // Why a staff member did what it did at its last selection: one line per rule of its list, kept
@@ -65,8 +65,7 @@ struct RuleAccount {
 
 // Fills `line` for a rule that offered no task: what stands between it and a task right now.
 // Reads the board, the groups and the worker; changes nothing.
-void explain_empty_rule(const Rule& rule, const Worker& worker, const Service& service,
-                        RuleLine& line);
+void explain_empty_rule(const Rule& rule, const Worker& worker, const Floor& floor, RuleLine& line);
 
 // True for a condition that only waits for time to pass (a task waiting 10 s or more): it takes
 // every task of its kind in the end.

@@ -2,7 +2,7 @@
 
 #include "engine/astar.h"
 #include "game/floor/cmp_staff.h"
-#include "game/service/service.h"
+#include "game/floor/floor.h"
 
 namespace staff_state {
 
@@ -30,7 +30,7 @@ void Idle::execute(Entity*, const float&) {
 
 void Thinking::execute(Entity*, const float& dt) {
     brain.think_elapsed += dt;
-    brain.service.add_thinking_time(dt);
+    brain.floor.events.add_thinking_time(dt);
     if (brain.think_elapsed >= brain.think_time) brain.machine->change_state(kWalking);
 }
 

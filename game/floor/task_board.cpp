@@ -2,10 +2,10 @@
 
 #include "game/floor/cmp_guest.h"
 #include "game/floor/condition_tests.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rules.h"
-#include "game/service/service.h"
 
 namespace {
 
@@ -153,20 +153,20 @@ std::vector<Leg> serve_drinks_legs(Task* task) {
     return {pick, serve};
 }
 
-std::vector<Leg> reset_legs(Task* task, Service& service) {
+std::vector<Leg> reset_legs(Task* task, Floor& floor) {
     Leg clear = at_table(task, TaskType::RESET, [task](Worker& w) {
         if (task->table) task->table->dirty = false;
         task->dishes_taken = true;
         w.carry = Carry::Dishes;
     });
-    Leg drop = at_tile(Layout::reset_drop, kShortStep, [&service](Worker& w) {
+    Leg drop = at_tile(Layout::reset_drop, kShortStep, [&floor](Worker& w) {
         w.carry = Carry::Nothing;
-        service.record_reset_drop(w.role());
+        floor.events.record_reset_drop(w.role());
     });
     return {clear, drop};
 }
 
-std::vector<Leg> make_legs(Task* task, Service& service) {
+std::vector<Leg> make_legs(Task* task, Floor& floor) {
     const TaskType type = task->type;
     switch (type) {
         case TaskType::GREET:
@@ -188,15 +188,15 @@ std::vector<Leg> make_legs(Task* task, Service& service) {
         case TaskType::SERVE_DRINKS:
             return serve_drinks_legs(task);
         case TaskType::RESET:
-            return reset_legs(task, service);
+            return reset_legs(task, floor);
     }
     return {};
 }
 
 // The task is shared and never const where it lives; only the queries see it as such.
-const std::vector<Leg>& steps_of(const Task& task, Service& service) {
+const std::vector<Leg>& steps_of(const Task& task, Floor& floor) {
     if (!task.steps_made) {
-        task.steps = make_legs(const_cast<Task*>(&task), service);
+        task.steps = make_legs(const_cast<Task*>(&task), floor);
         task.steps_made = true;
     }
     return task.steps;
@@ -237,7 +237,7 @@ TaskPtr TaskBoard::post(TaskType type, GuestGroupComponent* group, Table* table)
     task->type = type;
     task->group = group;
     task->table = table;
-    task->posted_at = service.time;
+    task->posted_at = floor.time;
     task->posted_on = this;
     tasks.push_back(task);
     return task;
@@ -245,7 +245,7 @@ TaskPtr TaskBoard::post(TaskType type, GuestGroupComponent* group, Table* table)
 
 bool TaskBoard::is_valid(const Task& task) const {
     if (!contains(task)) return false;
-    if (task.group) return group_task_valid(task, *task.group, service.restaurant);
+    if (task.group) return group_task_valid(task, *task.group, floor.restaurant);
     return reset_valid(task);
 }
 
@@ -253,11 +253,11 @@ std::vector<TaskPtr> TaskBoard::find_eligible(const Rule& rule, const Worker& wo
     std::vector<TaskPtr> found;
     const Condition* condition = find_condition(rule.condition);
     if (!condition) return found;
-    const FloorView floor = service.floor_view();
+    const FloorView view = floor.floor_view();
     for (const TaskPtr& task : tasks) {
         if (task->type != rule.action || task->worker || !is_valid(*task)) continue;
         if (worker.on_cooldown(*task)) continue;
-        const ConditionContext context{task.get(), task->group, &floor, &worker};
+        const ConditionContext context{task.get(), task->group, &view, &worker};
         if (condition_tests::holds(*condition, context, rule.value)) found.push_back(task);
     }
     return found;
@@ -268,7 +268,7 @@ std::vector<TaskPtr> TaskBoard::find_eligible(const Rule& rule, const Worker& wo
 bool TaskBoard::claim(Task& task, Worker& worker) {
     if (task.worker || !is_valid(task)) return false;
     if (task.type == TaskType::SEAT) {
-        Table* table = service.restaurant.find_free_table_for(task.group->size);
+        Table* table = floor.restaurant.find_free_table_for(task.group->size);
         if (!table) return false;
         table->reserved_for = task.group;
         task.chosen_table = table;
@@ -314,7 +314,7 @@ void TaskBoard::cancel_tasks_for(GuestGroupComponent& group) {
 
 const std::vector<Leg>& TaskBoard::legs(const TaskPtr& task) const {
     static const std::vector<Leg> kNone;
-    return task ? steps_of(*task, service) : kNone;
+    return task ? steps_of(*task, floor) : kNone;
 }
 
 bool TaskBoard::leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out) const {
@@ -338,7 +338,7 @@ bool TaskBoard::leg_tile(const Task& task, const Leg& leg, sf::Vector2<int>& out
 
 bool TaskBoard::first_leg_tile(const Task& task, sf::Vector2<int>& out) const {
     if (!contains(task)) return false;
-    const std::vector<Leg>& steps = steps_of(task, service);
+    const std::vector<Leg>& steps = steps_of(task, floor);
     if (steps.empty()) return false;
     return leg_tile(task, steps.front(), out);
 }

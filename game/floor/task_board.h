@@ -12,7 +12,7 @@
 #include "game/rules/actions.h"
 
 class GuestGroupComponent;
-class Service;
+class Floor;
 struct Rule;
 struct Table;
 class TaskBoard;
@@ -60,7 +60,7 @@ using TaskPtr = std::shared_ptr<Task>;
 // The open and claimed tasks of one service, in posting order.
 class TaskBoard {
 public:
-    explicit TaskBoard(Service& service) : service(service) {}
+    explicit TaskBoard(Floor& floor) : floor(floor) {}
     TaskBoard(const TaskBoard&) = delete;
     TaskBoard& operator=(const TaskBoard&) = delete;
     ~TaskBoard() { clear(); }
@@ -88,7 +88,7 @@ public:
     // Every task in posting order: its kind, who claimed it, how far along it is.
     void digest(StateDigest& d) const;
 
-    Service& service;
+    Floor& floor;
     std::vector<TaskPtr> tasks;
     int next_id = 1;
 };

@@ -33,7 +33,8 @@ void reset_movement() {
 }  // namespace
 
 Service::Service(const ServiceConfig& config, ServiceEvents* events)
-    : rng(config.seed_offset + ServiceConfig::kSeedBase),
+    : Floor(static_cast<FloorEvents&>(*this)),
+      rng(config.seed_offset + ServiceConfig::kSeedBase),
       config_(config),
       events_(events),
       rules_(config.rules) {}

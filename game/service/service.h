@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "engine/ecm.h"
-#include "game/floor/floor_look.h"
-#include "game/floor/floor_view.h"
-#include "game/floor/restaurant.h"
-#include "game/floor/task_board.h"
+#include "game/floor/floor.h"
 #include "game/floor/visit.h"
 #include "game/rules/rules.h"
 #include "game/service/endless_director.h"
@@ -40,7 +37,10 @@ struct Rule;
 //
 // The physics world, the level grid and the path searches are the process's engine services, so
 // one service at a time is alive.
-class Service {
+//
+// Its clock, task board, tables and groups are the Floor its staff and guests hold, and it
+// answers the events they raise; they see nothing else of it.
+class Service : public FloorEvents, public Floor {
 public:
     using GroupRef = ::GroupRef;
 
@@ -63,49 +63,43 @@ public:
     // The outcome, the movement counters and the rules' work, as every ending writes them.
     void log_summary() const;
 
-    // For the floor: arrivals, queue spots, departures and the rule trace.
+    // Arrivals and queue spots.
     void spawn_group(int id, int size, GuestType type, float drain);
     void assign_spot(GuestGroupComponent* group);
-    void release_spot(GuestGroupComponent* group);
-    void on_group_left(GuestGroupComponent& group, const std::string& reason);
-    float kitchen_delay();
-    void record_reset_drop(Role role);
-    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task);
-    void add_thinking_time(float seconds) { thinking_total_ += seconds; }
+    // What the floor raises: queue spots, departures, the kitchen and the rule trace.
+    void release_spot(GuestGroupComponent* group) override;
+    void judge_visit(VisitRecord& record) override;
+    void on_group_left(GuestGroupComponent& group, const std::string& reason) override;
+    float kitchen_delay() override;
+    void record_reset_drop(Role role) override;
+    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) override;
+    void add_thinking_time(float seconds) override { thinking_total_ += seconds; }
     // One draw of the random source, in [0, 1).
     float random();
     std::shared_ptr<Entity> make_entity();
 
     // For whoever shows the service; nothing reaches the simulation back through these.
     void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
-               unsigned size) const;
-    void play_sound(const char* id) const;
-    void play_sound_varied(const char* id) const;
+               unsigned size) const override;
+    void play_sound(const char* id) const override;
+    void play_sound_varied(const char* id) const override;
 
     const ServiceConfig& config() const { return config_; }
     // The rules the staff work from now (the configuration's, or a later recorded change).
     const RuleSets& rules() const { return rules_; }
     // The C library's seed the next service of a session starts from.
     std::uint32_t next_c_seed() const { return next_c_seed_; }
-    bool is_drawing() const { return look.font != nullptr; }
     // Someone hears this service's events (a window, a test): what only they would see is kept up.
     bool is_watched() const { return events_ != nullptr; }
     bool has_ended() const { return ended; }
     float thinking_total() const { return thinking_total_; }
-    // The floor at this moment, as the condition tests read it.
-    FloorView floor_view() const { return {time, board, restaurant, groups}; }
     // The whole state, part by part; only reads it.
     ServiceDigest digest() const;
 
     EntityManager ents;
-    FloorLook look;
-    TaskBoard board{*this};
-    Restaurant restaurant;
     ReachSensors sensors;
     int static_boxes = 0;
     std::uint32_t rng;
-    float time = 0.f;
-    std::vector<GroupRef> groups;
     std::vector<VisitRecord> visits;
     std::map<GuestGroupComponent*, sf::Vector2<int>> spots;
     std::vector<StaffBrainComponent*> staff;

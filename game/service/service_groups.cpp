@@ -9,6 +9,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rules.h"
+#include "game/service/scoring.h"
 #include "game/service/service.h"
 
 namespace {
@@ -47,6 +48,12 @@ void Service::release_spot(GuestGroupComponent* group) {
         if (g == group || !g->is_active() || g->has_spot || g->table || g->escort) continue;
         assign_spot(g);
     }
+}
+
+void Service::judge_visit(VisitRecord& record) {
+    // The tip may read the mood, so the mood comes first.
+    record.mood = Scoring::mood_for(record);
+    record.tip = Scoring::tip_for(record);
 }
 
 void Service::on_group_left(GuestGroupComponent& group, const std::string& reason) {

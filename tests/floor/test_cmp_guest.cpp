@@ -40,7 +40,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
     const std::vector<KindCase> cases = {
         {GuestType::Normal, 2.f}, {GuestType::Impatient, 4.f}, {GuestType::Complainer, 2.8f}};
     for (const KindCase& c : cases) {
-        service->time = 3.f;
+        floor.time = 3.f;
         GuestGroupComponent& g = add_group(3, c.type, 2.f);
         EXPECT_EQ(g.state(), "door");
         EXPECT_TRUE(g.is_active());
@@ -49,7 +49,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
         EXPECT_FLOAT_EQ(g.patience, 100.f);
         EXPECT_FLOAT_EQ(g.arrived_at, 3.f);
         EXPECT_FLOAT_EQ(*g.stage_start[static_cast<int>(Stage::Greet)], 3.f);
-        EXPECT_EQ(posted_for(service->board, g), std::vector<TaskType>{TaskType::GREET});
+        EXPECT_EQ(posted_for(floor.board, g), std::vector<TaskType>{TaskType::GREET});
         ASSERT_NE(g.physics, nullptr);
         EXPECT_TRUE(g.physics->is_enabled());
         ASSERT_NE(g.agent, nullptr);
@@ -59,7 +59,7 @@ TEST_F(GuestGroupTest, ANewGroupWaitsAtTheDoorAndAsksToBeGreeted) {
 
 TEST_F(GuestGroupTest, EachStepOfAVisitPostsTheNextTask) {
     GuestGroupComponent& g = add_group(4);
-    const TaskBoard& board = service->board;
+    const TaskBoard& board = floor.board;
     work(task_of(TaskType::GREET, &g), staff);
     EXPECT_EQ(g.state(), "greeted");
     EXPECT_EQ(posted_for(board, g), std::vector<TaskType>{TaskType::SEAT});
@@ -110,9 +110,9 @@ TEST_F(GuestGroupTest, EachStepOfAVisitPostsTheNextTask) {
     EXPECT_TRUE(posted_for(board, g).empty());
     ASSERT_NE(task_of(TaskType::RESET), nullptr);
     EXPECT_EQ(task_of(TaskType::RESET)->table, &table(2));
-    ASSERT_EQ(service->visits.size(), 1u);
-    EXPECT_EQ(service->visits[0].last_state, "bill");
-    EXPECT_EQ(service->visits[0].result, VisitResult::Paid);
+    ASSERT_EQ(events.visits.size(), 1u);
+    EXPECT_EQ(events.visits[0].last_state, "bill");
+    EXPECT_EQ(events.visits[0].result, VisitResult::Paid);
 }
 
 TEST_F(GuestGroupTest, TakingTheOrderOnceStartsDrinksAndKitchenTogether) {
@@ -120,8 +120,9 @@ TEST_F(GuestGroupTest, TakingTheOrderOnceStartsDrinksAndKitchenTogether) {
     const float kitchen = g.kitchen_left;
     g.take_order();  // a late second call changes nothing
     EXPECT_FLOAT_EQ(g.kitchen_left, kitchen);
+    EXPECT_EQ(events.kitchen_asks, 1) << "a second ask would shift every later random draw";
     int drinks = 0;
-    for (const TaskPtr& t : service->board.tasks) drinks += t->type == TaskType::DRINKS;
+    for (const TaskPtr& t : floor.board.tasks) drinks += t->type == TaskType::DRINKS;
     EXPECT_EQ(drinks, 1);
     advance(kitchen - 0.1f);
     EXPECT_EQ(g.food_state, ItemState::Ordered);
@@ -134,7 +135,7 @@ TEST_F(GuestGroupTest, AComplainerGetsItsCheckBackAsItSits) {
     GuestGroupComponent& g = add_group(2, GuestType::Complainer);
     work(task_of(TaskType::GREET, &g), staff);
     work(task_of(TaskType::SEAT, &g), staff);
-    EXPECT_EQ(posted_for(service->board, g),
+    EXPECT_EQ(posted_for(floor.board, g),
               (std::vector<TaskType>{TaskType::ORDER, TaskType::CHECK}));
 }
 
@@ -156,7 +157,7 @@ TEST_F(GuestGroupTest, UnattendedGroupsWalkOutWhenPatienceRunsOut) {
         {GuestType::Complainer, 59.f, 60.f, "complained"},
     };
     for (const WalkoutCase& c : cases) {
-        service->time = 0.f;
+        floor.time = 0.f;
         GuestGroupComponent& g = add_group(2, c.type, 2.f);
         advance(c.earliest);
         EXPECT_TRUE(g.is_active()) << static_cast<int>(c.type);
@@ -166,7 +167,7 @@ TEST_F(GuestGroupTest, UnattendedGroupsWalkOutWhenPatienceRunsOut) {
         EXPECT_EQ(g.record.result, VisitResult::WalkedOut);
         EXPECT_EQ(g.record.complained, c.type == GuestType::Complainer);
         EXPECT_EQ(g.record.last_state, "door");
-        EXPECT_TRUE(posted_for(service->board, g).empty());
+        EXPECT_TRUE(posted_for(floor.board, g).empty());
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(GuestGroupTest, CalmingHoldsPatienceAndFinishingItAdds) {
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(GuestGroupTest, LeavingFromOrderedTimesTheOpenStagesToTheExit) {
-    service->time = 5.f;
+    floor.time = 5.f;
     GuestGroupComponent& g = ordered_group();
     advance(7.f);
     g.leave(VisitResult::WalkedOut, "ran out of patience");
@@ -243,7 +244,7 @@ TEST_F(GuestGroupTest, AWalkoutAtATableLeavesItDirtyWithAReset) {
     ASSERT_TRUE(reset);
     EXPECT_EQ(reset->table, &table(3));
     EXPECT_EQ(reset->group, nullptr);
-    EXPECT_TRUE(posted_for(service->board, g).empty());
+    EXPECT_TRUE(posted_for(floor.board, g).empty());
     EXPECT_EQ(g.record.table, 3);
 }
 
@@ -252,14 +253,51 @@ TEST_F(GuestGroupTest, AGroupLeavesOnlyOnce) {
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     g.leave(VisitResult::Paid, "paid");
     EXPECT_EQ(g.state(), "walkout");
-    EXPECT_EQ(service->visits.size(), 1u);
+    EXPECT_EQ(events.visits.size(), 1u);
+}
+
+struct EndingCase {
+    const char* name;
+    std::vector<VisitResult> leaves;
+    bool judged;
+};
+
+// Only a paid bill is judged, once, with its bill already on the record; the judged mood and tip
+// are what the departure hands on.
+TEST_F(GuestGroupTest, OnlyAPaidVisitIsJudgedAndItsJudgementLeavesWithTheGroup) {
+    using floor_test::FakeFloorEvents;
+    const std::vector<EndingCase> cases = {
+        {"paid", {VisitResult::Paid}, true},
+        {"walked out", {VisitResult::WalkedOut}, false},
+        {"paid on the frame its patience ran out",
+         {VisitResult::Paid, VisitResult::WalkedOut},
+         true},
+        {"walked out, then a late bill", {VisitResult::WalkedOut, VisitResult::Paid}, false},
+    };
+    for (const EndingCase& c : cases) {
+        events.judged.clear();
+        events.visits.clear();
+        GuestGroupComponent& g = add_group(3);
+        for (VisitResult how : c.leaves) g.leave(how, "done");
+        ASSERT_EQ(events.visits.size(), 1u) << c.name;
+        ASSERT_EQ(events.judged.size(), c.judged ? 1u : 0u) << c.name;
+        const VisitRecord& left = events.visits.front();
+        if (c.judged) {
+            EXPECT_FLOAT_EQ(events.judged.front().bill, 3 * kMealPrice) << c.name;
+            EXPECT_FLOAT_EQ(left.mood, FakeFloorEvents::kJudgedMood) << c.name;
+            EXPECT_FLOAT_EQ(left.tip, FakeFloorEvents::kJudgedTip) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(left.mood, 0.f) << c.name;
+            EXPECT_FLOAT_EQ(left.tip, 0.f) << c.name;
+        }
+    }
 }
 
 TEST_F(GuestGroupTest, AGroupBeingLedAwayFreesItsReservedTable) {
     GuestGroupComponent& g = add_group();
     g.greet();
     const TaskPtr seat = task_of(TaskType::SEAT, &g);
-    ASSERT_TRUE(service->board.claim(*seat, staff));
+    ASSERT_TRUE(floor.board.claim(*seat, staff));
     Table* chosen = seat->chosen_table;
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     EXPECT_EQ(chosen->reserved_for, nullptr);
@@ -268,7 +306,7 @@ TEST_F(GuestGroupTest, AGroupBeingLedAwayFreesItsReservedTable) {
 
 TEST_F(GuestGroupTest, ALeftGroupFadesForASecondThenGoes) {
     GuestGroupComponent& g = add_group();
-    const auto entity = service->groups.back().entity;
+    const auto entity = floor.groups.back().entity;
     g.leave(VisitResult::WalkedOut, "ran out of patience");
     EXPECT_FALSE(g.physics->is_enabled());
     advance(0.5f);
@@ -330,7 +368,7 @@ TEST_F(GuestGroupTest, AGroupWalksToItsQueueSpot) {
     GuestGroupComponent& g = add_group();
     const sf::Vector2f goal = LevelSystem::get_tile_centre(g.spot);
     for (int i = 0; i < 200; ++i) {
-        service->ents.update(kFrame);
+        ents.update(kFrame);
         Physics::update(kFrame);
     }
     const sf::Vector2f d = g.position() - goal;
@@ -476,7 +514,7 @@ TEST_F(GuestGroupTest, TheNeedLabelSaysWhatTheGroupWaitsFor) {
         GuestGroupComponent& g = add_group();
         if (c.seated_first) {
             g.greet();
-            g.seat(*service->restaurant.find_free_table_for(g.size));
+            g.seat(*floor.restaurant.find_free_table_for(g.size));
         }
         c.arrange(g);
         EXPECT_EQ(g.need_label(), c.label) << c.name;
@@ -492,7 +530,7 @@ protected:
     void SetUp() override {
         FloorTest::SetUp();
         ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
-        service->look.font = &font;
+        floor.look.font = &font;
         Renderer::shutdown();
     }
     void TearDown() override {

@@ -14,10 +14,10 @@
 #include "engine/physics.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/task_board.h"
 #include "game/rules/rules.h"
-#include "game/service/service.h"
 #include "tests/support/staff_board.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
     }
 
     Table& table(int number) {
-        for (Table& t : service.restaurant.tables) {
+        for (Table& t : floor.restaurant.tables) {
             if (t.number == number) return t;
         }
         throw std::runtime_error("no table " + std::to_string(number));
@@ -40,7 +40,7 @@ protected:
 
     TaskPtr post_reset(int number) {
         table(number).dirty = true;
-        return service.board.post(TaskType::RESET, nullptr, &table(number));
+        return floor.board.post(TaskType::RESET, nullptr, &table(number));
     }
 };
 
@@ -137,14 +137,14 @@ TEST_F(StaffTest, AnUnreachableTaskIsSkippedForThreeSecondsByThatWorkerOnly) {
     StaffBrainComponent* other = hire(Role::Waiter, {rule("any_task", TaskType::GREET)});
     GuestGroupComponent* group = arrive();
     group->set_spot({0, 0});  // inside the outer wall
-    service.time = 10.f;
+    floor.time = 10.f;
     EXPECT_FALSE(host->select_task());
-    ASSERT_EQ(service.board.tasks.size(), 1u);
-    const Task& greet = *service.board.tasks.front();
+    ASSERT_EQ(floor.board.tasks.size(), 1u);
+    const Task& greet = *floor.board.tasks.front();
     EXPECT_FLOAT_EQ(host->cooldowns.at(greet.id), 13.f);
     EXPECT_TRUE(host->on_cooldown(greet));
     EXPECT_FALSE(other->on_cooldown(greet));
-    service.time = 13.f;
+    floor.time = 13.f;
     EXPECT_FALSE(host->on_cooldown(greet));
     EXPECT_EQ(greet.worker, nullptr);
 }
@@ -154,7 +154,7 @@ TEST_F(StaffTest, ADrinksRuleInAWaitersListIsNeverActedOn) {
     StaffBrainComponent* bartender = hire(Role::Bartender, {rule("any_task", TaskType::DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ordered;
-    service.board.post(TaskType::DRINKS, group, nullptr);
+    floor.board.post(TaskType::DRINKS, group, nullptr);
     EXPECT_FALSE(waiter->select_task());
     EXPECT_TRUE(waiter->fired_counts.empty());
     ASSERT_TRUE(bartender->select_task());
@@ -168,7 +168,9 @@ TEST_F(StaffTest, DisabledRulesAreSkippedButKeepTheirPlaceInTheNumbering) {
     ASSERT_TRUE(host->select_task());
     EXPECT_EQ(host->rule_index, 1);
     EXPECT_EQ(host->status, "P2 Greet");
-    EXPECT_EQ(service.last_rule[Role::Host], "P2 Greet (T1)");
+    ASSERT_EQ(events.fired.size(), 1u);
+    EXPECT_EQ(events.fired[0].rule, 1) << "the service numbers it P2";
+    EXPECT_EQ(events.fired[0].task, 1);
 }
 
 // ----- deciding ---------------------------------------------------------------------------------
@@ -203,7 +205,7 @@ TEST_P(PauseTest, EveryEnabledRulePastTheSecondCostsDecisionTime) {
     EXPECT_EQ(host->state_name(), staff_state::kThinking);
     host->machine->update(0.25f);
     EXPECT_EQ(host->state_name(), staff_state::kWalking);
-    EXPECT_FLOAT_EQ(service.thinking_total(), 0.5f);
+    EXPECT_FLOAT_EQ(events.thinking, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PauseTest,
@@ -256,7 +258,7 @@ TEST_F(StaffTest, GreetingIsOneLegThatEndsTheTask) {
     host->work_step(0.5f);
     EXPECT_EQ(group->state(), guest_state::kGreeted);
     EXPECT_EQ(host->task, nullptr);
-    EXPECT_FALSE(service.board.contains(*greet));
+    EXPECT_FALSE(floor.board.contains(*greet));
     EXPECT_EQ(host->state_name(), staff_state::kIdle);
     EXPECT_EQ(host->rule_index, -1);
 }
@@ -266,7 +268,7 @@ TEST_F(StaffTest, AfterPickingUpDrinksTheRunnerWalksToTheTable) {
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ready;
     group->table = &table(2);
-    service.board.post(TaskType::SERVE_DRINKS, group, nullptr);
+    floor.board.post(TaskType::SERVE_DRINKS, group, nullptr);
     ASSERT_TRUE(runner->select_task());
     runner->machine->change_state(staff_state::kWorking);
     runner->work_step(0.3f);
@@ -286,7 +288,7 @@ TEST_F(StaffTest, APaidBillEndsTheTaskFromInsideItsLeg) {
     GuestGroupComponent* group = arrive();
     group->table = &table(3);
     group->machine->change_state(guest_state::kBill);
-    const TaskPtr bill = service.board.post(TaskType::BILL, group, nullptr);
+    const TaskPtr bill = floor.board.post(TaskType::BILL, group, nullptr);
     ASSERT_TRUE(waiter->select_task());
     waiter->machine->change_state(staff_state::kWorking);
     EXPECT_FLOAT_EQ(waiter->work_time, 3.f);
@@ -294,16 +296,17 @@ TEST_F(StaffTest, APaidBillEndsTheTaskFromInsideItsLeg) {
     EXPECT_EQ(group->result, VisitResult::Paid);
     EXPECT_EQ(waiter->task, nullptr);
     EXPECT_EQ(waiter->state_name(), staff_state::kIdle);
-    EXPECT_FALSE(service.board.contains(*bill));
+    EXPECT_FALSE(floor.board.contains(*bill));
     EXPECT_EQ(bill->worker, nullptr);
-    EXPECT_EQ(service.points.served, 1);
+    ASSERT_EQ(events.visits.size(), 1u) << "the departure is told once";
+    EXPECT_EQ(events.visits[0].result, VisitResult::Paid);
 }
 
 TEST_F(StaffTest, ALaterLegWithNowhereToGoGoesBackToTheBoard) {
     StaffBrainComponent* runner = hire(Role::Runner, {rule("any_task", TaskType::SERVE_DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ready;
-    const TaskPtr serve = service.board.post(TaskType::SERVE_DRINKS, group, nullptr);
+    const TaskPtr serve = floor.board.post(TaskType::SERVE_DRINKS, group, nullptr);
     ASSERT_TRUE(runner->select_task());
     runner->machine->change_state(staff_state::kWorking);
     runner->work_step(0.3f);  // picked up, but the group has no table to carry them to

@@ -68,13 +68,13 @@ protected:
         const Condition* c = find_condition(id);
         EXPECT_NE(c, nullptr) << id;
         if (!c || !task) return false;
-        const FloorView floor = service->floor_view();
-        return condition_tests::holds(*c, {task.get(), task->group, &floor, worker}, value);
+        const FloorView view = floor.floor_view();
+        return condition_tests::holds(*c, {task.get(), task->group, &view, worker}, value);
     }
 
     bool idle(const Worker& worker) const {
-        const FloorView floor = service->floor_view();
-        return condition_tests::is_idle(&worker, &floor);
+        const FloorView view = floor.floor_view();
+        return condition_tests::is_idle(&worker, &view);
     }
 
     TaskPtr greet_of(const GuestGroupComponent& g) const { return task_of(TaskType::GREET, &g); }
@@ -137,10 +137,10 @@ TEST_F(ConditionFloorTest, StateConditionsReadTheCurrentState) {
 }
 
 TEST_F(ConditionFloorTest, AgeConditionsCountFromThePosting) {
-    service->time = 20.f;
+    floor.time = 20.f;
     table(1).dirty = true;
-    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
-    service->time = 35.f;
+    const TaskPtr reset = floor.board.post(TaskType::RESET, nullptr, &table(1));
+    floor.time = 35.f;
     for (const char* id : {"task_waiting", "drinks_at_bar", "dish_at_pass"}) {
         EXPECT_TRUE(holds(id, reset, 15.f)) << id;
         EXPECT_FALSE(holds(id, reset, 15.5f)) << id;
@@ -149,7 +149,7 @@ TEST_F(ConditionFloorTest, AgeConditionsCountFromThePosting) {
 
 TEST_F(ConditionFloorTest, NearMeMeasuresTheLongerAxisToTheFirstLeg) {
     GuestGroupComponent& g = add_group();
-    const TaskPtr drinks = service->board.post(TaskType::DRINKS, &g, nullptr);
+    const TaskPtr drinks = floor.board.post(TaskType::DRINKS, &g, nullptr);
     const sf::Vector2<int> bar = Layout::bar_work;
     struct Where {
         sf::Vector2<int> at;
@@ -164,14 +164,14 @@ TEST_F(ConditionFloorTest, NearMeMeasuresTheLongerAxisToTheFirstLeg) {
         staff.stand_at(w.at);
         EXPECT_EQ(holds("near_me", drinks, 6.f, &staff), w.near) << w.at.x << "," << w.at.y;
     }
-    service->board.complete(*drinks);
+    floor.board.complete(*drinks);
     staff.stand_at(bar);
     EXPECT_FALSE(holds("near_me", drinks, 6.f, &staff)) << "a task off the board has no tile";
 }
 
 TEST_F(ConditionFloorTest, FloorCountsSeeOnlyActiveGroups) {
     table(1).dirty = true;
-    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
+    const TaskPtr reset = floor.board.post(TaskType::RESET, nullptr, &table(1));
     EXPECT_TRUE(holds("tables_dirty", reset, 1));
     EXPECT_FALSE(holds("tables_dirty", reset, 2));
     table(1).dirty = false;
@@ -200,13 +200,13 @@ TEST_F(ConditionFloorTest, WaitingUnseatedLeavesOutGroupsBeingLedOrSeated) {
     EXPECT_TRUE(condition_tests::waiting_unseated(waiting));
     EXPECT_FALSE(condition_tests::waiting_unseated(led));
     EXPECT_FALSE(condition_tests::waiting_unseated(seated));
-    EXPECT_EQ(
-        condition_tests::count_groups(service->floor_view(), condition_tests::waiting_unseated), 1);
+    EXPECT_EQ(condition_tests::count_groups(floor.floor_view(), condition_tests::waiting_unseated),
+              1);
 }
 
 TEST_F(ConditionFloorTest, ATableIsNeededWhenAWaitingGroupFitsNowhere) {
     table(1).dirty = true;
-    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(1));
+    const TaskPtr reset = floor.board.post(TaskType::RESET, nullptr, &table(1));
     add_group(2);
     EXPECT_FALSE(holds("table_needed", reset, 0));
     GuestGroupComponent& crowd = add_group(6);
@@ -236,9 +236,9 @@ TEST_F(ConditionFloorTest, AWorkerIsIdleWhenNoneOfItsOtherRulesFindsATask) {
     EXPECT_FALSE(idle(manager)) << "no rules, never idle";
 
     table(2).dirty = true;
-    const TaskPtr reset = service->board.post(TaskType::RESET, nullptr, &table(2));
+    const TaskPtr reset = floor.board.post(TaskType::RESET, nullptr, &table(2));
     const Rule idle_reset = host.rules.rules[1];
-    const std::vector<TaskPtr> found = service->board.find_eligible(idle_reset, host);
+    const std::vector<TaskPtr> found = floor.board.find_eligible(idle_reset, host);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front(), reset);
 }

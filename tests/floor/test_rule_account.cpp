@@ -11,9 +11,9 @@
 #include "engine/physics.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/rule_account.h"
-#include "game/service/service.h"
 #include "tests/support/staff_board.h"
 
 namespace {
@@ -27,8 +27,8 @@ protected:
     void wait(GuestGroupComponent* group, float seconds) {
         constexpr float kStep = 0.5f;
         for (float t = 0.f; t < seconds; t += kStep) {
-            service.time += kStep;
-            for (const Service::GroupRef& ref : service.groups)
+            floor.time += kStep;
+            for (const GroupRef& ref : floor.groups)
                 if (ref.group == group) ref.entity->update(kStep);
         }
     }
@@ -58,7 +58,7 @@ TEST_F(AccountTest, DisabledRulesAndRulesTheRoleMayNotActOnSayWhy) {
                                                       rule("any_task", TaskType::DRINKS)});
     GuestGroupComponent* group = arrive();
     group->drink_state = ItemState::Ordered;
-    service.board.post(TaskType::DRINKS, group, nullptr);
+    floor.board.post(TaskType::DRINKS, group, nullptr);
     EXPECT_FALSE(waiter->select_task());
     EXPECT_EQ(waiter->account.chosen, -1);
     EXPECT_EQ(text(*waiter, 0), "rule disabled");
@@ -76,7 +76,7 @@ TEST_F(AccountTest, AConditionNotYetMetNamesTheLongestWaitSoFar) {
 TEST_F(AccountTest, AGreetedGroupWithoutAFittingTableIsNamedBySize) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::SEAT)});
     GuestGroupComponent* group = arrive(6);
-    for (Table& t : service.restaurant.tables) t.dirty = true;
+    for (Table& t : floor.restaurant.tables) t.dirty = true;
     group->greet();
     EXPECT_FALSE(host->select_task());
     EXPECT_EQ(text(*host, 0), "no free table fits a group of 6");
@@ -86,7 +86,7 @@ TEST_F(AccountTest, ATaskThatFitsButIsHeldBySomeoneElseNamesTheHolder) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::GREET)});
     StaffBrainComponent* waiter = hire(Role::Waiter, {});
     arrive();
-    ASSERT_TRUE(service.board.claim(*service.board.tasks.front(), *waiter));
+    ASSERT_TRUE(floor.board.claim(*floor.board.tasks.front(), *waiter));
     EXPECT_FALSE(host->select_task());
     EXPECT_EQ(host->account.line(0)->verdict, RuleVerdict::ClaimedByOther);
     EXPECT_EQ(text(*host, 0), "fits, but the Waiter has it");
@@ -154,8 +154,8 @@ TEST_F(AccountTest, GreetedGroupsAtTheDoorAreNotCalledNoGroup) {
 // Counts read as the floor shows them: one of a thing, several of them.
 TEST_F(AccountTest, FloorCountsAgreeInNumber) {
     StaffBrainComponent* runner = hire(Role::Runner, {rule("tables_dirty", TaskType::RESET, 2.f)});
-    service.restaurant.tables.front().dirty = true;
-    service.board.post(TaskType::RESET, nullptr, &service.restaurant.tables.front());
+    floor.restaurant.tables.front().dirty = true;
+    floor.board.post(TaskType::RESET, nullptr, &floor.restaurant.tables.front());
     EXPECT_FALSE(runner->select_task());
     EXPECT_EQ(text(*runner, 0), "1 table dirty, needs 2");
 }

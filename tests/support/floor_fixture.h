@@ -9,11 +9,12 @@
 #include "engine/level_system.h"
 #include "engine/physics.h"
 #include "game/floor/cmp_guest.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/floor/task_board.h"
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
-#include "game/service/service.h"
+#include "tests/support/fake_floor_events.h"
 
 namespace floor_test {
 
@@ -39,8 +40,9 @@ struct FakeWorker : Worker {
     RuleSet rules;
 };
 
-// The shipped restaurant with a headless service around it: its tables, its board and the
-// physics world the groups' bodies live in. No director and no staff: tests drive the floor.
+// The shipped restaurant's floor with a stand-in for the service around it: its tables, its
+// board and the physics world the groups' bodies live in. No director and no staff: tests drive
+// the floor.
 class FloorTest : public ::testing::Test {
 protected:
     static constexpr float kTile = 60.f;
@@ -50,44 +52,43 @@ protected:
         LevelSystem::set_offset({0.f, 0.f});
         LevelSystem::load_level("res/levels/restaurant.txt", kTile);
         Physics::initialise(b2Vec2(0.f, 0.f));
-        service = std::make_unique<Service>(ServiceConfig{});
-        service->restaurant.build();
+        floor.restaurant.build();
         staff.stand_at(Layout::manager_start);
     }
 
     void TearDown() override {
-        service->groups.clear();
-        service->board.clear();
-        service->ents.list.clear();
-        service.reset();
+        floor.groups.clear();
+        floor.board.clear();
+        ents.list.clear();
         Physics::shutdown();
     }
 
-    // A group by the door with a queue spot, as the spawner makes one.
+    // A group by the door with the first free queue spot, as the spawner makes one.
     GuestGroupComponent& add_group(int size = 2, GuestType type = GuestType::Normal,
                                    float drain = 2.f) {
-        auto entity = service->make_entity();
+        auto entity = std::make_shared<Entity>();
+        ents.list.push_back(entity);
         entity->set_position(LevelSystem::get_tile_centre(Layout::door) + sf::Vector2f(40.f, 0.f));
-        GuestGroupComponent* g = make_guest_group(*entity, *service, next_id++, size, type, drain);
-        service->groups.push_back({entity, g});
-        service->assign_spot(g);
+        GuestGroupComponent* g = make_guest_group(*entity, floor, next_id++, size, type, drain);
+        take_free_spot(floor, *g);
+        floor.groups.push_back({entity, g});
         return *g;
     }
 
     // Runs the service clock and every entity, as the service's frame does.
     void advance(float seconds) {
         for (float t = 0.f; t < seconds - 1e-4f; t += kFrame) {
-            service->time += kFrame;
-            service->ents.update(kFrame);
-            service->board.prune();
+            floor.time += kFrame;
+            ents.update(kFrame);
+            floor.board.prune();
         }
     }
 
-    Table& table(int number) { return service->restaurant.tables.at(number - 1); }
+    Table& table(int number) { return floor.restaurant.tables.at(number - 1); }
 
     // The open task of that kind for the group (null for none).
     TaskPtr task_of(TaskType type, const GuestGroupComponent* group = nullptr) const {
-        for (const TaskPtr& t : service->board.tasks) {
+        for (const TaskPtr& t : floor.board.tasks) {
             if (t->type == type && (!group || t->group == group)) return t;
         }
         return nullptr;
@@ -96,15 +97,15 @@ protected:
     // Claims the task and runs every leg's work as a worker would, without walking.
     void work(const TaskPtr& task, Worker& worker) {
         ASSERT_TRUE(task);
-        ASSERT_TRUE(service->board.claim(*task, worker));
-        const std::vector<Leg> legs = service->board.legs(task);
+        ASSERT_TRUE(floor.board.claim(*task, worker));
+        const std::vector<Leg> legs = floor.board.legs(task);
         for (std::size_t i = 0; i < legs.size(); ++i) {
             task->leg = static_cast<int>(i);
             const Leg step = legs[i];
             step.on_done(worker);
-            if (!service->board.contains(*task)) return;
+            if (!floor.board.contains(*task)) return;
         }
-        service->board.complete(*task);
+        floor.board.complete(*task);
     }
 
     // Greets, seats and takes the order of a new group.
@@ -116,7 +117,9 @@ protected:
         return g;
     }
 
-    std::unique_ptr<Service> service;
+    FakeFloorEvents events;
+    Floor floor{events};
+    EntityManager ents;
     FakeWorker staff{Role::Waiter};
     int next_id = 1;
 };

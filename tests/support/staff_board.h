@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,10 @@
 #include "engine/physics.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
+#include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/rules.h"
-#include "game/service/service.h"
+#include "tests/support/fake_floor_events.h"
 
 namespace staff_board {
 
@@ -26,21 +28,22 @@ inline Rule rule(const char* condition, TaskType action, float value = 0.f, bool
     return r;
 }
 
-// A service on the shipped map that is never started or stepped as a whole: staff are hired one
-// by one and groups sent in by hand, so each test drives exactly what it looks at.
+// The floor of the shipped map with a stand-in for the service, never stepped as a whole: staff
+// are hired one by one and groups sent in by hand, so each test drives exactly what it looks at.
 class StaffBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
-        service.restaurant.build();
+        floor.restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         flow_field::clear();
         std::srand(1);
     }
 
     void TearDown() override {
-        service.board.clear();
-        service.ents.list.clear();
+        floor.groups.clear();
+        floor.board.clear();
+        ents.list.clear();
         Physics::shutdown();
     }
 
@@ -48,15 +51,30 @@ protected:
         RuleSet set;
         set.role = role;
         set.rules = std::move(rules);
-        return make_staff(*service.make_entity(), service, role, set);
+        return make_staff(*make_entity(), floor, role, set);
     }
 
+    // A group just inside the door with the first free queue spot, where the service puts one.
     GuestGroupComponent* arrive(int size = 2) {
-        service.spawn_group(next_id++, size, GuestType::Normal, 1.f);
-        return service.groups.back().group;
+        const sf::Vector2f kSpawnOffset(-40.f, 30.f);
+        auto entity = make_entity();
+        entity->set_position(LevelSystem::get_tile_centre(Layout::door) + kSpawnOffset);
+        GuestGroupComponent* group =
+            make_guest_group(*entity, floor, next_id++, size, GuestType::Normal, 1.f);
+        floor_test::take_free_spot(floor, *group);
+        floor.groups.push_back({entity, group});
+        return group;
     }
 
-    Service service{ServiceConfig{}};
+    std::shared_ptr<Entity> make_entity() {
+        auto entity = std::make_shared<Entity>();
+        ents.list.push_back(entity);
+        return entity;
+    }
+
+    floor_test::FakeFloorEvents events;
+    Floor floor{events};
+    EntityManager ents;
     int next_id = 1;
 };
 
