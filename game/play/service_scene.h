@@ -60,8 +60,18 @@ public:
     // One running frame with `input`: the live game and a watched replay both come here.
     void run_frame(float dt, const ManagerInput& input);
 
+    // The pause's own keys in one frame; `update_pause` reads them from Input, tests build them.
+    // The pause menu's buttons read their own frame.
+    struct PauseFrame {
+        bool pause = false;
+        bool back = false;
+        bool edit_rules = false;
+    };
+
     // The paused service and the screens opened over it.
     void update_pause();
+    void update_pause(const PauseFrame& frame);
+    static PauseFrame read_pause_frame();
     void open_rule_editor();
     void open_options();
     // The editor and the options over the paused service, closed with nothing applied.
