@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,17 @@ public:
         bool back = false;
         bool edit_rules = false;
     };
+
+    // The keys of one frame of a watched recording; `update_watching` reads them from Input,
+    // tests build them. `key`: the key pressed this frame, if any (Space holds, 1-4 set speeds).
+    struct WatchFrame {
+        bool leave = false;
+        bool confirm = false;
+        sf::Keyboard::Key key = sf::Keyboard::Unknown;
+    };
+
+    void update_watching(const WatchFrame& frame);
+    static WatchFrame read_watch_frame();
 
     // The paused service and the screens opened over it.
     void update_pause();
