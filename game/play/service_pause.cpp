@@ -49,12 +49,22 @@ bool ServiceScene::should_pause() const {
     return true;
 }
 
-void ServiceScene::update_pause() {
-    if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back)) {
+ServiceScene::PauseFrame ServiceScene::read_pause_frame() {
+    PauseFrame f;
+    f.pause = Input::was_pressed(Input::Pause);
+    f.back = Input::was_pressed(Input::Back);
+    f.edit_rules = Input::was_pressed(Input::EditRules);
+    return f;
+}
+
+void ServiceScene::update_pause() { update_pause(read_pause_frame()); }
+
+void ServiceScene::update_pause(const PauseFrame& frame) {
+    if (frame.pause || frame.back) {
         set_paused(false);
         return;
     }
-    if (Input::was_pressed(Input::EditRules)) {
+    if (frame.edit_rules) {
         open_rule_editor();
         return;
     }

@@ -134,15 +134,24 @@ void ServiceScene::recorded_event(const std::string& kind) {
         display_->note(kBannerPosition, event_text(kind), kEventColour, kEventSeconds, kEventSize);
 }
 
-void ServiceScene::update_watching() {
-    if (Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back)) {
+ServiceScene::WatchFrame ServiceScene::read_watch_frame() {
+    WatchFrame f;
+    f.leave = Input::was_pressed(Input::Pause) || Input::was_pressed(Input::Back);
+    f.confirm = Input::was_pressed(Input::Confirm);
+    f.key = Input::last_key_pressed();
+    return f;
+}
+
+void ServiceScene::update_watching() { update_watching(read_watch_frame()); }
+
+void ServiceScene::update_watching(const WatchFrame& frame) {
+    if (frame.leave) {
         Log::info(mid_run_stamp(service_->time) + " replay left");
         leave_watching();
         return;
     }
-    if (Input::was_pressed(Input::Confirm) || Input::last_key_pressed() == sf::Keyboard::Space)
-        replay_->toggle_hold();
-    const int key = static_cast<int>(Input::last_key_pressed());
+    if (frame.confirm || frame.key == sf::Keyboard::Space) replay_->toggle_hold();
+    const int key = static_cast<int>(frame.key);
     for (std::size_t i = 0; i < ReplayPlayer::kSpeeds.size(); ++i) {
         if (key == sf::Keyboard::Num1 + static_cast<int>(i) ||
             key == sf::Keyboard::Numpad1 + static_cast<int>(i))

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <functional>
 #include <memory>
@@ -60,8 +61,29 @@ public:
     // One running frame with `input`: the live game and a watched replay both come here.
     void run_frame(float dt, const ManagerInput& input);
 
+    // The pause's own keys in one frame; `update_pause` reads them from Input, tests build them.
+    // The pause menu's buttons read their own frame.
+    struct PauseFrame {
+        bool pause = false;
+        bool back = false;
+        bool edit_rules = false;
+    };
+
+    // The keys of one frame of a watched recording; `update_watching` reads them from Input,
+    // tests build them. `key`: the key pressed this frame, if any (Space holds, 1-4 set speeds).
+    struct WatchFrame {
+        bool leave = false;
+        bool confirm = false;
+        sf::Keyboard::Key key = sf::Keyboard::Unknown;
+    };
+
+    void update_watching(const WatchFrame& frame);
+    static WatchFrame read_watch_frame();
+
     // The paused service and the screens opened over it.
     void update_pause();
+    void update_pause(const PauseFrame& frame);
+    static PauseFrame read_pause_frame();
     void open_rule_editor();
     void open_options();
     // The editor and the options over the paused service, closed with nothing applied.

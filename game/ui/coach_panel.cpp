@@ -13,8 +13,6 @@
 
 namespace {
 
-bool pointer_in_view() { return Renderer::has_window() && Input::mouse_in_view(); }
-
 int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 bool same_rules(const RuleSets& a, const RuleSets& b) {
@@ -33,18 +31,33 @@ void CoachPanel::load(const sf::Font& font) {
     build();
 }
 
-bool CoachPanel::update(RuleSets& rules, Note& note) {
+CoachPanel::Frame CoachPanel::read_frame() {
+    Frame f;
+    f.coach = Input::was_pressed(Input::CoachRules);
+    f.cancel = Input::was_pressed(Input::Cancel);
+    f.up = Input::was_pressed(Input::Up);
+    f.down = Input::was_pressed(Input::Down);
+    f.confirm = Input::was_pressed(Input::Confirm);
+    f.click =
+        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_pressed(sf::Mouse::Left);
+    if (f.click) f.pointer = Input::mouse_position();
+    return f;
+}
+
+bool CoachPanel::update(RuleSets& rules, Note& note) { return update(read_frame(), rules, note); }
+
+bool CoachPanel::update(const Frame& frame, RuleSets& rules, Note& note) {
     const bool owned_before = state_ != State::Idle;
     if (state_ == State::Running) poll(note);
     if (state_ == State::Idle) {
-        if (Input::was_pressed(Input::CoachRules)) coach(rules, note);
-        if (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left)) {
+        if (frame.coach) coach(rules, note);
+        if (frame.click) {
             Button b = Button::Coach;
             int index = 0;
-            if (button_at(Input::mouse_position(), b, index)) press(b, index, rules, note);
+            if (button_at(frame.pointer, b, index)) press(b, index, rules, note);
         }
     } else if (owned_before) {
-        handle_keys(rules, note);
+        handle_keys(frame, rules, note);
     }
     if (state_ == State::Running) {
         // The box changes as services finish; between them it stands still.
@@ -60,29 +73,27 @@ bool CoachPanel::update(RuleSets& rules, Note& note) {
     return owned_before || state_ != State::Idle;
 }
 
-void CoachPanel::handle_keys(RuleSets& rules, Note& note) {
+void CoachPanel::handle_keys(const Frame& frame, RuleSets& rules, Note& note) {
     if (state_ == State::Running) {
-        if (Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::CoachRules))
-            cancel(note);
-    } else if (Input::was_pressed(Input::Cancel)) {
+        if (frame.cancel || frame.coach) cancel(note);
+    } else if (frame.cancel) {
         close();
-    } else if (Input::was_pressed(Input::CoachRules)) {
+    } else if (frame.coach) {
         again(rules, note);
-    } else if (Input::was_pressed(Input::Up)) {
+    } else if (frame.up) {
         choose(chosen_ - 1);
-    } else if (Input::was_pressed(Input::Down)) {
+    } else if (frame.down) {
         choose(chosen_ + 1);
-    } else if (Input::was_pressed(Input::Confirm)) {
+    } else if (frame.confirm) {
         if (applied_ == chosen_)
             undo(rules, note);
         else
             apply(rules, note);
     }
-    if (state_ == State::Idle || !pointer_in_view() || !Input::mouse_pressed(sf::Mouse::Left))
-        return;
+    if (state_ == State::Idle || !frame.click) return;
     Button b = Button::Close;
     int index = 0;
-    if (button_at(Input::mouse_position(), b, index)) press(b, index, rules, note);
+    if (button_at(frame.pointer, b, index)) press(b, index, rules, note);
 }
 
 void CoachPanel::coach(const RuleSets& rules, Note& note) {

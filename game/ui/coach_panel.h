@@ -29,8 +29,21 @@ public:
     CoachPanel();
 
     void load(const sf::Font& font);
+    // What the coach needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool coach = false;
+        bool cancel = false;
+        bool up = false;
+        bool down = false;
+        bool confirm = false;
+        bool click = false;  // the left button pressed over the view
+        sf::Vector2f pointer;
+    };
+
     // True when the coach took the frame (the editor then ignores its input).
     bool update(RuleSets& rules, Note& note);
+    bool update(const Frame& frame, RuleSets& rules, Note& note);
+    static Frame read_frame();
     void render();
 
     // Commands, shared by keys, buttons and tests.
@@ -73,7 +86,7 @@ private:
     void again(const RuleSets& rules, Note& note);
     void poll(Note& note);
     void finish(Note& note);
-    void handle_keys(RuleSets& rules, Note& note);
+    void handle_keys(const Frame& frame, RuleSets& rules, Note& note);
     const CoachProposal* shown() const;
     // How many edits the player reads in `p`: a rule moved on by the next step is one move.
     int edits_shown(const CoachProposal& p) const;

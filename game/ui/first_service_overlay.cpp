@@ -42,9 +42,11 @@ constexpr float kNamePad = 4.f;
 std::string key(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
 
 // Whatever a player at the keyboard, the mouse or a pad would press to go on.
-bool anything_pressed() {
-    if (Input::last_key_pressed() != sf::Keyboard::Unknown) return true;
-    if (Input::pad_button_pressed()) return true;
+bool anything_pressed(const FirstServiceOverlay::Frame& f) {
+    return f.key != sf::Keyboard::Unknown || f.pad_button || f.click;
+}
+
+bool any_click() {
     for (std::size_t b = 0; b < Input::kMouseButtons; ++b) {
         if (Input::mouse_pressed(static_cast<sf::Mouse::Button>(b))) return true;
     }
@@ -112,10 +114,21 @@ void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vect
     texts_.push_back(t);
 }
 
-bool FirstServiceOverlay::update() {
-    if (!anything_pressed()) return false;
+FirstServiceOverlay::Frame FirstServiceOverlay::read_frame() {
+    Frame f;
+    f.key = Input::last_key_pressed();
+    f.pad_button = Input::pad_button_pressed();
+    f.click = any_click();
+    f.screenshot = Input::was_pressed(Input::Screenshot);
+    return f;
+}
+
+bool FirstServiceOverlay::update() { return update(read_frame()); }
+
+bool FirstServiceOverlay::update(const Frame& frame) {
+    if (!anything_pressed(frame)) return false;
     // A screenshot of the guide leaves it standing.
-    if (Input::was_pressed(Input::Screenshot)) return false;
+    if (frame.screenshot) return false;
     Options::current().first_service_seen = true;
     if (!SaveSystem::save_options(Options::current()))
         Log::warn("The first service's guide will show again: the options could not be saved");

@@ -4,6 +4,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <string>
 #include <utility>
@@ -21,9 +22,19 @@ public:
     // it always was (unless it asks for the guide).
     static bool due();
 
+    // What the guide needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        sf::Keyboard::Key key = sf::Keyboard::Unknown;  // the key pressed this frame, if any
+        bool pad_button = false;
+        bool click = false;  // any mouse button
+        bool screenshot = false;
+    };
+
     FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at);
     // True once the guide has been put away; it is then remembered in the options file.
     bool update();
+    bool update(const Frame& frame);
+    static Frame read_frame();
     // Each staff member's role, in its own colour, over its square: the squares' colours are
     // the roles.
     void name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff);

@@ -162,11 +162,10 @@ int HighScoresScene::newest_row() const {
 
 // Q and E choose a run, as the hint says; E also means Interact, which must not press the
 // focused button in the same breath. Enter and the pad's confirm still do.
-int HighScoresScene::pressed_button() {
-    ButtonList::Frame frame = ButtonList::read_frame();
-    if (Input::was_pressed(Input::PrevRole) || Input::was_pressed(Input::NextRole))
-        frame.confirm = Input::was_pressed(Input::Confirm);
-    const ButtonList::Outcome outcome = buttons.step(frame);
+int HighScoresScene::pressed_button(const Frame& frame) {
+    ButtonList::Frame list = frame.buttons;
+    if (frame.prev_row || frame.next_row) list.confirm = frame.confirm;
+    const ButtonList::Outcome outcome = buttons.step(list);
     if (outcome.sound != nullptr) Sounds::play(outcome.sound);
     return outcome.index;
 }
@@ -199,25 +198,40 @@ void HighScoresScene::watch_selected() {
     notice.setString("Replay cannot be read: " + problem);
 }
 
+HighScoresScene::Frame HighScoresScene::read_frame() {
+    Frame f;
+    f.screenshot = Input::was_pressed(Input::Screenshot);
+    f.back = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
+    f.left = Input::was_pressed(Input::Left);
+    f.right = Input::was_pressed(Input::Right);
+    f.prev_row = Input::was_pressed(Input::PrevRole);
+    f.next_row = Input::was_pressed(Input::NextRole);
+    f.confirm = Input::was_pressed(Input::Confirm);
+    f.buttons = ButtonList::read_frame();
+    return f;
+}
+
 void HighScoresScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
-    const bool back = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
-    if (Input::was_pressed(Input::Left)) show_table(table - 1);
-    if (Input::was_pressed(Input::Right)) show_table(table + 1);
-    if (Input::was_pressed(Input::PrevRole)) select_row(selected - 1);
-    if (Input::was_pressed(Input::NextRole)) select_row(selected + 1);
-    if (Renderer::has_window() && Input::mouse_in_view() &&
-        Input::mouse_released(sf::Mouse::Left)) {
-        const int tab = tabs.hit(Input::mouse_position());
+    step(read_frame());
+    Scene::update(dt);
+}
+
+void HighScoresScene::step(const Frame& frame) {
+    if (frame.screenshot) GameSystem::take_screenshot();
+    if (frame.left) show_table(table - 1);
+    if (frame.right) show_table(table + 1);
+    if (frame.prev_row) select_row(selected - 1);
+    if (frame.next_row) select_row(selected + 1);
+    if (frame.buttons.in_view && frame.buttons.left_up) {
+        const int tab = tabs.hit(frame.buttons.pointer);
         if (tab >= 0) show_table(tab);
     }
-    const int chosen = pressed_button();
+    const int chosen = pressed_button(frame);
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
-    } else if (chosen >= 0 || back) {
+    } else if (chosen >= 0 || frame.back) {
         GameSystem::change_scene(Screens::current().menu(""));
     }
-    Scene::update(dt);
 }
 
 void HighScoresScene::render() {

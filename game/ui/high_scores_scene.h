@@ -21,8 +21,24 @@ std::string high_score_line(int index, const SaveSystem::HighScore& entry);
 // best first, and a way back to the menu.
 class HighScoresScene : public Scene {
 public:
+    // What the screen needs of one frame's input; `update` reads it from Input, tests build it.
+    // The button list's part also carries the pointer and the left button for the tabs.
+    struct Frame {
+        bool screenshot = false;
+        bool back = false;
+        bool left = false;
+        bool right = false;
+        bool prev_row = false;
+        bool next_row = false;
+        bool confirm = false;  // Enter or the pad's confirm, without Interact
+        ButtonList::Frame buttons;
+    };
+
     void load() override;
     void update(const float& dt) override;
+    // One frame's rules: the tables, the rows, the tabs and the buttons.
+    void step(const Frame& frame);
+    static Frame read_frame();
     void render() override;
     // Shows table `index` of `tables`, wrapping at either end.
     void show_table(int index);
@@ -55,7 +71,7 @@ private:
     void build();
     void select_row(int row);
     int newest_row() const;
-    int pressed_button();
+    int pressed_button(const Frame& frame);
     // Shown again after a replay: the same table and row as when the replay was chosen.
     bool loaded_before_ = false;
     void watch_selected();

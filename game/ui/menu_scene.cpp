@@ -7,6 +7,7 @@
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 #include "game/screens_common/screens.h"
+#include "game/service/sounds.h"
 #include "game/ui/screen_font.h"
 
 #include <memory>
@@ -107,12 +108,26 @@ void MenuScene::build_checker() {
     }
 }
 
+MenuScene::Frame MenuScene::read_frame() {
+    Frame f;
+    f.screenshot = Input::was_pressed(Input::Screenshot);
+    f.targets = TargetChoice::read_frame();
+    f.buttons = ButtonList::read_frame();
+    return f;
+}
+
 void MenuScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
     if (notice_left > 0.f) notice_left -= dt;
-    if (targets.update()) relabel_play();
-    choose(buttons.update());
+    step(read_frame());
     Scene::update(dt);
+}
+
+void MenuScene::step(const Frame& frame) {
+    if (frame.screenshot) GameSystem::take_screenshot();
+    if (targets.update(frame.targets)) relabel_play();
+    const ButtonList::Outcome outcome = buttons.step(frame.buttons);
+    if (outcome.sound != nullptr) Sounds::play(outcome.sound);
+    choose(outcome.index);
 }
 
 void MenuScene::choose(int choice) {

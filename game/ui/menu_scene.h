@@ -18,9 +18,19 @@ class MenuScene : public Scene {
 public:
     enum Choice : int { Play = 0, EditRules, HighScores, OptionsItem, Quit };
 
+    // What the menu needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool screenshot = false;
+        TargetChoice::Frame targets;
+        ButtonList::Frame buttons;
+    };
+
     void load() override;
     void update(const float& dt) override;
     void render() override;
+    // One frame's choices: the target row first, then the buttons.
+    void step(const Frame& frame);
+    static Frame read_frame();
 
     sf::Font font;
     sf::RectangleShape background;

@@ -17,12 +17,6 @@
 
 using namespace rule_editor;
 
-namespace {
-
-bool pointer_in_view() { return Renderer::has_window() && Input::mouse_in_view(); }
-
-}  // namespace
-
 // ---- state and commands -----------------------------------------------------------------------
 
 void RuleEditorPanel::load(const sf::Font& f, Mode m) {
@@ -248,11 +242,11 @@ bool RuleEditorPanel::commit() {
 // ---- keyboard and pad -------------------------------------------------------------------------
 
 // The coach goes first; it acts only while the lab's results are not covering its button.
-bool RuleEditorPanel::update_coach() {
+bool RuleEditorPanel::update_coach(const CoachPanel::Frame& frame) {
     if (lab.state() != RuleLabPanel::State::Editing) return false;
     CoachPanel::Note note;
     const CoachPanel::State before = coach.state();
-    const bool owns_frame = coach.update(RuleBook::current(), note);
+    const bool owns_frame = coach.update(frame, RuleBook::current(), note);
     if (!note.text.empty()) set_message(note.text, note.is_error);
     if (owns_frame && (!note.text.empty() || coach.state() != before)) {
         clamp_focus();
@@ -261,18 +255,53 @@ bool RuleEditorPanel::update_coach() {
     return owns_frame;
 }
 
-int RuleEditorPanel::update() {
-    const int outcome = update_frame();
+RuleEditorPanel::Frame RuleEditorPanel::read_frame() {
+    Frame f;
+    f.coach = CoachPanel::read_frame();
+    f.lab = RuleLabPanel::read_frame();
+    f.cancel = Input::was_pressed(Input::Cancel);
+    f.edit_rules = Input::was_pressed(Input::EditRules);
+    f.next_role = Input::was_pressed(Input::NextRole);
+    f.next_role_shift = Input::was_pressed_shift(Input::NextRole);
+    f.prev_role = Input::was_pressed(Input::PrevRole);
+    f.up = Input::was_pressed(Input::Up);
+    f.up_shift = Input::was_pressed_shift(Input::Up);
+    f.down = Input::was_pressed(Input::Down);
+    f.down_shift = Input::was_pressed_shift(Input::Down);
+    f.move_up = Input::was_pressed(Input::MoveRuleUp);
+    f.move_down = Input::was_pressed(Input::MoveRuleDown);
+    f.increase = Input::was_pressed(Input::Increase);
+    f.decrease = Input::was_pressed(Input::Decrease);
+    f.confirm = Input::was_pressed(Input::Confirm);
+    f.toggle = Input::was_pressed(Input::ToggleRule);
+    f.add = Input::was_pressed(Input::AddRule);
+    f.remove = Input::was_pressed(Input::RemoveRule);
+    f.reset = Input::was_pressed(Input::ResetRole);
+    f.in_view = Renderer::has_window() && Input::mouse_in_view();
+    if (f.in_view) {
+        f.mouse.position = Input::mouse_position();
+        f.mouse.moved = Input::mouse_moved();
+        f.mouse.left = Input::mouse_pressed(sf::Mouse::Left);
+        f.mouse.right = Input::mouse_pressed(sf::Mouse::Right);
+        f.mouse.wheel = Input::mouse_wheel();
+    }
+    return f;
+}
+
+int RuleEditorPanel::update() { return update(read_frame()); }
+
+int RuleEditorPanel::update(const Frame& frame) {
+    const int outcome = update_frame(frame);
     GameSystem::set_background_work(lab.state() == RuleLabPanel::State::Running ||
                                     coach.state() == CoachPanel::State::Running);
     return outcome;
 }
 
-int RuleEditorPanel::update_frame() {
-    if (update_coach()) return Stay;
+int RuleEditorPanel::update_frame(const Frame& frame) {
+    if (update_coach(frame.coach)) return Stay;
     RuleLabPanel::Note note;
     const RuleLabPanel::State lab_before = lab.state();
-    const bool lab_owns_frame = lab.update(RuleBook::current(), note);
+    const bool lab_owns_frame = lab.update(frame.lab, RuleBook::current(), note);
     if (!note.text.empty()) set_message(note.text, note.is_error);
     if (lab_owns_frame) {
         // Under a running trial the editor stands still: rebuilt only when something changed.
@@ -283,20 +312,19 @@ int RuleEditorPanel::update_frame() {
         return Stay;
     }
     clamp_focus();
-    if (Input::was_pressed(Input::Cancel) ||
-        (mode == MidRun && Input::was_pressed(Input::EditRules))) {
+    if (frame.cancel || (mode == MidRun && frame.edit_rules)) {
         const int outcome = handle_leaving();
         build();
         return outcome;
     }
-    handle_tabs();
-    handle_rows();
-    handle_move_keys();
-    int outcome = handle_change_keys();
-    handle_shortcuts();
-    if (outcome == Stay && pointer_in_view()) {
+    handle_tabs(frame);
+    handle_rows(frame);
+    handle_move_keys(frame);
+    int outcome = handle_change_keys(frame);
+    handle_shortcuts(frame);
+    if (outcome == Stay && frame.in_view) {
         Result r = Stay;
-        handle_mouse(r);
+        apply_mouse(frame.mouse, r);
         outcome = r;
         clamp_focus();
     }
@@ -309,18 +337,17 @@ int RuleEditorPanel::handle_leaving() {
     return mode == MidRun ? StartService : BackToMenu;
 }
 
-void RuleEditorPanel::handle_tabs() {
-    if (Input::was_pressed(Input::NextRole))
-        set_role(tab + (Input::was_pressed_shift(Input::NextRole) ? -1 : 1));
-    if (Input::was_pressed(Input::PrevRole)) set_role(tab - 1);
+void RuleEditorPanel::handle_tabs(const Frame& frame) {
+    if (frame.next_role) set_role(tab + (frame.next_role_shift ? -1 : 1));
+    if (frame.prev_role) set_role(tab - 1);
 }
 
-void RuleEditorPanel::handle_rows() {
-    const bool up = Input::was_pressed(Input::Up);
-    const bool down = Input::was_pressed(Input::Down);
+void RuleEditorPanel::handle_rows(const Frame& frame) {
+    const bool up = frame.up;
+    const bool down = frame.down;
     if (up == down) return;  // neither, or both cancelling out
     const int delta = up ? -1 : 1;
-    const bool shifted = Input::was_pressed_shift(up ? Input::Up : Input::Down);
+    const bool shifted = up ? frame.up_shift : frame.down_shift;
     if (valid_row(row) && shifted) {
         move_rule(row, delta);
         return;
@@ -328,16 +355,15 @@ void RuleEditorPanel::handle_rows() {
     row = std::clamp(row + delta, -1, rule_count());
 }
 
-void RuleEditorPanel::handle_move_keys() {
-    if (Input::was_pressed(Input::MoveRuleUp)) move_rule(row, -1);
-    if (Input::was_pressed(Input::MoveRuleDown)) move_rule(row, 1);
+void RuleEditorPanel::handle_move_keys(const Frame& frame) {
+    if (frame.move_up) move_rule(row, -1);
+    if (frame.move_down) move_rule(row, 1);
     clamp_focus();
 }
 
-int RuleEditorPanel::handle_change_keys() {
-    const int delta = (Input::was_pressed(Input::Increase) ? 1 : 0) -
-                      (Input::was_pressed(Input::Decrease) ? 1 : 0);
-    const bool confirm = Input::was_pressed(Input::Confirm);
+int RuleEditorPanel::handle_change_keys(const Frame& frame) {
+    const int delta = (frame.increase ? 1 : 0) - (frame.decrease ? 1 : 0);
+    const bool confirm = frame.confirm;
     if (row < 0) {
         if (delta != 0) set_role(tab + delta);
         if (confirm) row = 0;
@@ -355,26 +381,15 @@ int RuleEditorPanel::handle_change_keys() {
     return Stay;
 }
 
-void RuleEditorPanel::handle_shortcuts() {
-    if (Input::was_pressed(Input::ToggleRule)) toggle_rule(row);
-    if (Input::was_pressed(Input::AddRule)) add_rule();
-    if (Input::was_pressed(Input::RemoveRule)) remove_rule(row);
-    if (Input::was_pressed(Input::ResetRole)) reset_role();
+void RuleEditorPanel::handle_shortcuts(const Frame& frame) {
+    if (frame.toggle) toggle_rule(row);
+    if (frame.add) add_rule();
+    if (frame.remove) remove_rule(row);
+    if (frame.reset) reset_role();
     clamp_focus();
 }
 
 // ---- mouse ------------------------------------------------------------------------------------
-
-void RuleEditorPanel::handle_mouse(Result& result) {
-    if (!pointer_in_view()) return;
-    MouseFrame m;
-    m.position = Input::mouse_position();
-    m.moved = Input::mouse_moved();
-    m.left = Input::mouse_pressed(sf::Mouse::Left);
-    m.right = Input::mouse_pressed(sf::Mouse::Right);
-    m.wheel = Input::mouse_wheel();
-    apply_mouse(m, result);
-}
 
 const RuleEditorPanel::HitBox* RuleEditorPanel::hit_at(sf::Vector2f p) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {

@@ -52,11 +52,40 @@ public:
         float wheel = 0.f;
     };
 
+    // What the editor needs of one frame's input, the coach's and the lab's parts included;
+    // `update` reads it from Input, tests build it. `*_shift`: pressed with Shift held.
+    struct Frame {
+        CoachPanel::Frame coach;
+        RuleLabPanel::Frame lab;
+        bool cancel = false;
+        bool edit_rules = false;
+        bool next_role = false;
+        bool next_role_shift = false;
+        bool prev_role = false;
+        bool up = false;
+        bool up_shift = false;
+        bool down = false;
+        bool down_shift = false;
+        bool move_up = false;
+        bool move_down = false;
+        bool increase = false;
+        bool decrease = false;
+        bool confirm = false;
+        bool toggle = false;
+        bool add = false;
+        bool remove = false;
+        bool reset = false;
+        bool in_view = false;  // whether `mouse` holds anything
+        MouseFrame mouse;
+    };
+
     static constexpr int kTabs = 4;
     static constexpr int kColumns = 4;
 
     void load(const sf::Font& font, Mode mode);
     int update();
+    int update(const Frame& frame);
+    static Frame read_frame();
     void render();
     // The lab's and the coach's boxes and screens, which change on their own over the still
     // editor.
@@ -93,7 +122,6 @@ public:
     bool commit();
     void clamp_focus();
 
-    void handle_mouse(Result& result);
     void apply_mouse(const MouseFrame& mouse, Result& result);
     // The target under a point, searched from the last added; null when there is none.
     const HitBox* hit_at(sf::Vector2f point) const;
@@ -133,16 +161,16 @@ private:
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);
 
-    int update_frame();
+    int update_frame(const Frame& frame);
     // True when the coach took the frame.
-    bool update_coach();
+    bool update_coach(const CoachPanel::Frame& frame);
     // Keyboard and pad, one step of the frame each.
     int handle_leaving();
-    void handle_tabs();
-    void handle_rows();
-    void handle_move_keys();
-    int handle_change_keys();
-    void handle_shortcuts();
+    void handle_tabs(const Frame& frame);
+    void handle_rows(const Frame& frame);
+    void handle_move_keys(const Frame& frame);
+    int handle_change_keys(const Frame& frame);
+    void handle_shortcuts(const Frame& frame);
     void hover(const HitBox& target, float wheel);
     int click(const HitBox& target, int direction, bool left);
 

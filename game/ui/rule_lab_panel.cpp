@@ -12,8 +12,6 @@
 
 namespace {
 
-bool pointer_in_view() { return Renderer::has_window() && Input::mouse_in_view(); }
-
 // Every core plays; the window's few milliseconds a frame still find room beside them.
 int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
@@ -33,37 +31,51 @@ void RuleLabPanel::load(const sf::Font& font) {
     build();
 }
 
-bool RuleLabPanel::update(RuleSets& rules, Note& note) {
+RuleLabPanel::Frame RuleLabPanel::read_frame() {
+    Frame f;
+    f.cancel = Input::was_pressed(Input::Cancel);
+    f.try_rules = Input::was_pressed(Input::TryRules);
+    f.copy = Input::was_pressed(Input::CopyRules);
+    f.paste = Input::was_pressed(Input::PasteRules);
+    f.any_key = Input::last_key_pressed() != sf::Keyboard::Unknown;
+    f.click =
+        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_pressed(sf::Mouse::Left);
+    if (f.click) f.pointer = Input::mouse_position();
+    return f;
+}
+
+bool RuleLabPanel::update(RuleSets& rules, Note& note) { return update(read_frame(), rules, note); }
+
+bool RuleLabPanel::update(const Frame& frame, RuleSets& rules, Note& note) {
     if (state_ == State::Running) poll(note);
     const bool owned_before = state_ != State::Editing;
     bool asked = false;
-    if (state_ != State::Editing && Input::was_pressed(Input::Cancel)) {
+    if (state_ != State::Editing && frame.cancel) {
         if (state_ == State::Running)
             cancel(note);
         else
             close();
-    } else if (Input::was_pressed(Input::TryRules)) {
+    } else if (frame.try_rules) {
         if (state_ == State::Editing)
             try_rules(rules, note);
         else if (state_ == State::Running)
             cancel(note);
         else
             close();
-    } else if (state_ == State::Editing && Input::was_pressed(Input::CopyRules)) {
+    } else if (state_ == State::Editing && frame.copy) {
         copy(rules, note);
-    } else if (state_ == State::Editing && Input::was_pressed(Input::PasteRules)) {
+    } else if (state_ == State::Editing && frame.paste) {
         paste_asking(rules, note);
         asked = true;
-    } else if (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left)) {
+    } else if (frame.click) {
         Button b = Button::Try;
-        if (button_at(Input::mouse_position(), b)) {
+        if (button_at(frame.pointer, b)) {
             press(b, rules, note);
             asked = b == Button::Paste;
         }
     }
     // Anything else done meanwhile answers the question with no.
-    const bool other_input = Input::last_key_pressed() != sf::Keyboard::Unknown ||
-                             (pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left));
+    const bool other_input = frame.any_key || frame.click;
     if (pending_paste_ && !asked && other_input) pending_paste_.reset();
     build();
     // The frame that closed the lab still belongs to it: its Esc must not leave the editor too.

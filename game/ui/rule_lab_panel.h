@@ -36,8 +36,21 @@ public:
     RuleLabPanel();
 
     void load(const sf::Font& font);
+    // What the lab needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool cancel = false;
+        bool try_rules = false;
+        bool copy = false;
+        bool paste = false;
+        bool any_key = false;
+        bool click = false;  // the left button pressed over the view
+        sf::Vector2f pointer;
+    };
+
     // True when the lab took the frame (the editor then ignores its input).
     bool update(RuleSets& rules, Note& note);
+    bool update(const Frame& frame, RuleSets& rules, Note& note);
+    static Frame read_frame();
     void render();
 
     // Commands, shared by keys, buttons and tests.

@@ -135,14 +135,23 @@ int TargetChoice::hit(sf::Vector2f p) const {
     return -1;
 }
 
-bool TargetChoice::update() {
+TargetChoice::Frame TargetChoice::read_frame() {
+    Frame f;
+    f.left = Input::was_pressed(Input::Left);
+    f.right = Input::was_pressed(Input::Right);
+    f.clicked =
+        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_released(sf::Mouse::Left);
+    if (f.clicked) f.pointer = Input::mouse_position();
+    return f;
+}
+
+bool TargetChoice::update() { return update(read_frame()); }
+
+bool TargetChoice::update(const Frame& frame) {
     bool changed = false;
-    if (Input::was_pressed(Input::Left)) changed = step(-1) || changed;
-    if (Input::was_pressed(Input::Right)) changed = step(1) || changed;
-    if (Renderer::has_window() && Input::mouse_in_view() &&
-        Input::mouse_released(sf::Mouse::Left)) {
-        changed = choose(hit(Input::mouse_position())) || changed;
-    }
+    if (frame.left) changed = step(-1) || changed;
+    if (frame.right) changed = step(1) || changed;
+    if (frame.clicked) changed = choose(hit(frame.pointer)) || changed;
     if (changed) Sounds::play(kMoveSound);
     return changed;
 }

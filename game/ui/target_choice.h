@@ -23,8 +23,18 @@ public:
     // `won` marks the targets the player has won on; the chosen one is the target in force.
     void setup(const sf::Font& font, float centre_x, float top,
                const std::array<bool, win_targets::kCount>& won);
+    // What the row needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool left = false;
+        bool right = false;
+        bool clicked = false;  // the left button let go over the view
+        sf::Vector2f pointer;
+    };
+
     // Reads Left / Right and the mouse; true when the choice changed this frame.
     bool update();
+    bool update(const Frame& frame);
+    static Frame read_frame();
     // Moves the choice by `step` targets (clamped at either end); true when it changed.
     bool step(int step);
     bool choose(int index);

@@ -123,6 +123,49 @@ TEST_F(ReplayWatchTest, WatchingIsShownAsWatchingAndLeavesWhereItBegan) {
     EXPECT_NE(std::dynamic_pointer_cast<MenuScene>(GameSystem::next_scene()), nullptr);
 }
 
+// The watching keys on plain frames: the number keys, on the row or the keypad, set the speed;
+// Space or Enter hold; Esc leaves.
+TEST_F(ReplayWatchTest, WatchFramesSetTheSpeedHoldAndLeave) {
+    ASSERT_FALSE(file.empty());
+    using WatchFrame = ServiceScene::WatchFrame;
+    const auto pressed = [](Key key) {
+        WatchFrame f;
+        f.key = key;
+        return f;
+    };
+    WatchFrame confirm;
+    confirm.confirm = true;
+    WatchFrame leave;
+    leave.leave = true;
+    const struct {
+        const char* what;
+        WatchFrame frame;
+        int speed;
+        bool held;
+        int left;
+    } cases[] = {
+        {"nothing", WatchFrame{}, 1, false, 0},
+        {"3", pressed(Key::Num3), 4, false, 0},
+        {"keypad 4", pressed(Key::Numpad4), 8, false, 0},
+        {"5, no such speed", pressed(Key::Num5), 1, false, 0},
+        {"Space", pressed(Key::Space), 1, true, 0},
+        {"Enter", confirm, 1, true, 0},
+        {"Esc", leave, 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        left = 0;
+        watch();
+        scene->update_watching(c.frame);
+        EXPECT_EQ(scene->replay()->speed(), c.speed);
+        EXPECT_EQ(scene->replay()->held(), c.held);
+        EXPECT_EQ(left, c.left);
+        scene->unload();
+        scene.reset();
+        GameSystem::change_scene(nullptr);
+    }
+}
+
 // A recording of a service its player left ends on the results as the service stood, saying so,
 // with the way back to where the watching began.
 TEST_F(ReplayWatchTest, ALeftServiceEndsOnItsResults) {

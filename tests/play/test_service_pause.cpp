@@ -147,6 +147,35 @@ TEST_F(PauseTest, PauseMenuKeysLeadWhereTheMenuSays) {
     }
 }
 
+// The pause's own keys on plain frames: Esc and Back resume, the rules key opens the editor over
+// the paused floor, and a frame without them leaves the menu up.
+TEST_F(PauseTest, PauseFramesResumeOrOpenTheEditor) {
+    using PauseFrame = ServiceScene::PauseFrame;
+    const struct {
+        const char* what;
+        PauseFrame frame;
+        bool paused;
+        bool editing;
+    } cases[] = {
+        {"nothing", PauseFrame{}, true, false},
+        {"Esc", PauseFrame{true, false, false}, false, false},
+        {"Back", PauseFrame{false, true, false}, false, false},
+        {"the rules key", PauseFrame{false, false, true}, true, true},
+        {"Esc before the rules key", PauseFrame{true, false, true}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame({Key::Escape});
+        ASSERT_TRUE(scene->is_paused_by_player());
+        Input::begin_frame();
+        scene->update_pause(c.frame);
+        EXPECT_EQ(scene->is_paused_by_player(), c.paused);
+        EXPECT_EQ(scene->rule_editor() != nullptr, c.editing);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
     frame({Key::Escape});
     frame({Key::Down});

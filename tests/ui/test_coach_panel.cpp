@@ -165,3 +165,87 @@ TEST_F(CoachPanelTest, TheProposalsFitTheScreenWithNothingOverlapping) {
     EXPECT_EQ(layout_problems(panel.coach.parts(), {0.f, 0.f, kViewWidth, kViewHeight}),
               std::vector<std::string>());
 }
+
+namespace {
+
+using CoachFrame = CoachPanel::Frame;
+
+CoachFrame coach_frame(bool CoachFrame::*key) {
+    CoachFrame f;
+    f.*key = true;
+    return f;
+}
+
+// A point of the view over `wanted`, found by asking the panel, or false.
+bool point_over(const CoachPanel& coach, CoachPanel::Button wanted, sf::Vector2f& at) {
+    constexpr float kStep = 8.f;
+    for (float y = 0.f; y < 1080.f; y += kStep) {
+        for (float x = 0.f; x < 1920.f; x += kStep) {
+            CoachPanel::Button b = CoachPanel::Button::Coach;
+            int index = 0;
+            if (coach.button_at({x, y}, b, index) && b == wanted) {
+                at = {x, y};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// The coach's own keys on plain frames: Up / Down choose a proposal, Confirm applies then undoes
+// it, Esc closes, the coach key shows the same proposals again, and a click on Close closes. The
+// coach owns every one of those frames.
+TEST_F(CoachPanelTest, FramesChooseApplyUndoAndClose) {
+    CoachPanel& coach = panel.coach;
+    coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
+    RuleSets rules = RuleBook::current();
+    CoachPanel::Note note;
+    EXPECT_TRUE(coach.update(coach_frame(&CoachFrame::coach), rules, note));
+    ASSERT_EQ(coach.state(), State::Running);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (coach.state() == State::Running && std::chrono::steady_clock::now() < limit) {
+        coach.update(CoachFrame{}, rules, note);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(coach.state(), State::Showing) << note.text;
+    const int second = std::min(1, static_cast<int>(coach.offered().size()) - 1);
+    constexpr int kAny = -2;
+    struct Step {
+        const char* what;
+        CoachFrame frame;
+        State state;
+        int chosen;
+        int applied;
+    };
+    const Step steps[] = {
+        {"nothing", CoachFrame{}, State::Showing, 0, -1},
+        {"Up at the first stays", coach_frame(&CoachFrame::up), State::Showing, 0, -1},
+        {"Down", coach_frame(&CoachFrame::down), State::Showing, second, -1},
+        {"Confirm applies", coach_frame(&CoachFrame::confirm), State::Showing, second, second},
+        {"Confirm again undoes", coach_frame(&CoachFrame::confirm), State::Showing, second, -1},
+        {"Esc closes", coach_frame(&CoachFrame::cancel), State::Idle, kAny, -1},
+        {"the coach key shows them again", coach_frame(&CoachFrame::coach), State::Showing, kAny,
+         -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(coach.update(s.frame, rules, note));
+        EXPECT_EQ(coach.state(), s.state);
+        if (s.chosen != kAny) {
+            EXPECT_EQ(coach.chosen(), s.chosen);
+        }
+        EXPECT_EQ(coach.applied(), s.applied);
+        const bool holds_proposal = s.applied >= 0;
+        const std::string proposal = rule_sets_key(
+            coach.report().proposals[coach.offered()[s.chosen < 0 ? 0 : s.chosen]].rules);
+        EXPECT_EQ(rule_sets_key(rules) == proposal, holds_proposal);
+    }
+    CoachFrame click;
+    ASSERT_TRUE(point_over(coach, CoachPanel::Button::Close, click.pointer));
+    click.click = true;
+    EXPECT_TRUE(coach.update(click, rules, note));
+    EXPECT_EQ(coach.state(), State::Idle);
+    EXPECT_EQ(rule_sets_key(rules), before);
+}

@@ -100,4 +100,41 @@ TEST_F(FirstServiceGuideTest, TheScreenshotKeyLeavesItAnyOtherPressPutsItAway) {
     }
 }
 
+// The same rules on the frame the guide reads: a key, a pad button or a click puts it away, the
+// screenshot key (which is also a key pressed) leaves it.
+TEST_F(FirstServiceGuideTest, AFrameWithAnyPressPutsItAwayUnlessItIsAScreenshot) {
+    if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+    using Frame = FirstServiceOverlay::Frame;
+    const auto frame = [](Input::Key key, bool pad, bool click, bool shot) {
+        Frame f;
+        f.key = key;
+        f.pad_button = pad;
+        f.click = click;
+        f.screenshot = shot;
+        return f;
+    };
+    struct Case {
+        const char* what;
+        Frame frame;
+        bool puts_away;
+    };
+    const Case cases[] = {
+        {"nothing", Frame{}, false},
+        {"the screenshot key", frame(Input::Key::F12, false, false, true), false},
+        {"a screenshot and a click", frame(Input::Key::F12, false, true, true), false},
+        {"Escape", frame(Input::Key::Escape, false, false, false), true},
+        {"a pad button", frame(Input::Key::Unknown, true, false, false), true},
+        {"a click", frame(Input::Key::Unknown, false, true, false), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        FirstServiceOverlay guide(font, {960.f, 540.f});
+        EXPECT_EQ(guide.update(c.frame), c.puts_away);
+        EXPECT_EQ(SaveSystem::load_options().first_service_seen, c.puts_away);
+    }
+}
+
 }  // namespace

@@ -181,6 +181,66 @@ TEST_F(HighScoresTest, QAndEChooseARunAndPressNoButton) {
     GameSystem::reset();
 }
 
+// The same screen driven by frames: Left / Right turn the tables (wrapping), Q / E the rows, a
+// click on a tab opens its table; E is also Interact, which must not press the focused button,
+// while Enter and Back leave.
+TEST_F(HighScoresTest, FramesTurnTablesChooseRowsAndLeave) {
+    for (int i = 0; i < 3; ++i) SaveSystem::record_high_score(played_to(5000, 300 - i), nullptr);
+    using Frame = HighScoresScene::Frame;
+    const auto with = [](auto set) {
+        Frame f;
+        set(f);
+        return f;
+    };
+    constexpr int kNoTab = -1;
+    const struct {
+        const char* what;
+        Frame frame;
+        int click_tab;
+        int table;  // from the table in force, 2, on its newest row, 2
+        int selected;
+        bool leaves;
+    } cases[] = {
+        {"nothing", Frame{}, kNoTab, 2, 2, false},
+        {"Left", with([](Frame& f) { f.left = true; }), kNoTab, 1, -1, false},
+        {"Right wraps", with([](Frame& f) { f.right = true; }), kNoTab, 0, -1, false},
+        {"Q", with([](Frame& f) { f.prev_row = true; }), kNoTab, 2, 1, false},
+        {"E, which is also Interact", with([](Frame& f) {
+             f.next_row = true;
+             f.buttons.confirm = true;
+         }),
+         kNoTab, 2, 0, false},
+        {"Enter", with([](Frame& f) {
+             f.confirm = true;
+             f.buttons.confirm = true;
+         }),
+         kNoTab, 2, 2, true},
+        {"Back", with([](Frame& f) { f.back = true; }), kNoTab, 2, 2, true},
+        {"a click on the first tab", Frame{}, 0, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSystem::change_scene(nullptr);  // the last case's way out
+        HighScoresScene scene;
+        scene.load();
+        ASSERT_EQ(scene.table, 2);
+        ASSERT_EQ(scene.selected, 2);
+        Frame frame = c.frame;
+        if (c.click_tab != kNoTab) {
+            const sf::FloatRect tab =
+                scene.tabs.tabs[static_cast<std::size_t>(c.click_tab)].getGlobalBounds();
+            frame.buttons.in_view = true;
+            frame.buttons.left_up = true;
+            frame.buttons.pointer = {tab.left + tab.width / 2.f, tab.top + tab.height / 2.f};
+        }
+        scene.step(frame);
+        EXPECT_EQ(scene.table, c.table);
+        EXPECT_EQ(scene.selected, c.selected);
+        EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
+    }
+    GameSystem::change_scene(nullptr);
+}
+
 // However many win scores the runs were played to, three tabs show, the chosen one among them,
 // with "<" / ">" where more lie beyond and the count under the row.
 TEST(ScoreTabWindow, KeepsTheChosenTabInView) {

@@ -1,6 +1,7 @@
 #include "game/ui/menu_scene.h"
 #include "tests/support/screen_fixture.h"
 
+#include "engine/game_system.h"
 #include "game/save/options.h"
 #include "game/screens_common/play_settings.h"
 
@@ -57,6 +58,42 @@ TEST_F(MenuTest, UpFromPlayHighlightsQuit) {
     up.up = true;
     menu.buttons.step(up);
     EXPECT_EQ(menu.buttons.selected, MenuScene::Quit);
+}
+
+// One frame of the menu: Right moves the target and Play says so; Down and Enter in one frame open
+// the rule editor; a frame with nothing leaves the menu up.
+TEST_F(MenuTest, AFrameMovesTheTargetOrOpensTheChosenScreen) {
+    using Frame = MenuScene::Frame;
+    Frame right;
+    right.targets.right = true;
+    Frame editor;
+    editor.buttons.down = true;
+    editor.buttons.confirm = true;
+    const struct {
+        const char* what;
+        Frame frame;
+        int target_step;
+        bool leaves;
+    } cases[] = {
+        {"nothing", Frame{}, 0, false},
+        {"Right", right, 1, false},
+        {"Down and Enter", editor, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaySettings::current() = PlaySettings();
+        PlaySettings::current().use_target(0);
+        GameSystem::change_scene(nullptr);
+        MenuScene menu;
+        menu.load();
+        menu.step(c.frame);
+        EXPECT_EQ(menu.targets.chosen, c.target_step);
+        const std::string label = menu.buttons.buttons[MenuScene::Play].label.getString();
+        EXPECT_EQ(label, menu.targets.play_label("Play"));
+        EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
+    }
+    GameSystem::change_scene(nullptr);
+    PlaySettings::current() = PlaySettings();
 }
 
 TEST_F(MenuTest, AMissingFontStopsTheLoadWithItsPath) {
