@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "game/display/palette.h"
 #include "game/service/sounds.h"
+#include "game/ui/pointer.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ ButtonList::Frame ButtonList::read_frame() {
     f.up = Input::was_pressed(Input::Up);
     f.down = Input::was_pressed(Input::Down);
     f.confirm = Input::was_pressed(Input::Confirm) || Input::was_pressed(Input::Interact);
-    f.in_view = Renderer::has_window() && Input::mouse_in_view();
+    f.in_view = pointer_in_view();
     if (f.in_view) f.pointer = Input::mouse_position();
     f.moved = Input::mouse_moved();
     f.left_down = Input::mouse_pressed(sf::Mouse::Left);

@@ -7,6 +7,7 @@
 #include "game/coach/shown_edits.h"
 #include "game/coach/worker_evaluator.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/pointer.h"
 
 #include <algorithm>
 #include <thread>
@@ -38,8 +39,7 @@ CoachPanel::Frame CoachPanel::read_frame() {
     f.up = Input::was_pressed(Input::Up);
     f.down = Input::was_pressed(Input::Down);
     f.confirm = Input::was_pressed(Input::Confirm);
-    f.click =
-        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_pressed(sf::Mouse::Left);
+    f.click = pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left);
     if (f.click) f.pointer = Input::mouse_position();
     return f;
 }

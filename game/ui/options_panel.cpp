@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "game/save/save_system.h"
 #include "game/service/sounds.h"
+#include "game/ui/pointer.h"
 #include "game/ui/save_failed_text.h"
 
 #include <algorithm>
@@ -251,7 +252,7 @@ OptionsPanel::Frame OptionsPanel::read_frame() {
     f.cancel = Input::was_pressed(Input::Cancel);
     f.back = f.cancel || Input::was_pressed(Input::Back);
     f.key = Input::last_key_pressed();
-    f.in_view = Renderer::has_window() && Input::mouse_in_view();
+    f.in_view = pointer_in_view();
     if (f.in_view) {
         f.pointer = Input::mouse_position();
         f.moved = Input::mouse_moved();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/ui/pointer.h"
 #include "game/ui/rule_editor_style.h"
 
 using namespace rule_editor;
@@ -277,7 +278,7 @@ RuleEditorPanel::Frame RuleEditorPanel::read_frame() {
     f.add = Input::was_pressed(Input::AddRule);
     f.remove = Input::was_pressed(Input::RemoveRule);
     f.reset = Input::was_pressed(Input::ResetRole);
-    f.in_view = Renderer::has_window() && Input::mouse_in_view();
+    f.in_view = pointer_in_view();
     if (f.in_view) {
         f.mouse.position = Input::mouse_position();
         f.mouse.moved = Input::mouse_moved();

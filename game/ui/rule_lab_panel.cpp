@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/pointer.h"
 
 #include <cstdio>
 #include <thread>
@@ -38,8 +39,7 @@ RuleLabPanel::Frame RuleLabPanel::read_frame() {
     f.copy = Input::was_pressed(Input::CopyRules);
     f.paste = Input::was_pressed(Input::PasteRules);
     f.any_key = Input::last_key_pressed() != sf::Keyboard::Unknown;
-    f.click =
-        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_pressed(sf::Mouse::Left);
+    f.click = pointer_in_view() && Input::mouse_pressed(sf::Mouse::Left);
     if (f.click) f.pointer = Input::mouse_position();
     return f;
 }

@@ -9,6 +9,7 @@
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
 #include "game/service/sounds.h"
+#include "game/ui/pointer.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ TargetChoice::Frame TargetChoice::read_frame() {
     Frame f;
     f.left = Input::was_pressed(Input::Left);
     f.right = Input::was_pressed(Input::Right);
-    f.clicked =
-        Renderer::has_window() && Input::mouse_in_view() && Input::mouse_released(sf::Mouse::Left);
+    f.clicked = pointer_in_view() && Input::mouse_released(sf::Mouse::Left);
     if (f.clicked) f.pointer = Input::mouse_position();
     return f;
 }

@@ -3,6 +3,7 @@
 #include "game/rules/rules.h"
 #include "game/save/save_system.h"
 #include "game/ui/rule_share.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <memory>
 #include <string>
@@ -10,17 +11,6 @@
 namespace {
 
 using K = sf::Keyboard;
-
-// A clipboard in memory: the tests need no desktop.
-class MemoryClipboard : public Clipboard {
-public:
-    explicit MemoryClipboard(std::string* held) : held_(held) {}
-    std::string text() const override { return *held_; }
-    void set_text(const std::string& t) override { *held_ = t; }
-
-private:
-    std::string* held_;
-};
 
 class RuleEditorLabKeys : public RuleEditorTest {
 protected:

@@ -4,6 +4,7 @@
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/memory_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 namespace {
 
 using Frame = RuleLabPanel::Frame;
-
-class MemoryClipboard : public Clipboard {
-public:
-    explicit MemoryClipboard(std::string* held) : held_(held) {}
-    std::string text() const override { return *held_; }
-    void set_text(const std::string& t) override { *held_ = t; }
-
-private:
-    std::string* held_;
-};
 
 RuleSets preset(const std::string& name) {
     RuleSets sets = default_rule_sets();
