@@ -4,7 +4,9 @@
 #include "engine/ecm.h"
 #include "engine/level_system.h"
 #include "game/floor/cmp_staff.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/restaurants/restaurant_def.h"
+#include "game/rules/test_rule_sets.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service.h"
 #include "tests/support/restaurant_folders.h"
@@ -54,6 +56,26 @@ TEST_F(ServiceRestaurantTest, NoRestaurantPlaysTavolune) {
     const ServiceConfig headless =
         headless_config(3, 5000, default_rule_sets(), ServiceConfig::kDefaultStep);
     EXPECT_EQ(headless.restaurant, nullptr);
+}
+
+// Every restaurant the game ships can be played to an end by rules that work, with no one at
+// the window.
+TEST(ShippedRestaurantServices, EachPlaysAServiceToItsEndHeadless) {
+    RuleSets good = default_rule_sets();
+    for (Role role : staff_roles) {
+        ASSERT_TRUE(
+            test_rule_set("good", role, good[static_cast<std::size_t>(staff_role_index(role))]));
+    }
+    constexpr float kLongest = 3600.f;
+    const RestaurantCatalogue catalogue = load_catalogue(kShippedRestaurantsRoot, "");
+    for (const auto& def : catalogue.restaurants) {
+        Service service(
+            headless_config(1, def->targets[0], good, ServiceConfig::kDefaultStep, def));
+        service.start();
+        service.play_to_end(kLongest);
+        EXPECT_TRUE(service.has_ended()) << def->id;
+        EXPECT_FALSE(service.visits.empty()) << def->id;
+    }
 }
 
 }  // namespace
