@@ -237,6 +237,25 @@ TEST_F(HighScoresTest, APlayersOwnRestaurantFromTheSaveFolderHasTablesOfItsOwn) 
     EXPECT_EQ(scene.scores[0].score, 2010);
 }
 
+// A player's restaurant may carry a long name, in any script: on its tab it is made smaller, then
+// cut and marked, and never runs past the tab.
+TEST_F(HighScoresTest, ALongRestaurantNameIsCutToItsTab) {
+    const std::string long_name = "The Grand Harbour Brasserie \xC3\xA0 la Mer";
+    HighScoresScene scene;
+    scene.restaurants = {{"harbour", long_name, {3000, 4000, 6000}, true}};
+    scene.load();
+    ASSERT_EQ(scene.tabs.places.size(), 3u);
+    for (std::size_t i = 0; i < scene.tabs.tabs.size(); ++i) {
+        const sf::FloatRect tab = scene.tabs.tabs[i].getGlobalBounds();
+        const sf::FloatRect place = scene.tabs.places[i].getGlobalBounds();
+        EXPECT_GE(place.left, tab.left);
+        EXPECT_LE(place.left + place.width, tab.left + tab.width);
+        const std::string shown = scene.tabs.places[i].getString().toAnsiString();
+        EXPECT_EQ(shown.substr(0, 9), "The Grand");
+        EXPECT_EQ(shown.back(), '~');
+    }
+}
+
 TEST(HighScoresOpening, WithNoNewRunOpensOnTheRestaurantAndTargetInForce) {
     const std::vector<ScoreTable> tables = {{"tavolune", 2250},
                                             {"tavolune", 3250},
