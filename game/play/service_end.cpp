@@ -14,10 +14,13 @@
 #include "game/screens_common/screens.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service_outcome.h"
+#include "game/ui/campaign_order.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);
     RunResult result;
+    if (const auto& restaurant = service.config().restaurant)
+        result.restaurant = campaign_entry_of(*restaurant);
     result.win_score = service.config().win_score;
     result.won = outcome.won;
     result.peak_score = outcome.peak_score;
