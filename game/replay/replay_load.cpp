@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "game/replay/replay_restaurant.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/save/bounded_read.h"
 
-bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
+bool read_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
     std::error_code ec;
     std::string text;
     if (!std::filesystem::exists(file, ec)) {
@@ -19,5 +21,15 @@ bool load_replay(const std::filesystem::path& file, Replay& out, std::string& pr
         problem = file.filename().u8string() + ": " + problem;
     }
     Log::warn("Replay: cannot be read: " + problem);
+    return false;
+}
+
+bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
+    if (!read_replay(file, out, problem)) return false;
+    // Recordings that name no restaurant need no catalogue: they play as they always have.
+    if (out.restaurant.empty()) return true;
+    problem = place_replay(out, installed_restaurants(), file.filename().u8string());
+    if (problem.empty()) return true;
+    Log::warn("Replay: cannot be played: " + problem);
     return false;
 }
