@@ -36,7 +36,7 @@ std::string known_ids(const RestaurantCatalogue& installed) {
     return text.empty() ? "none" : text;
 }
 
-const RestaurantRefusal* refusal_of(const RestaurantCatalogue& installed, const std::string& id) {
+const RefusedRestaurant* refusal_of(const RestaurantCatalogue& installed, const std::string& id) {
     for (const auto& refused : installed.refused)
         if (refused.id == id) return &refused;
     return nullptr;
@@ -47,15 +47,10 @@ const RestaurantRefusal* refusal_of(const RestaurantCatalogue& installed, const 
 std::string choose_restaurant(const RestaurantCatalogue& installed, const std::string& id,
                               std::shared_ptr<const RestaurantDef>& out) {
     const std::string wanted = id.empty() ? kHomeRestaurantId : id;
-    for (const auto& r : installed.restaurants) {
-        if (r->id != wanted) continue;
-        out = r;
-        return "";
-    }
-    out = nullptr;
-    if (id.empty()) return "";
+    out = installed.find(wanted);
+    if (out || id.empty()) return "";
     const std::string known = " (known: " + known_ids(installed) + ")";
-    if (const RestaurantRefusal* refused = refusal_of(installed, id))
+    if (const RefusedRestaurant* refused = refusal_of(installed, id))
         return "--restaurant: restaurant '" + id + "' cannot be played: " + refused->message +
                known;
     return "--restaurant: no restaurant '" + id + "'" + known;
@@ -68,14 +63,16 @@ std::string restaurants_listing(const RestaurantCatalogue& installed) {
     for (const auto& r : installed.restaurants) {
         id_width = std::max(id_width, shown_width(r->id));
         name_width = std::max(name_width, shown_width(r->name));
-        for (int t : r->targets) target_width = std::max(target_width, win_targets::points_text(t).size());
+        for (int t : r->targets)
+            target_width = std::max(target_width, win_targets::points_text(t).size());
     }
     std::string text;
     for (const auto& r : installed.restaurants) {
-        std::string line = padded(r->id, id_width + kColumnGap) +
-                           padded(r->name, name_width + kColumnGap);
+        std::string line =
+            padded(r->id, id_width + kColumnGap) + padded(r->name, name_width + kColumnGap);
         for (std::size_t i = 0; i < r->targets.size(); ++i)
-            line += (i ? " " : "") + right_aligned(win_targets::points_text(r->targets[i]), target_width);
+            line += (i ? " " : "") +
+                    right_aligned(win_targets::points_text(r->targets[i]), target_width);
         if (r->players_own) line += std::string(kColumnGap, ' ') + kYours;
         text += line + "\n";
     }

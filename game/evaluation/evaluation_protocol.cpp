@@ -2,9 +2,9 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "game/restaurants/restaurant_def.h"

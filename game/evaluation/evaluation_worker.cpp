@@ -63,10 +63,9 @@ int run_evaluation_worker(std::istream& in, std::ostream& out) {
         const std::uint32_t seed = job.first_seed + static_cast<std::uint32_t>(index);
         if (static_cast<long long>(seed) == job.abort_at_seed) platform::kill_self();
         if (static_cast<long long>(seed) == job.stop_at_seed) platform::stop_self();
-        out << protocol::outcome_text(index,
-                                      play_headless_service(seed, job.step, job.max_time,
-                                                            job.win_score, job.rules,
-                                                            job.restaurant))
+        out << protocol::outcome_text(
+                   index, play_headless_service(seed, job.step, job.max_time, job.win_score,
+                                                job.rules, job.restaurant))
             << std::flush;
     }
     return 0;

@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "game/replay/replay_restaurant.h"
-#include "game/restaurants/restaurant_catalogue.h"
 #include "game/save/bounded_read.h"
 
 bool read_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
@@ -26,10 +25,6 @@ bool read_replay(const std::filesystem::path& file, Replay& out, std::string& pr
 
 bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
     if (!read_replay(file, out, problem)) return false;
-    // Recordings that name no restaurant need no catalogue: they play as they always have.
-    if (out.restaurant.empty()) return true;
-    problem = place_replay(out, installed_restaurants(), file.filename().u8string());
-    if (problem.empty()) return true;
-    Log::warn("Replay: cannot be played: " + problem);
-    return false;
+    problem = replay_restaurant_problem(file, out, "");
+    return problem.empty();
 }

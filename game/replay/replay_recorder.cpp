@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "game/restaurants/restaurant_def.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/save/save_system.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"
@@ -179,13 +179,7 @@ void ServiceRecorder::start(const ServiceConfig& config) {
     replay_.c_seed = config.c_seed;
     replay_.win_score = config.win_score;
     replay_.rules = config.rules;
-    // A service that loaded the home restaurant by itself names none, like the recordings made
-    // before there were others.
-    if (config.restaurant) {
-        replay_.restaurant = config.restaurant->id;
-        replay_.restaurant_digest = config.restaurant->digest();
-        replay_.played_in = config.restaurant;
-    }
+    name_restaurant(replay_, config.restaurant);
     last_bits_ = 0;
     finished_ = false;
     too_long_ = false;

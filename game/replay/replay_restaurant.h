@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/replay/replay_file.h"
@@ -18,3 +20,14 @@ RestaurantCatalogue installed_restaurants();
 // run's --restaurant) the recording must name that restaurant too.
 std::string place_replay(Replay& replay, const RestaurantCatalogue& installed,
                          const std::string& file, const std::string& expected = "");
+
+// Why a recording read from `file` cannot be played in the restaurants installed now (logged as
+// an error), or "" with its restaurant found. Recordings that name no restaurant need no look at
+// the catalogue, unless the run names one to check them against.
+std::string replay_restaurant_problem(const std::filesystem::path& file, Replay& replay,
+                                      const std::string& expected_restaurant);
+
+// What a recording keeps of the restaurant it records: its id and digest, unless it is null
+// (the home restaurant as the service loads it by itself), which names none, as the recordings
+// made before there were others.
+void name_restaurant(Replay& replay, std::shared_ptr<const RestaurantDef> restaurant);

@@ -8,7 +8,6 @@
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_restaurant.h"
-#include "game/restaurants/restaurant_catalogue.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"
 
@@ -27,16 +26,6 @@ std::string version_note(const Replay& replay) {
 }
 
 }  // namespace
-
-std::string replay_restaurant_problem(const std::filesystem::path& file, Replay& replay,
-                                      const std::string& expected_restaurant) {
-    // Recordings that name no restaurant need no catalogue, unless the run names one to check.
-    if (replay.restaurant.empty() && expected_restaurant.empty()) return "";
-    const std::string problem = place_replay(replay, installed_restaurants(),
-                                             file.filename().u8string(), expected_restaurant);
-    if (!problem.empty()) Log::error("Replay: cannot be played: " + problem);
-    return problem;
-}
 
 int verify_replay(const std::filesystem::path& file, std::ostream& out,
                   const std::string& expected_restaurant) {

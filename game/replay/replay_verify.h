@@ -4,16 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "game/replay/replay_file.h"
-
 // --verify-replay FILE: plays the recording without a window as fast as it can and prints one
 // line on `out`: "Replay matches: ..." (returns 0), "Replay diverges at t=..." (1), "Replay
 // cannot be read: ..." or, when its restaurant is missing or changed, or is not
 // `expected_restaurant` (the run's --restaurant, when given), "Replay cannot be played: ..." (2).
 int verify_replay(const std::filesystem::path& file, std::ostream& out,
                   const std::string& expected_restaurant = "");
-
-// Why a recording read from `file` cannot be played in the restaurants installed now (logged as
-// an error), or "" with its restaurant found (replay_restaurant.h).
-std::string replay_restaurant_problem(const std::filesystem::path& file, Replay& replay,
-                                      const std::string& expected_restaurant);
