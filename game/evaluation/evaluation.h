@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/common/win_targets.h"
 #include "game/evaluation/headless_service.h"
 #include "game/service/service_config.h"
+
+struct RestaurantDef;
 
 // Plays many services without a window so a player can see how a rule set fares over many
 // seeds. Same simulation as the windowed game: only drawing is left out.
@@ -25,7 +28,12 @@ struct EvaluationSettings {
     long long abort_at_seed = -1;      // test hook, see EvaluationJob
     long long stop_at_seed = -1;       // test hook, see EvaluationJob
     double silence_limit = 0.0;        // see EvaluationJob
+    // The restaurant played; null: the home restaurant as the service loads it by itself.
+    std::shared_ptr<const RestaurantDef> restaurant;
 };
+
+// The home restaurant's targets, Relaxed to Expert.
+std::array<int, win_targets::kCount> home_target_scores();
 
 struct EvaluationSummary {
     int services = 0;
@@ -34,6 +42,8 @@ struct EvaluationSummary {
     // target from their peak scores (told only for targets up to that win score).
     int win_score = ServiceConfig::kDefaultWinScore;
     std::array<int, win_targets::kCount> target_wins{};
+    // The scores of those targets: the restaurant's own, Relaxed to Expert.
+    std::array<int, win_targets::kCount> target_scores = home_target_scores();
     double mean = 0.0;
     double median = 0.0;
     double p10 = 0.0;
@@ -59,14 +69,21 @@ struct EvaluationSummary {
 // "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
 std::string idle_alerts_line(const std::array<int, 9>& counts);
 
-EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes,
-                            int win_score = ServiceConfig::kDefaultWinScore);
+// The targets of the restaurant played (null: the home restaurant as the service loads it).
+std::array<int, win_targets::kCount> target_scores_of(const RestaurantDef* restaurant);
+
+EvaluationSummary summarise(
+    const std::vector<ServiceOutcome>& outcomes, int win_score = ServiceConfig::kDefaultWinScore,
+    const std::array<int, win_targets::kCount>& targets = home_target_scores());
 // "wins by target: Relaxed 31 of 40 . Standard 4 of 40 . Expert 0 of 40"
 std::string target_wins_line(const EvaluationSummary& s);
 std::string outcome_line(const ServiceOutcome& o);
 void print_summary(const EvaluationSummary& s, std::ostream& out);
-// What it takes to play the same services again: seeds, win score and the exact step.
+// What it takes to play the same services again: seeds, win score, the exact step and, when it
+// is not the home restaurant, the restaurant.
 std::string run_line(const EvaluationSettings& settings);
+// The id of the restaurant the evaluation plays.
+std::string restaurant_id(const EvaluationSettings& settings);
 std::string evaluation_json(const std::vector<ServiceOutcome>& outcomes,
                             const EvaluationSummary& summary, const EvaluationSettings& settings);
 

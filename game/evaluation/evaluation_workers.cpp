@@ -76,6 +76,7 @@ bool EvaluationRun::take_lines(Worker& w) {
         w.inbox.erase(0, eol + 1);
         int index = -1;
         ServiceOutcome o;
+        if (protocol::read_refusal_line(line, w.refusal)) return false;
         if (!protocol::read_outcome_line(line, index, o)) return false;
         const auto playing = std::find(w.playing.begin(), w.playing.end(), index);
         if (playing == w.playing.end()) return false;
@@ -91,6 +92,16 @@ bool EvaluationRun::take_lines(Worker& w) {
 void EvaluationRun::worker_ended(Worker& w, bool expected) {
     const platform::ChildEnd end =
         expected ? platform::reap_child(w.process) : platform::kill_child(w.process);
+    // Every worker refuses the same job alike: the reason is told once, the seeds are named by
+    // whoever reports the lost ones.
+    if (!w.refusal.empty()) {
+        for (int index : w.playing) state_[static_cast<std::size_t>(index)] = Seed::Lost;
+        w.playing.clear();
+        const std::string why = "a worker refused the job: " + w.refusal;
+        if (std::find(failures_.begin(), failures_.end(), why) == failures_.end())
+            failures_.push_back(why);
+        return;
+    }
     if (expected && end.clean && w.playing.empty()) return;
     lose_seeds(w, "a worker ended unexpectedly (" + end.how + ")");
 }
