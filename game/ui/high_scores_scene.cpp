@@ -4,19 +4,18 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 #include "game/replay/replay_recorder.h"
+#include "game/screens_common/high_score_line.h"
 #include "game/screens_common/play_settings.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
 #include "game/ui/screen_font.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -48,14 +47,6 @@ constexpr const char* kWatch = "Watch replay";
 enum Button : int { WatchButton = 0, BackButton = 1 };
 
 }  // namespace
-
-std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%2d. %6d  %-4s %s  rush %d  %3d served  %s", index + 1,
-                  entry.score, entry.won ? "won" : "lost", fmt_time(entry.time).c_str(), entry.rush,
-                  entry.served, entry.date.c_str());
-    return text;
-}
 
 void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
                                float y, bool bold) {

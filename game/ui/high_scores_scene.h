@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-// One fixed-width line of the table, `index` 0-based:
-// " 1.   5200  won  05:12  rush 4   37 served  05/03/2025".
-std::string high_score_line(int index, const SaveSystem::HighScore& entry);
-
 // The ten best runs of each target, one table at a time (Left / Right or a click on its tab),
 // best first, and a way back to the menu.
 class HighScoresScene : public Scene {
