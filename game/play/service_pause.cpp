@@ -54,6 +54,7 @@ ServiceScene::PauseFrame ServiceScene::read_pause_frame() {
     f.pause = Input::was_pressed(Input::Pause);
     f.back = Input::was_pressed(Input::Back);
     f.edit_rules = Input::was_pressed(Input::EditRules);
+    f.menu = PauseMenu::read_frame();
     return f;
 }
 
@@ -68,7 +69,10 @@ void ServiceScene::update_pause(const PauseFrame& frame) {
         open_rule_editor();
         return;
     }
-    switch (pause_menu_ ? pause_menu_->update() : -1) {
+    const ButtonList::Outcome chosen =
+        pause_menu_ ? pause_menu_->step(frame.menu) : ButtonList::Outcome{};
+    if (chosen.sound) sound(chosen.sound, false);
+    switch (chosen.index) {
         case PauseMenu::Resume:
             set_paused(false);
             break;

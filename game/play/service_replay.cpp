@@ -158,7 +158,7 @@ void ServiceScene::update_watching(const WatchFrame& frame) {
             replay_->set_speed_index(i);
     }
     // The panel only reads the service, so it may follow the keys and the mouse while watching.
-    if (inspect_) inspect_->update(*service_);
+    if (inspect_) inspect_->update(*service_, read_inspect_frame());
     replay_->watch(*service_, *this);
     if (display_) display_->show_replay(replay_->speed(), replay_->held());
     if (service_->ended || !replay_->over()) return;

@@ -30,6 +30,7 @@
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
+#include "game/ui/pointer.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/screen_font.h"
 
@@ -125,7 +126,7 @@ void ServiceScene::update(const float& dt) {
         update_hud();
         return;
     }
-    if (inspect_) inspect_->update(*service_);
+    if (inspect_) inspect_->update(*service_, read_inspect_frame());
     if (paused_) {
         update_pause();
         if (debug_) update_hud();
@@ -134,6 +135,14 @@ void ServiceScene::update(const float& dt) {
     const ManagerInput input = read_live_input();
     if (recorder_ && !service_->has_ended()) recorder_->frame(dt, input);
     run_frame(dt, input);
+}
+
+InspectPanel::Frame ServiceScene::read_inspect_frame() {
+    InspectPanel::Frame f;
+    f.inspect = Input::was_pressed(Input::Inspect);
+    f.pointer_in_view = pointer_in_view();
+    if (f.pointer_in_view) f.pointer = Input::mouse_position();
+    return f;
 }
 
 // A replay shows the recorded pauses and editor visits without stopping for them.

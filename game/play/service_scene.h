@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/ecm.h"
+#include "game/display/inspect_panel.h"
 #include "game/replay/replay_player.h"
 #include "game/service/manager_input.h"
 #include "game/service/service.h"
 #include "game/service/service_config.h"
 #include "game/service/service_events.h"
+#include "game/ui/button_list.h"
 
 namespace sf {
 class Drawable;
@@ -26,7 +28,6 @@ struct RunResult;
 class FirstServiceOverlay;
 class FloorDecor;
 class FrozenFloor;
-class InspectPanel;
 class OptionsPanel;
 class PauseMenu;
 class ReplayBanner;
@@ -61,12 +62,13 @@ public:
     // One running frame with `input`: the live game and a watched replay both come here.
     void run_frame(float dt, const ManagerInput& input);
 
-    // The pause's own keys in one frame; `update_pause` reads them from Input, tests build them.
-    // The pause menu's buttons read their own frame.
+    // The pause's own keys in one frame and its menu's buttons; `update_pause` reads them from
+    // Input, tests build them.
     struct PauseFrame {
         bool pause = false;
         bool back = false;
         bool edit_rules = false;
+        ButtonList::Frame menu;
     };
 
     // The keys of one frame of a watched recording; `update_watching` reads them from Input,
@@ -84,6 +86,8 @@ public:
     void update_pause();
     void update_pause(const PauseFrame& frame);
     static PauseFrame read_pause_frame();
+    // The Inspect key and the pointer, as the inspect panel follows them.
+    static InspectPanel::Frame read_inspect_frame();
     void open_rule_editor();
     void open_options();
     // The editor and the options over the paused service, closed with nothing applied.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "game/coach/coach_session.h"
+#include "game/display/screen_parts.h"
 #include "game/rules/rules.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
-#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>

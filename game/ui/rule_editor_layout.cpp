@@ -368,9 +368,7 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
     }
     sf::Text& t =
         add_text(label, 0, 0, primary ? 22 : 20, add_full ? kHelp : sf::Color::White, primary);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(std::round(x + w / 2 - (b.left + b.width / 2)),
-                  std::round(kFooterY + kFooterH / 2 - (b.top + b.height / 2)));
+    centre_label_in(t, {x, kFooterY, w, kFooterH}, kLabelPadding);
     add_hit(x, kFooterY, w, kFooterH, Hit::Footer, -1, index);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/display/screen_parts.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/rules/rules.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_share.h"
-#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Font.hpp>

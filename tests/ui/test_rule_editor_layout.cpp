@@ -3,6 +3,7 @@
 #include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/rule_editor_style.h"
 
 using P = RuleEditorPanel;
 
@@ -107,6 +108,31 @@ TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
     panel.build();
     EXPECT_EQ(text("none yet"), nullptr);
     EXPECT_NE(text("Group waiting at door -> Greet x4"), nullptr);
+}
+
+// Each footer button's label keeps clear of its box's edges, before service and mid-run, where
+// the start button says it resumes and applies the rules.
+TEST_F(RuleEditorTest, FooterLabelsKeepClearOfTheirButtonsEdges) {
+    for (const P::Mode mode : {P::BeforeService, P::MidRun}) {
+        panel.load(font, mode);
+        panel.build();
+        int labels = 0;
+        for (const auto& hit : panel.hits) {
+            if (hit.kind != P::Hit::Footer) continue;
+            for (const sf::Text& t : panel.texts) {
+                const sf::FloatRect ink = t.getGlobalBounds();
+                const sf::Vector2f middle(ink.left + ink.width / 2.f, ink.top + ink.height / 2.f);
+                if (!hit.box.contains(middle)) continue;
+                ++labels;
+                const std::string label = t.getString().toAnsiString();
+                EXPECT_GE(ink.left, hit.box.left + rule_editor::kLabelPadding - 0.5f) << label;
+                EXPECT_LE(ink.left + ink.width,
+                          hit.box.left + hit.box.width - rule_editor::kLabelPadding + 0.5f)
+                    << label;
+            }
+        }
+        EXPECT_EQ(labels, mode == P::MidRun ? 3 : 4);
+    }
 }
 
 TEST_F(RuleEditorTest, AnEmptyListShowsTheHint) {

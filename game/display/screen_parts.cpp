@@ -1,4 +1,4 @@
-#include "game/ui/screen_parts.h"
+#include "game/display/screen_parts.h"
 
 #include "engine/renderer.h"
 #include "game/display/screen_text.h"
