@@ -1,6 +1,7 @@
 #include "game/display/screen_parts.h"
 
 #include "engine/renderer.h"
+#include "game/common/text_format.h"
 #include "game/display/screen_text.h"
 
 #include <cmath>
@@ -35,4 +36,13 @@ sf::Text& ScreenParts::centred(const std::string& s, float x, float y, unsigned 
     sf::Text& t = text(s, 0, y, size, colour, true);
     t.setPosition(std::round(x - t.getLocalBounds().width / 2), std::round(y));
     return t;
+}
+
+float ScreenParts::wrapped(const std::string& s, std::size_t chars, sf::Vector2f at, float step,
+                           unsigned size, const sf::Color& colour, bool bold) {
+    for (const std::string& line : word_wrap(s, chars)) {
+        text(line, at.x, at.y, size, colour, bold);
+        at.y += step;
+    }
+    return at.y;
 }

@@ -5,6 +5,9 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <SFML/System/Vector2.hpp>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,4 +27,9 @@ struct ScreenParts {
     // Bold, centred on `x`.
     sf::Text& centred(const std::string& s, float x, float y, unsigned size,
                       const sf::Color& colour);
+    // A paragraph broken into lines of at most `chars` characters (the one word wrapper's
+    // rules), a text each, their tops `step` apart from `at`. Gives the top the next line
+    // would have.
+    float wrapped(const std::string& s, std::size_t chars, sf::Vector2f at, float step,
+                  unsigned size, const sf::Color& colour, bool bold = false);
 };

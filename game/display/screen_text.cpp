@@ -25,6 +25,11 @@ void centre_ink_on(sf::Text& text, sf::Vector2f centre) {
     text.setPosition(centre.x - b.width / 2.f - b.left, centre.y - b.height / 2.f - b.top);
 }
 
+void right_align_on(sf::Text& text, float right, float y) {
+    const sf::FloatRect b = text.getLocalBounds();
+    text.setPosition(right - b.width - b.left, y);
+}
+
 void centre_label_in(sf::Text& label, const sf::FloatRect& box, float padding) {
     const float room = box.width - 2.f * padding;
     while (label.getCharacterSize() > kSmallestLabel && label.getLocalBounds().width > room)

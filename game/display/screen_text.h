@@ -19,8 +19,10 @@ sf::Text screen_text(const sf::Font& font, const std::string& utf8, unsigned siz
 void centre_text_on(sf::Text& text, float centre_x, float y);
 // Centred on `centre_x` by its ink, the ink's top at `ink_top`: a title over a panel.
 void centre_ink_below(sf::Text& text, float centre_x, float ink_top);
-// Its ink centred on `centre` both ways: a note floating over a point.
+// Its ink centred on `centre` both ways: a note floating over a point, a label on a button.
 void centre_ink_on(sf::Text& text, sf::Vector2f centre);
+// Its ink ending at `right`, its top line at `y`: a caption against a column's right edge.
+void right_align_on(sf::Text& text, float right, float y);
 
 // A button's label: a label wider than `box` less `padding` on each side is set smaller until it
 // fits (never below `kSmallestLabel`), then its ink is centred in the box at whole pixels, so a

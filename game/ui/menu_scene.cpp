@@ -59,8 +59,7 @@ void MenuScene::load() {
     title = centred("Tavolune", font, 96, sf::Color::White, kTitleY);
     title.setStyle(sf::Text::Bold);
     // Bold widens the glyphs: centre again with the final bounds.
-    const sf::FloatRect tb = title.getLocalBounds();
-    title.setPosition(kCentreX - tb.width / 2.f - tb.left, kTitleY);
+    centre_text_on(title, kCentreX, kTitleY);
     pitch =
         centred("Set your team's rules. Lock them in. Run the floor.", font, 28, kPitch, kPitchY);
     buttons.setup(font,
@@ -89,10 +88,8 @@ void MenuScene::load() {
 void MenuScene::relabel_play() {
     sf::Text& label = buttons.buttons[Play].label;
     label.setString(targets.play_label("Play"));
-    const sf::FloatRect b = label.getLocalBounds();
     const sf::FloatRect face = buttons.buttons[Play].shape.getGlobalBounds();
-    label.setPosition(face.left + (face.width - b.width) / 2.f - b.left,
-                      face.top + (face.height - b.height) / 2.f - b.top);
+    centre_ink_on(label, {face.left + face.width / 2.f, face.top + face.height / 2.f});
 }
 
 void MenuScene::build_checker() {

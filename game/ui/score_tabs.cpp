@@ -21,7 +21,6 @@ constexpr float kTabGap = 10.f;
 constexpr float kMarkerRoom = 30.f;
 constexpr float kHintGap = 8.f;
 constexpr unsigned kTabTextSize = 18;
-constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
 constexpr unsigned kTabHintSize = 15;
@@ -42,12 +41,7 @@ std::string tab_label(int win_score) {
 sf::Text centred_label(const sf::Font& font, const std::string& text, unsigned size, float x,
                        float width, bool bold = false) {
     sf::Text label = screen_text(font, text, size, sf::Color::White, bold);
-    while (label.getCharacterSize() > kSmallestTabText &&
-           label.getLocalBounds().width > width - 2.f * kLabelMargin)
-        label.setCharacterSize(label.getCharacterSize() - 1);
-    const sf::FloatRect b = label.getLocalBounds();
-    label.setPosition(std::round(x + (width - b.width) / 2.f - b.left),
-                      std::round(kTabsTop + (kTabHeight - b.height) / 2.f - b.top));
+    centre_label_in(label, {x, kTabsTop, width, kTabHeight}, kLabelMargin);
     return label;
 }
 

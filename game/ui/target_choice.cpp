@@ -54,8 +54,7 @@ void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
 void TargetChoice::add_caption(const std::string& s, unsigned size, sf::Color colour, float right,
                                float y, bool bold) {
     sf::Text t = screen_text(*font_, s, size, colour, bold);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(right - b.width - b.left, y);
+    right_align_on(t, right, y);
     texts.push_back(t);
 }
 
