@@ -86,7 +86,7 @@ void ServiceScene::update_pause(const PauseFrame& frame) {
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
             Log::info(mid_run_stamp(service_->time) + " service left for the menu");
-            GameSystem::change_scene(Screens::current().menu(""));
+            GameSystem::change_scene(screens_.menu(""));
             break;
         default:
             break;
@@ -108,7 +108,7 @@ void ServiceScene::open_rule_editor() {
     if (frozen_) frozen_->forget();
     rule_editor_.reset();
     rule_editor_ = std::make_unique<RuleEditorPanel>();
-    rule_editor_->load(font_, RuleEditorPanel::MidRun);
+    rule_editor_->load(font_, RuleEditorPanel::MidRun, *screens_.play);
     rule_editor_->evidence =
         hud::pause_evidence(service_->time, service_->points.score, service_->points.served,
                             service_->points.walkouts, service_->points.reputation);

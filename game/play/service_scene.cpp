@@ -71,11 +71,11 @@ std::string whole_path(const std::string& path) {
 void ServiceScene::load() {
     load_screen_font(font_);
     set_tile_colours();
-    config_ = replay_ ? replay_->config() : PlaySettings::current().next_config();
+    config_ = replay_ ? replay_->config() : screens_.play->next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));
     service_->look = FloorLook{&font_, debug_};
     service_->start();
-    if (!replay_) PlaySettings::current().c_seed = service_->next_c_seed();
+    if (!replay_) screens_.play->c_seed = service_->next_c_seed();
     build_views();
     paused_ = false;
     start_recording();
@@ -94,7 +94,7 @@ void ServiceScene::build_views() {
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
-    if (!replay_ && FirstServiceOverlay::due()) {
+    if (!replay_ && FirstServiceOverlay::due(*screens_.play)) {
         guide_ =
             std::make_unique<FirstServiceOverlay>(font_, service_->manager->body()->get_position());
         std::vector<std::pair<Role, sf::Vector2f>> staff;

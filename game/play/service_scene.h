@@ -13,6 +13,7 @@
 #include "engine/ecm.h"
 #include "game/display/inspect_panel.h"
 #include "game/replay/replay_player.h"
+#include "game/screens_common/screens.h"
 #include "game/service/manager_input.h"
 #include "game/service/service.h"
 #include "game/service/service_config.h"
@@ -40,10 +41,11 @@ class ServiceDisplay;
 // beside the simulation; the service itself never sees any of them.
 class ServiceScene : public Scene, private ServiceEvents, private ReplayShow {
 public:
-    // A service from the play settings and the rules in force when the scene loads.
-    ServiceScene();
+    // A service from the table's play settings and the rules in force when the scene loads;
+    // the table opens the screens that follow it.
+    explicit ServiceScene(Screens screens);
     // Plays `player`'s recording instead of the player's keys.
-    explicit ServiceScene(std::unique_ptr<ReplayPlayer> player);
+    ServiceScene(Screens screens, std::unique_ptr<ReplayPlayer> player);
     ~ServiceScene() override;
 
     void update(const float& dt) override;
@@ -151,6 +153,7 @@ private:
     std::vector<const sf::Drawable*> still_pause_layers() const;
     void queue_changing_pause_layer();
 
+    Screens screens_;
     ServiceConfig config_;
     std::unique_ptr<Service> service_;
     sf::Font font_;

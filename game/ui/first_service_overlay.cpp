@@ -15,7 +15,6 @@
 #include "game/floor/restaurant.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
-#include "game/screens_common/play_settings.h"
 
 namespace {
 
@@ -57,9 +56,9 @@ bool any_click() {
 
 // Keyed only on the guide having been put away: saved rules or a high score say nothing of
 // whether the player has ever seen a service begin (the editor saves rules on its way out).
-bool FirstServiceOverlay::due() {
+bool FirstServiceOverlay::due(const PlaySettings& play) {
     if (Options::current().first_service_seen) return false;
-    if (PlaySettings::current().scripted_guide) return true;
+    if (play.scripted_guide) return true;
     return !Input::is_scripted() && GameSystem::fixed_step() <= 0.f &&
            !GameSystem::quit_scheduled();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/rules/actions.h"
+#include "game/screens_common/play_settings.h"
 
 // Four numbered notes over a player's very first service, each with a line to what it names: the
 // door, the rule trace, the Manager and the pause key. Any key, click or pad button puts it away
@@ -19,8 +20,8 @@ class FirstServiceOverlay {
 public:
     // The guide never put away, and a run that a person plays: one driven by --keys or
     // --fixed-step, or told when to end by --quit-after, is a script that expects the floor as
-    // it always was (unless it asks for the guide).
-    static bool due();
+    // it always was (unless `play` asks for the guide).
+    static bool due(const PlaySettings& play);
 
     // What the guide needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {

@@ -66,7 +66,7 @@ void HighScoresScene::load() {
             tables.push_back(h.target);
     // The other win scores in order, so Left / Right walks them from low to high.
     std::sort(tables.begin() + win_targets::kCount, tables.end());
-    table = opening_table(tables, all_scores, PlaySettings::current().win_score);
+    table = opening_table(tables, all_scores, screens_.play->win_score);
     if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;
     loaded_before_ = true;
     build();
@@ -182,7 +182,7 @@ void HighScoresScene::watch_selected() {
     const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
     if (self.get() == this) back_here = [self] { return self; };
     std::string problem;
-    if (auto scene = Screens::current().replay(file, std::move(back_here), problem)) {
+    if (auto scene = screens_.replay(file, std::move(back_here), problem)) {
         GameSystem::change_scene(scene);
         return;
     }
@@ -221,7 +221,7 @@ void HighScoresScene::step(const Frame& frame) {
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
     } else if (chosen >= 0 || frame.back) {
-        GameSystem::change_scene(Screens::current().menu(""));
+        GameSystem::change_scene(screens_.menu(""));
     }
 }
 

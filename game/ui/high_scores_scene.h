@@ -3,6 +3,7 @@
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/button_list.h"
 #include "game/ui/score_tabs.h"
 
@@ -11,6 +12,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The ten best runs of each target, one table at a time (Left / Right or a click on its tab),
@@ -29,6 +31,8 @@ public:
         bool confirm = false;  // Enter or the pad's confirm, without Interact
         ButtonList::Frame buttons;
     };
+
+    explicit HighScoresScene(Screens screens) : screens_(std::move(screens)) {}
 
     void load() override;
     void update(const float& dt) override;
@@ -64,6 +68,7 @@ public:
     StaticLayer static_layer;
 
 private:
+    Screens screens_;
     void build();
     void select_row(int row);
     int newest_row() const;

@@ -70,7 +70,7 @@ void MenuScene::load() {
                    {"Quit", false}},
                   kCentreX, kButtonsTop);
     const float targets_y = kButtonsTop + buttons.height() + kTargetsGap;
-    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets());
+    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets(), *screens_.play);
     relabel_play();
     const float controls_y = targets_y + TargetChoice::kChipHeight + kControlsGap;
     controls = centred(controls_text(), font, 18, kControls, controls_y);
@@ -105,6 +105,8 @@ void MenuScene::build_checker() {
     }
 }
 
+MenuScene::MenuScene(Screens screens) : screens_(std::move(screens)) {}
+
 MenuScene::Frame MenuScene::read_frame() {
     Frame f;
     f.screenshot = Input::was_pressed(Input::Screenshot);
@@ -130,16 +132,16 @@ void MenuScene::step(const Frame& frame) {
 void MenuScene::choose(int choice) {
     switch (choice) {
         case Play:
-            GameSystem::change_scene(Screens::current().service(""));
+            GameSystem::change_scene(screens_.service(""));
             break;
         case EditRules:
-            GameSystem::change_scene(Screens::current().rule_editor(std::nullopt));
+            GameSystem::change_scene(screens_.rule_editor(std::nullopt));
             break;
         case HighScores:
-            GameSystem::change_scene(Screens::current().high_scores());
+            GameSystem::change_scene(screens_.high_scores());
             break;
         case OptionsItem:
-            GameSystem::change_scene(Screens::current().options());
+            GameSystem::change_scene(screens_.options());
             break;
         case Quit:
             GameSystem::quit();

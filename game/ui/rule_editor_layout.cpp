@@ -318,9 +318,8 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
 
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
-    std::string text = kBeforeServiceNotes +
-                       win_targets::win_at_text(PlaySettings::current().win_score) +
-                       kBeforeServiceSkills;
+    std::string text =
+        kBeforeServiceNotes + win_targets::win_at_text(play_.win_score) + kBeforeServiceSkills;
     if (mode == MidRun) {
         text = evidence + "\n\n" + role_name(role()) + " rules fired so far:";
         for (const auto& [label, count] : fired[tab])

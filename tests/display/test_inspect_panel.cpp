@@ -14,6 +14,7 @@
 #include "game/rules/rule_book.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;
         Options::current().first_service_seen = true;
-        scene = std::make_shared<ServiceScene>();
+        scene = std::make_shared<ServiceScene>(game_screens(play));
         scene->load();
         panel = std::make_unique<InspectPanel>(scene->font());
     }
@@ -63,6 +64,7 @@ protected:
 
     std::filesystem::path save_dir;
     RuleSets saved_rules;
+    PlaySettings play;
     std::shared_ptr<ServiceScene> scene;
     std::unique_ptr<InspectPanel> panel;
 };

@@ -22,6 +22,7 @@
 #include "game/rules/rule_book.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/support/key_events.h"
@@ -78,7 +79,7 @@ protected:
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;            // nothing is written to the save folder
         Options::current().first_service_seen = true;  // no guide over the floor
-        scene = std::make_shared<ServiceScene>();
+        scene = std::make_shared<ServiceScene>(game_screens(play));
         scene->load();
         run(1.f);
     }
@@ -106,6 +107,7 @@ protected:
     static constexpr float kStep = 0.05f;
     std::filesystem::path save_dir;
     RuleSets saved_rules;
+    PlaySettings play;
     std::shared_ptr<ServiceScene> scene;
 };
 

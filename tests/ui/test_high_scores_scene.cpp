@@ -26,7 +26,7 @@ SaveSystem::HighScore entry(int score, bool won, float time, int rush, int serve
 using HighScoresTest = ScreenTest;
 
 TEST_F(HighScoresTest, AnEmptyTableSaysSoAboveTheBackButton) {
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     const sf::Text* empty = find(scene.texts, "No runs yet.");
     ASSERT_NE(empty, nullptr);
@@ -40,7 +40,7 @@ TEST_F(HighScoresTest, TenRunsFillTheRowsBestFirstInGold) {
     for (int i = 0; i < 10; ++i) {
         SaveSystem::record_high_score(entry(100 * i, true, 60.f, 1, i, "01/01/2026"), nullptr);
     }
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.texts.size(), 11u) << "the title and ten rows";
     EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.    900");
@@ -60,7 +60,7 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     odd.target = 400;
     SaveSystem::record_high_score(odd, nullptr);
     SaveSystem::record_high_score(entry(2500, false, 60.f, 3, 20, "01/01/2026"), nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.tables,
               (std::vector<int>{win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
@@ -115,10 +115,10 @@ TEST(HighScoresOpening, OpensOnTheTableOfTheNewestRun) {
 // Runs played to --win-score 800 stand in their own table; coming to the screen shows them,
 // the run just played chosen, not the empty Expert table.
 TEST_F(HighScoresTest, ShowsTheNewestRunChosenInItsTable) {
-    PlaySettings::current().win_score = 5000;
+    play.win_score = 5000;
     SaveSystem::record_high_score(played_to(800, 900, "replay-000001-seed1.replay.json"), nullptr);
     SaveSystem::record_high_score(played_to(800, 420, "replay-000002-seed1.replay.json"), nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 800);
     EXPECT_EQ(find(scene.texts, "No runs yet."), nullptr);
@@ -146,7 +146,7 @@ TEST_F(HighScoresTest, QAndEChooseARunAndPressNoButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(static_cast<int>(c.key)));
         GameSystem::reset();
-        HighScoresScene scene;
+        HighScoresScene scene(screens);
         scene.load();
         ASSERT_EQ(scene.selected, 2);
         test_keys::begin_frame(c.key);
@@ -200,7 +200,7 @@ TEST_F(HighScoresTest, FramesTurnTablesChooseRowsAndLeave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameSystem::change_scene(nullptr);  // the last case's way out
-        HighScoresScene scene;
+        HighScoresScene scene(screens);
         scene.load();
         ASSERT_EQ(scene.table, 2);
         ASSERT_EQ(scene.selected, 2);
@@ -243,7 +243,7 @@ TEST_F(HighScoresTest, ManyTablesShowAWindowOfTabsThatStaysReadable) {
     for (int target = 1; target <= 13; ++target)
         SaveSystem::record_high_score(played_to(target, target), nullptr);
     SaveSystem::record_high_score(played_to(win_targets::kMaxWinScore, 1), nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.tables.size(), 17u);
     scene.show_table(2);

@@ -89,12 +89,12 @@ TEST_F(RuleEditorTest, TheTipShowsOnlyOverTheHouseDefaultsBeforeService) {
     EXPECT_FALSE(tip_shown());
 
     RuleBook::current() = default_rule_sets();
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     EXPECT_FALSE(tip_shown());
 }
 
 TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     panel.evidence = "Served 3 groups, 1 walkout";
     panel.build();
     ASSERT_FALSE(panel.texts.empty());
@@ -114,7 +114,7 @@ TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
 // the start button says it resumes and applies the rules.
 TEST_F(RuleEditorTest, FooterLabelsKeepClearOfTheirButtonsEdges) {
     for (const P::Mode mode : {P::BeforeService, P::MidRun}) {
-        panel.load(font, mode);
+        panel.load(font, mode, play);
         panel.build();
         int labels = 0;
         for (const auto& hit : panel.hits) {
@@ -215,14 +215,12 @@ TEST_F(RuleEditorTest, TheNotesNameTheWinScoreInForce) {
         for (const auto& t : panel.texts) all += t.getString().toAnsiString() + " ";
         return all;
     };
-    const int before = PlaySettings::current().win_score;
-    PlaySettings::current().win_score = win_targets::at(1).score;
-    panel.build();
+    play.win_score = win_targets::at(1).score;
+    panel.load(font, P::BeforeService, play);
     EXPECT_NE(notes().find("Win at " + win_targets::points_text(win_targets::at(1).score) +
                            " points (Standard)."),
               std::string::npos);
-    PlaySettings::current().win_score = 400;
-    panel.build();
+    play.win_score = 400;
+    panel.load(font, P::BeforeService, play);
     EXPECT_NE(notes().find("Win at 400 points."), std::string::npos);
-    PlaySettings::current().win_score = before;
 }
