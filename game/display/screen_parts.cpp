@@ -16,19 +16,29 @@ void ScreenParts::queue() const {
     for (const auto& t : texts) Renderer::queue(&t);
 }
 
-sf::RectangleShape& ScreenParts::rect(float x, float y, float w, float h, const sf::Color& fill) {
+sf::RectangleShape& add_rect_to(std::vector<sf::RectangleShape>& rects, float x, float y, float w,
+                                float h, const sf::Color& fill) {
     rects.emplace_back(sf::Vector2f(w, h));
     rects.back().setPosition(x, y);
     rects.back().setFillColor(fill);
     return rects.back();
 }
 
-sf::Text& ScreenParts::text(const std::string& s, float x, float y, unsigned size,
-                            const sf::Color& colour, bool bold) {
-    texts.push_back(screen_text(*font, s, size, colour, bold));
+sf::Text& add_text_to(std::vector<sf::Text>& texts, const sf::Font& font, const std::string& s,
+                      float x, float y, unsigned size, const sf::Color& colour, bool bold) {
+    texts.push_back(screen_text(font, s, size, colour, bold));
     sf::Text& t = texts.back();
     t.setPosition(std::round(x), std::round(y));
     return t;
+}
+
+sf::RectangleShape& ScreenParts::rect(float x, float y, float w, float h, const sf::Color& fill) {
+    return add_rect_to(rects, x, y, w, h, fill);
+}
+
+sf::Text& ScreenParts::text(const std::string& s, float x, float y, unsigned size,
+                            const sf::Color& colour, bool bold) {
+    return add_text_to(texts, *font, s, x, y, size, colour, bold);
 }
 
 sf::Text& ScreenParts::centred(const std::string& s, float x, float y, unsigned size,

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+// The builders behind `ScreenParts`, for a screen that keeps its shapes in lists of its own.
+sf::RectangleShape& add_rect_to(std::vector<sf::RectangleShape>& rects, float x, float y, float w,
+                                float h, const sf::Color& fill);
+// At whole pixels, so small text stays sharp.
+sf::Text& add_text_to(std::vector<sf::Text>& texts, const sf::Font& font, const std::string& s,
+                      float x, float y, unsigned size, const sf::Color& colour, bool bold);
+
 // The shapes and labels of a screen that is rebuilt whenever it changes, queued in the order
 // they were added: rectangles under texts.
 struct ScreenParts {

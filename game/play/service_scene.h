@@ -12,13 +12,13 @@
 
 #include "engine/ecm.h"
 #include "game/display/inspect_panel.h"
+#include "game/play/pause_menu.h"
 #include "game/replay/replay_player.h"
 #include "game/screens_common/screens.h"
 #include "game/service/manager_input.h"
 #include "game/service/service.h"
 #include "game/service/service_config.h"
 #include "game/service/service_events.h"
-#include "game/ui/button_list.h"
 
 namespace sf {
 class Drawable;
@@ -30,7 +30,6 @@ class FirstServiceOverlay;
 class FloorDecor;
 class FrozenFloor;
 class OptionsPanel;
-class PauseMenu;
 class ReplayBanner;
 class ServiceRecorder;
 class RuleEditorPanel;
@@ -70,7 +69,7 @@ public:
         bool pause = false;
         bool back = false;
         bool edit_rules = false;
-        ButtonList::Frame menu;
+        PauseMenu::Frame menu;
     };
 
     // The keys of one frame of a watched recording; `update_watching` reads them from Input,

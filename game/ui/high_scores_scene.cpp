@@ -28,7 +28,11 @@ const sf::Color kPanel = palette::kPanel;
 const sf::Color kEmpty = palette::kGrey;
 const sf::Color kBest = palette::kGold;
 const sf::Color kRow = palette::kMist;
+constexpr float kPanelX = 410.f, kPanelY = 160.f, kPanelWidth = 1100.f, kPanelHeight = 760.f;
 constexpr float kTextX = 460.f;
+constexpr float kTitleY = 190.f;
+constexpr unsigned kTitleSize = 48;
+constexpr unsigned kEmptySize = 26;
 constexpr float kFirstRowY = 280.f;
 constexpr float kRowStep = 40.f;
 constexpr unsigned kRowSize = 24;
@@ -47,12 +51,6 @@ constexpr const char* kWatch = "Watch replay";
 enum Button : int { WatchButton = 0, BackButton = 1 };
 
 }  // namespace
-
-void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
-                               float y, bool bold) {
-    texts.push_back(screen_text(font, text, size, colour, bold));
-    texts.back().setPosition(x, y);
-}
 
 void HighScoresScene::load() {
     load_screen_font(font);
@@ -92,30 +90,28 @@ int HighScoresScene::opening_table(const std::vector<int>& tables,
 }
 
 void HighScoresScene::build() {
-    texts.clear();
+    parts.clear();
+    parts.font = &font;
     selected = -1;
     tabs.build(font, tables, table);
-    background.setSize(kViewSize);
-    background.setFillColor(kBackground);
-    panel.setSize({1100.f, 760.f});
-    panel.setPosition(410.f, 160.f);
-    panel.setFillColor(kPanel);
-    add_text("High scores", 48, sf::Color::White, kTextX, 190.f, true);
+    parts.rect(0.f, 0.f, kViewSize.x, kViewSize.y, kBackground);
+    parts.rect(kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanel);
+    parts.text("High scores", kTextX, kTitleY, kTitleSize, sf::Color::White, true);
     scores = SaveSystem::table_of(all_scores, tables[static_cast<std::size_t>(table)]);
-    if (scores.empty()) add_text("No runs yet.", 26, kEmpty, kTextX, kFirstRowY, false);
+    if (scores.empty()) parts.text("No runs yet.", kTextX, kFirstRowY, kEmptySize, kEmpty);
     bool any_replay = false;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const float y = kFirstRowY + kRowStep * static_cast<float>(i);
-        add_text(high_score_line(static_cast<int>(i), scores[i]), kRowSize, i == 0 ? kBest : kRow,
-                 kTextX, y, false);
+        parts.text(high_score_line(static_cast<int>(i), scores[i]), kTextX, y, kRowSize,
+                   i == 0 ? kBest : kRow);
         if (!scores[i].replay.empty()) {
-            add_text("replay", kRowSize, kReplayTag, kReplayTagX, y, false);
+            parts.text("replay", kReplayTagX, y, kRowSize, kReplayTag);
             any_replay = true;
         }
     }
     if (any_replay)
-        add_text("Q / E: choose a run   .   " + std::string(kWatch) + ": watch its recording",
-                 kHintSize, kEmpty, kTextX, kHintY, false);
+        parts.text("Q / E: choose a run   .   " + std::string(kWatch) + ": watch its recording",
+                   kTextX, kHintY, kHintSize, kEmpty);
     notice = sf::Text("", font, kHintSize);
     notice.setFillColor(kNotice);
     notice.setPosition(kTextX, kNoticeY);
@@ -133,8 +129,9 @@ void HighScoresScene::build() {
         buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
     }
     select_row(newest_row());
-    std::vector<const sf::Drawable*> layers{&background, &panel};
-    for (const auto& t : texts) layers.push_back(&t);
+    std::vector<const sf::Drawable*> layers;
+    for (const auto& r : parts.rects) layers.push_back(&r);
+    for (const auto& t : parts.texts) layers.push_back(&t);
     static_layer.set(std::move(layers));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/display/screen_parts.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/screens.h"
 #include "game/ui/button_list.h"
@@ -48,9 +49,8 @@ public:
                              const std::vector<SaveSystem::HighScore>& scores, int in_force);
 
     sf::Font font;
-    sf::RectangleShape background;
-    sf::RectangleShape panel;
-    std::vector<sf::Text> texts;
+    // The background, the panel and the table's texts.
+    ScreenParts parts;
     ButtonList buttons;
     // The chosen row (Q / E), whose recording "Watch replay" plays; -1 for an empty table.
     int selected = -1;
@@ -76,6 +76,4 @@ private:
     // Shown again after a replay: the same table and row as when the replay was chosen.
     bool loaded_before_ = false;
     void watch_selected();
-    void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,
-                  bool bold);
 };

@@ -1,49 +1,25 @@
 #include "game/display/inspect_panel.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "engine/input.h"
-#include "engine/platform.h"
 #include "game/floor/cmp_staff.h"
-#include "game/play/service_scene.h"
-#include "game/rules/rule_book.h"
-#include "game/save/options.h"
-#include "game/save/save_system.h"
-#include "game/screen_table.h"
+#include "tests/support/drawn_service.h"
 
 namespace {
 
 // A panel of its own beside a service on the shipped map, fed plain frames.
-class InspectPanelTest : public ::testing::Test {
+class InspectPanelTest : public DrawnServiceTest {
 protected:
+    InspectPanelTest() : DrawnServiceTest("inspect_panel") {}
     void SetUp() override {
-        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
-        Input::reset_for_tests();
-        save_dir = std::filesystem::path(::testing::TempDir()) /
-                   ("inspect_panel" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save_dir);
-        SaveSystem::init(save_dir, save_dir);
-        saved_rules = RuleBook::current();
-        RuleBook::current() = default_rule_sets();
-        RuleBook::override_active() = true;
-        Options::current().first_service_seen = true;
-        scene = std::make_shared<ServiceScene>(game_screens(play));
-        scene->load();
-        panel = std::make_unique<InspectPanel>(scene->font());
+        DrawnServiceTest::SetUp();
+        if (scene) panel = std::make_unique<InspectPanel>(scene->font());
     }
     void TearDown() override {
-        Options::current().first_service_seen = false;
-        if (!scene) return;
         panel.reset();
-        scene->unload();
-        RuleBook::override_active() = false;
-        RuleBook::current() = saved_rules;
-        std::filesystem::remove_all(save_dir);
+        DrawnServiceTest::TearDown();
     }
 
     const Service& service() const { return scene->service(); }
@@ -62,10 +38,6 @@ protected:
         return f;
     }
 
-    std::filesystem::path save_dir;
-    RuleSets saved_rules;
-    PlaySettings play;
-    std::shared_ptr<ServiceScene> scene;
     std::unique_ptr<InspectPanel> panel;
 };
 

@@ -25,6 +25,7 @@
 #include "game/screen_table.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
+#include "tests/support/drawn_service.h"
 #include "tests/support/key_events.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,32 +66,12 @@ TEST(PauseTexts, HintNamesTheKeysBoundNow) {
 
 // A drawing service on the shipped map, fed one frame at a time with the keys a player would
 // press.
-class PauseTest : public ::testing::Test {
+class PauseTest : public DrawnServiceTest {
 protected:
+    PauseTest() : DrawnServiceTest("service_pause") {}
     void SetUp() override {
-        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
-        Input::reset_for_tests();
-        // The options panel saves when it is left.
-        save_dir = std::filesystem::path(::testing::TempDir()) /
-                   ("service_pause" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save_dir);
-        SaveSystem::init(save_dir, save_dir);
-        saved_rules = RuleBook::current();
-        RuleBook::current() = default_rule_sets();
-        RuleBook::override_active() = true;            // nothing is written to the save folder
-        Options::current().first_service_seen = true;  // no guide over the floor
-        scene = std::make_shared<ServiceScene>(game_screens(play));
-        scene->load();
-        run(1.f);
-    }
-    void TearDown() override {
-        Options::current().first_service_seen = false;
-        if (!scene) return;
-        scene->unload();
-        RuleBook::override_active() = false;
-        RuleBook::current() = saved_rules;
-        Input::reset_for_tests();
-        std::filesystem::remove_all(save_dir);
+        DrawnServiceTest::SetUp();
+        if (scene) run(1.f);
     }
 
     // One frame with these keys pressed.
@@ -105,10 +86,6 @@ protected:
     bool running() const { return !scene->is_paused_by_player(); }
 
     static constexpr float kStep = 0.05f;
-    std::filesystem::path save_dir;
-    RuleSets saved_rules;
-    PlaySettings play;
-    std::shared_ptr<ServiceScene> scene;
 };
 
 using Key = Input::Key;

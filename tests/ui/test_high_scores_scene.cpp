@@ -4,6 +4,7 @@
 #include "engine/game_system.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
+#include "tests/support/high_score_entry.h"
 #include "tests/support/key_events.h"
 
 #include <string>
@@ -11,24 +12,12 @@
 
 namespace {
 
-SaveSystem::HighScore entry(int score, bool won, float time, int rush, int served,
-                            const std::string& date) {
-    SaveSystem::HighScore e;
-    e.score = score;
-    e.won = won;
-    e.time = time;
-    e.rush = rush;
-    e.served = served;
-    e.date = date;
-    return e;
-}
-
 using HighScoresTest = ScreenTest;
 
 TEST_F(HighScoresTest, AnEmptyTableSaysSoAboveTheBackButton) {
     HighScoresScene scene(screens);
     scene.load();
-    const sf::Text* empty = find(scene.texts, "No runs yet.");
+    const sf::Text* empty = find(scene.parts.texts, "No runs yet.");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getPosition(), sf::Vector2f(460.f, 280.f));
     ASSERT_EQ(scene.buttons.buttons.size(), 1u);
@@ -38,28 +27,30 @@ TEST_F(HighScoresTest, AnEmptyTableSaysSoAboveTheBackButton) {
 
 TEST_F(HighScoresTest, TenRunsFillTheRowsBestFirstInGold) {
     for (int i = 0; i < 10; ++i) {
-        SaveSystem::record_high_score(entry(100 * i, true, 60.f, 1, i, "01/01/2026"), nullptr);
+        SaveSystem::record_high_score(high_score_entry(100 * i, true, 60.f, 1, i, "01/01/2026"),
+                                      nullptr);
     }
     HighScoresScene scene(screens);
     scene.load();
-    ASSERT_EQ(scene.texts.size(), 11u) << "the title and ten rows";
-    EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.    900");
-    EXPECT_EQ(scene.texts[1].getPosition(), sf::Vector2f(460.f, 280.f));
-    EXPECT_EQ(scene.texts[1].getFillColor(), sf::Color(255, 213, 79));
-    EXPECT_EQ(scene.texts[10].getPosition(), sf::Vector2f(460.f, 640.f));
-    EXPECT_EQ(scene.texts[10].getFillColor(), sf::Color(236, 239, 241));
+    ASSERT_EQ(scene.parts.texts.size(), 11u) << "the title and ten rows";
+    EXPECT_EQ(scene.parts.texts[1].getString().toAnsiString().substr(0, 10), " 1.    900");
+    EXPECT_EQ(scene.parts.texts[1].getPosition(), sf::Vector2f(460.f, 280.f));
+    EXPECT_EQ(scene.parts.texts[1].getFillColor(), sf::Color(255, 213, 79));
+    EXPECT_EQ(scene.parts.texts[10].getPosition(), sf::Vector2f(460.f, 640.f));
+    EXPECT_EQ(scene.parts.texts[10].getFillColor(), sf::Color(236, 239, 241));
 }
 
 // One table per target: the one in force shows first, Left / Right (here show_table) moves to
 // the others, and a win score that is no target gets a table of its own after them.
 TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
-    SaveSystem::HighScore relaxed = entry(2100, true, 60.f, 2, 9, "01/01/2026");
+    SaveSystem::HighScore relaxed = high_score_entry(2100, true, 60.f, 2, 9, "01/01/2026");
     relaxed.target = win_targets::at(0).score;
     SaveSystem::record_high_score(relaxed, nullptr);
-    SaveSystem::HighScore odd = entry(420, true, 60.f, 1, 4, "01/01/2026");
+    SaveSystem::HighScore odd = high_score_entry(420, true, 60.f, 1, 4, "01/01/2026");
     odd.target = 400;
     SaveSystem::record_high_score(odd, nullptr);
-    SaveSystem::record_high_score(entry(2500, false, 60.f, 3, 20, "01/01/2026"), nullptr);
+    SaveSystem::record_high_score(high_score_entry(2500, false, 60.f, 3, 20, "01/01/2026"),
+                                  nullptr);
     HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.tables,
@@ -70,17 +61,17 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     scene.show_table(0);
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 2100);
-    EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.   2100");
+    EXPECT_EQ(scene.parts.texts[1].getString().toAnsiString().substr(0, 10), " 1.   2100");
     scene.show_table(1);
     EXPECT_TRUE(scene.scores.empty());
-    EXPECT_NE(find(scene.texts, "No runs yet."), nullptr);
+    EXPECT_NE(find(scene.parts.texts, "No runs yet."), nullptr);
     scene.show_table(-1);
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 420);
 }
 
 SaveSystem::HighScore played_to(int target, int score, const std::string& replay = "") {
-    SaveSystem::HighScore e = entry(score, true, 60.f, 1, 1, "01/01/2026");
+    SaveSystem::HighScore e = high_score_entry(score, true, 60.f, 1, 1, "01/01/2026");
     e.target = target;
     e.replay = replay;
     return e;
@@ -121,7 +112,7 @@ TEST_F(HighScoresTest, ShowsTheNewestRunChosenInItsTable) {
     HighScoresScene scene(screens);
     scene.load();
     EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 800);
-    EXPECT_EQ(find(scene.texts, "No runs yet."), nullptr);
+    EXPECT_EQ(find(scene.parts.texts, "No runs yet."), nullptr);
     ASSERT_EQ(scene.scores.size(), 2u);
     EXPECT_EQ(scene.selected, 1) << "the newest run, below the better one";
 }
@@ -153,7 +144,7 @@ TEST_F(HighScoresTest, QAndEChooseARunAndPressNoButton) {
         scene.update(1.f / 60.f);
         EXPECT_EQ(scene.selected, c.selected);
         EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
-        EXPECT_EQ(find(scene.texts,
+        EXPECT_EQ(find(scene.parts.texts,
                        "Q / E: choose a run   .   Watch replay: watch its recording") != nullptr,
                   true);
     }
