@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/display/screen_parts.h"
 #include "game/rules/actions.h"
 #include "game/screens_common/play_settings.h"
 
@@ -46,7 +47,7 @@ private:
 
     const sf::Font& font_;
     sf::RectangleShape veil_;
-    std::vector<sf::RectangleShape> backs_;
-    std::vector<sf::Text> texts_;
+    // The notes' and the names' backs under their texts.
+    ScreenParts parts_;
     sf::VertexArray pointers_{sf::Lines};
 };
