@@ -11,8 +11,8 @@
 #include "game/common/fmt_time.h"
 #include "game/display/service_display.h"
 #include "game/play/service_scene.h"
-#include "game/screen_table.h"
 #include "game/rules/rule_book.h"
+#include "game/screen_table.h"
 #include "game/service/service.h"
 
 namespace {
