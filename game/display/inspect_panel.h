@@ -38,6 +38,8 @@ public:
     const StaffBrainComponent* target(const Service& service) const;
     // Which of the staff that is, -1 for none: what a kept picture of the panel was made of.
     int target_index(const Service& service) const;
+    // What the panel queued last, for a test to measure.
+    const ScreenParts& parts() const { return parts_; }
     // The panel's lines, for tests and the panel itself: the idle alert the worker stands in
     // first, when there is one.
     static std::vector<std::string> lines(const StaffBrainComponent& brain, const Service& service);

@@ -38,6 +38,8 @@ public:
     const sf::Text& hint() const { return parts_.texts.at(kHintText); }
     // The buttons' boxes, where a pointer chooses them.
     const ButtonList& buttons() const { return buttons_; }
+    // The panel, the title and the hint, for a test to measure.
+    const ScreenParts& parts() const { return parts_; }
 
 private:
     static constexpr std::size_t kTitleText = 0, kHintText = 1;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "game/common/view_size.h"
 #include "game/floor/cmp_staff.h"
+#include "game/ui/layout_check.h"
 #include "tests/support/drawn_service.h"
 
 namespace {
@@ -76,6 +80,36 @@ TEST_F(InspectPanelTest, ThePointerOverAWorkerComesBeforeTheKeysChoice) {
     for (const auto& c : cases) {
         panel->update(service(), c.frame);
         EXPECT_EQ(panel->target_index(service()), c.shown) << c.what;
+    }
+}
+
+// Whichever worker it is about, early in a service or at its height, the panel's texts stay
+// inside its back, apart from one another, and the whole panel inside the view between the bars.
+TEST_F(InspectPanelTest, EveryWorkersPanelKeepsItsTextsInsideItAndInTheView) {
+    const int staff = static_cast<int>(service().staff.size());
+    for (const float seconds : {1.f, 150.f}) {
+        while (service().time < seconds && !service().has_ended())
+            scene->run_frame(0.05f, ManagerInput{});
+        for (int i = 0; i < staff; ++i) {
+            panel->update(service(), inspect_key());
+            SCOPED_TRACE("worker " + std::to_string(i) + " at " + std::to_string(seconds) + " s");
+            ASSERT_EQ(panel->target_index(service()), i);
+            panel->queue(service());
+            const ScreenParts& parts = panel->parts();
+            ASSERT_FALSE(parts.rects.empty());
+            const sf::FloatRect back = parts.rects.front().getGlobalBounds();
+            EXPECT_GE(back.top, 60.f) << "below the top bar";
+            EXPECT_LE(back.top + back.height, 1020.f) << "above the bottom bar";
+            EXPECT_EQ(layout_problems(parts, {0.f, 0.f, kViewWidth, kViewHeight}),
+                      std::vector<std::string>{});
+            for (const sf::Text& t : parts.texts) {
+                const sf::FloatRect ink = t.getGlobalBounds();
+                EXPECT_TRUE(back.contains(ink.left, ink.top) &&
+                            back.contains(ink.left + ink.width, ink.top + ink.height))
+                    << t.getString().toAnsiString();
+            }
+        }
+        panel->update(service(), inspect_key());  // and off again
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/screen_table.h"
+#include "game/ui/layout_check.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/support/drawn_service.h"
@@ -333,6 +334,27 @@ TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
     Input::set_primary_key(Input::EditRules, Key::F5);
     frame({Key::Escape});
     EXPECT_EQ(menu.hint().getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+}
+
+// The title and the hint lie inside the panel, clear of each other and of the buttons, and the
+// buttons inside the panel too.
+TEST_F(PauseTest, TheMenusTextsAndButtonsStayInsideItsPanel) {
+    frame({Key::Escape});
+    const PauseMenu& menu = *scene->pause_menu();
+    const sf::FloatRect panel = menu.panel().getGlobalBounds();
+    EXPECT_EQ(layout_problems(menu.parts(), {0.f, 0.f, 1920.f, 1080.f}),
+              std::vector<std::string>{});
+    for (const auto& b : menu.buttons().buttons) {
+        const sf::FloatRect box = b.shape.getGlobalBounds();
+        const std::string label = b.label.getString().toAnsiString();
+        EXPECT_TRUE(panel.contains(box.left, box.top) &&
+                    panel.contains(box.left + box.width, box.top + box.height))
+            << label;
+        for (const sf::Text& t : menu.parts().texts) {
+            EXPECT_FALSE(t.getGlobalBounds().intersects(box))
+                << t.getString().toAnsiString() << " over " << label;
+        }
+    }
 }
 
 // The hint's ink, not its box, is what the eye centres: drawn alone on black, its leftmost and
