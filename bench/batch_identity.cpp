@@ -25,6 +25,7 @@
 #include "game/play/service_scene.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -34,6 +35,10 @@
 #include "game/ui/rule_editor_scene.h"
 
 namespace {
+
+// A bench is an entry point of its own: its screens are handed the process's play settings,
+// which it sets as the game's entry point does.
+Screens bench_screens() { return game_screens(PlaySettings::current()); }
 
 constexpr float kStep = 1.f / 60.f;
 constexpr float kBusiestFrom = 300.f;  // rush 3 and 4
@@ -139,7 +144,7 @@ void check_services(Checker& checker) {
     for (std::uint32_t seed = 0; seed < kSeeds; ++seed) {
         PlaySettings::current().seed_offset = seed;
         PlaySettings::current().c_seed = seed;
-        ServiceScene scene;
+        ServiceScene scene(bench_screens());
         scene.load();
         checker.look(scene, "service opening, seed " + std::to_string(seed));
         look_paused(checker, scene, "opening, seed " + std::to_string(seed));
@@ -184,20 +189,20 @@ void check_screen(Checker& checker, Scene& scene, const std::string& name,
 }
 
 void check_screens(Checker& checker) {
-    MenuScene menu;
+    MenuScene menu(bench_screens());
     check_screen(checker, menu, "menu", [&menu] { menu.buttons.select(3); });
-    OptionsScene options;
+    OptionsScene options(bench_screens());
     check_screen(checker, options, "options", [&options] {
         options.panel().focus = 6;
         options.panel().refresh();
     });
-    RuleEditorScene editor;
+    RuleEditorScene editor(bench_screens());
     check_screen(checker, editor, "rule editor", [&editor] {
         editor.panel().row = 1;
         editor.panel().column = 2;
         editor.panel().build();
     });
-    HighScoresScene scores;
+    HighScoresScene scores(bench_screens());
     check_screen(checker, scores, "high scores", [&scores] { scores.buttons.select(0); });
     EndScene results(sample_result());
     check_screen(checker, results, "results", [&results] { results.buttons.select(1); });

@@ -60,7 +60,7 @@ int main() {
     for (std::size_t i = 0; i < RuleBook::current().size(); ++i)
         test_rule_set("good", staff_roles[i], RuleBook::current()[i]);
     RuleEditorPanel panel;
-    panel.load(font, RuleEditorPanel::BeforeService);
+    panel.load(font, RuleEditorPanel::BeforeService, PlaySettings());
     panel.lab.worker_exe = kExe;
 
     StaticLayer still;

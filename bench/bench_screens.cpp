@@ -29,6 +29,7 @@
 #include "game/play/service_scene.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
@@ -36,6 +37,10 @@
 #include "game/ui/rule_editor_scene.h"
 
 namespace {
+
+// A bench is an entry point of its own: its screens are handed the process's play settings,
+// which it sets as the game's entry point does.
+Screens bench_screens() { return game_screens(PlaySettings::current()); }
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.f / 60.f;
@@ -95,7 +100,7 @@ std::shared_ptr<Scene> service_at(float at) {
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
         PlaySettings::current().seed_offset = seed;
         PlaySettings::current().c_seed = seed;
-        auto scene = std::make_shared<ServiceScene>();
+        auto scene = std::make_shared<ServiceScene>(bench_screens());
         scene->load();
         while (!scene->service().has_ended() && scene->service().time < at) step(*scene);
         if (!scene->service().has_ended()) return scene;
@@ -231,13 +236,15 @@ std::size_t private_layer_bytes(const Scene& scene) {
 std::vector<Screen> make_screens(const RunResult& result) {
     std::vector<Screen> screens;
     screens.push_back({"empty scene", [] { return std::make_shared<EmptyScene>(); }, nullptr});
-    screens.push_back({"main menu", [] { return std::make_shared<MenuScene>(); }, nullptr,
-                       layer_bytes<MenuScene>});
-    screens.push_back({"rule editor", [] { return std::make_shared<RuleEditorScene>(); }, nullptr,
+    screens.push_back({"main menu", [] { return std::make_shared<MenuScene>(bench_screens()); },
+                       nullptr, layer_bytes<MenuScene>});
+    screens.push_back({"rule editor",
+                       [] { return std::make_shared<RuleEditorScene>(bench_screens()); }, nullptr,
                        private_layer_bytes<RuleEditorScene>});
-    screens.push_back({"options", [] { return std::make_shared<OptionsScene>(); }, nullptr,
-                       private_layer_bytes<OptionsScene>});
-    screens.push_back({"high scores", [] { return std::make_shared<HighScoresScene>(); }, nullptr,
+    screens.push_back({"options", [] { return std::make_shared<OptionsScene>(bench_screens()); },
+                       nullptr, private_layer_bytes<OptionsScene>});
+    screens.push_back({"high scores",
+                       [] { return std::make_shared<HighScoresScene>(bench_screens()); }, nullptr,
                        layer_bytes<HighScoresScene>});
     screens.push_back({"results", [result] { return std::make_shared<EndScene>(result); }, nullptr,
                        layer_bytes<EndScene>});

@@ -24,10 +24,15 @@
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
+#include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
 #include "game/service/service.h"
 
 namespace {
+
+// A bench is an entry point of its own: its screens are handed the process's play settings,
+// which it sets as the game's entry point does.
+Screens bench_screens() { return game_screens(PlaySettings::current()); }
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.f / 60.f;
@@ -78,7 +83,7 @@ std::shared_ptr<ServiceScene> scene_at_peak() {
         play.seed_offset = seed;
         play.c_seed = seed;
         play.win_score = kUnreachableScore;
-        auto scene = std::make_shared<ServiceScene>();
+        auto scene = std::make_shared<ServiceScene>(bench_screens());
         scene->load();
         while (!scene->service().has_ended() && scene->service().time < kPeakStarts)
             scene->run_frame(kStep, ManagerInput{});
@@ -209,7 +214,7 @@ void report_drawing() {
     const FrameCost base = measure_frames(window, empty);
     {
         PlaySettings::current().win_score = kUnreachableScore;
-        ServiceScene opening;
+        ServiceScene opening(bench_screens());
         opening.load();
         const FrameCost floor = measure_frames(window, opening);
         std::printf(

@@ -2,6 +2,7 @@
 
 #include "game/screens_common/screens.h"
 
-// Every screen of the game, as the screens open one another. Only this file knows them all;
-// the entry point (and a test that follows a screen to the next) puts it in force.
-Screens game_screens();
+// Every screen of the game, as the screens open one another, each made with a table like this
+// one over the same `play`. Only this file knows them all; the entry point (and a test that
+// follows a screen to the next) makes the first screen with it.
+Screens game_screens(PlaySettings& play);

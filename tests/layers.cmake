@@ -41,6 +41,11 @@ tavolune_layer_check(common_sees_no_service tavolune_screens_common game/play/se
   HIDDEN)
 tavolune_layer_check(common_sees_settings tavolune_screens_common
   game/screens_common/play_settings.h SEEN)
+# The high-score line both the menus and the results list is built from the save files' entry.
+tavolune_layer_check(common_sees_saved_scores tavolune_screens_common game/save/save_system.h
+  SEEN)
+# The screen kit lies with the display, below the menus: it cannot reach the panels it serves.
+tavolune_layer_check(display_sees_no_panels tavolune_display game/ui/panel_button.h HIDDEN)
 # The menus and panels see what the screens share, and nothing of the service's screens.
 tavolune_layer_check(ui_sees_no_service tavolune_ui game/play/service_scene.h HIDDEN)
 tavolune_layer_check(ui_sees_no_end tavolune_ui game/play/end_scene.h HIDDEN)

@@ -8,7 +8,8 @@
 
 bool FrozenFloor::Key::operator==(const Key& other) const {
     return window_size == other.window_size && dimmed == other.dimmed && flashes == other.flashes &&
-           keys == other.keys && over == other.over && looks == other.looks;
+           keys == other.keys && over == other.over && looks == other.looks &&
+           inspected == other.inspected;
 }
 
 FrozenFloor::Key FrozenFloor::key_for(const sf::RenderWindow& window, bool dimmed,

@@ -30,6 +30,8 @@ public:
         // whenever one opens.
         Over over = PauseMenu;
         int looks = 0;
+        // The worker the inspect panel is about (-1 for none), which lies under the dimming.
+        int inspected = -1;
 
         bool operator==(const Key& other) const;
     };

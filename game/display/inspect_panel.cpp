@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input.h"
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
@@ -87,35 +86,28 @@ bool task_ring(const Task& task, sf::Vector2f& at, float& radius) {
 
 }  // namespace
 
-InspectPanel::InspectPanel(const sf::Font& font) : font_(font), text_("", font, kTextSize) {
-    back_.setFillColor(kPanelColour);
-    back_.setOutlineColor(kPanelEdge);
-    back_.setOutlineThickness(1.f);
-    text_.setFillColor(kTextColour);
-    alert_text_.setFont(font);
-    alert_text_.setCharacterSize(kTextSize);
-    alert_text_.setFillColor(kAlertTextColour);
-    chosen_mark_.setFillColor(kChosenColour);
-    alert_mark_.setFillColor(kAlertBand);
-}
+InspectPanel::InspectPanel(const sf::Font& font) : font_(font) { parts_.font = &font; }
 
-void InspectPanel::update(const Service& service) {
+void InspectPanel::update(const Service& service, const Frame& frame) {
     const int count = static_cast<int>(service.staff.size());
-    if (Input::was_pressed(Input::Inspect)) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
+    if (frame.inspect) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
     hovered_ = -1;
-    // A scene driven without a window (tests) has no mouse to point with.
-    if (!Renderer::has_window() || !Input::mouse_in_view()) return;
-    const sf::Vector2f mouse = Input::mouse_position();
+    if (!frame.pointer_in_view) return;
     for (int i = 0; i < count; ++i) {
         const sf::Vector2f at = service.staff[static_cast<std::size_t>(i)]->body()->get_position();
-        if (std::hypot(at.x - mouse.x, at.y - mouse.y) <= kHoverRadius) hovered_ = i;
+        if (std::hypot(at.x - frame.pointer.x, at.y - frame.pointer.y) <= kHoverRadius)
+            hovered_ = i;
     }
 }
 
-const StaffBrainComponent* InspectPanel::target(const Service& service) const {
+int InspectPanel::target_index(const Service& service) const {
     const int i = hovered_ >= 0 ? hovered_ : cycled_;
-    if (i < 0 || i >= static_cast<int>(service.staff.size())) return nullptr;
-    return service.staff[static_cast<std::size_t>(i)];
+    return i >= 0 && i < static_cast<int>(service.staff.size()) ? i : -1;
+}
+
+const StaffBrainComponent* InspectPanel::target(const Service& service) const {
+    const int i = target_index(service);
+    return i < 0 ? nullptr : service.staff[static_cast<std::size_t>(i)];
 }
 
 std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
@@ -177,34 +169,30 @@ void InspectPanel::queue_panel(const StaffBrainComponent& brain, const Service& 
         plain += (i ? "\n" : "") + (in_alert ? std::string() : text[i]);
         if (in_alert) alert += (i ? "\n" : "") + text[i];
     }
-    text_.setString(plain);
-    alert_text_.setString(alert);
-    const sf::FloatRect bounds = text_.getLocalBounds();
-    const float width = std::max(bounds.width, alert_text_.getLocalBounds().width);
+    parts_.clear();
+    parts_.text(plain, 0.f, 0.f, kTextSize, kTextColour);
+    if (alert_count > 0) parts_.text(alert, 0.f, 0.f, kTextSize, kAlertTextColour);
+    const sf::FloatRect bounds = parts_.texts.front().getLocalBounds();
+    const float width = std::max(bounds.width, parts_.texts.back().getLocalBounds().width);
     const sf::Vector2f size(width + 2.f * kPadding, bounds.top + bounds.height + 2.f * kPadding);
     const sf::Vector2f at = brain.body()->get_position();
     float x = at.x + kGap;
     if (x + size.x > kViewWidth) x = at.x - kGap - size.x;
     const float y =
         std::clamp(at.y - size.y / 2.f, kTopLimit, std::max(kTopLimit, kBottomLimit - size.y));
-    back_.setSize(size);
-    back_.setPosition(x, y);
-    text_.setPosition(x + kPadding, y + kPadding);
-    alert_text_.setPosition(x + kPadding, y + kPadding);
-    Renderer::queue(&back_);
+    for (sf::Text& t : parts_.texts) t.setPosition(x + kPadding, y + kPadding);
+    sf::RectangleShape& back = parts_.rect(x, y, size.x, size.y, kPanelColour);
+    back.setOutlineColor(kPanelEdge);
+    back.setOutlineThickness(1.f);
     const float spacing = font_.getLineSpacing(kTextSize);
-    if (alert_count > 0) {
-        alert_mark_.setSize({size.x - 2.f, spacing * static_cast<float>(alert_count) + 4.f});
-        alert_mark_.setPosition(x + 1.f, y + kPadding - 1.f);
-        Renderer::queue(&alert_mark_);
-    }
+    if (alert_count > 0)
+        parts_.rect(x + 1.f, y + kPadding - 1.f, size.x - 2.f,
+                    spacing * static_cast<float>(alert_count) + 4.f, kAlertBand);
     if (brain.account.chosen >= 0) {
         const int first =
             static_cast<int>(alert_count) + kHeaderLines + kLinesPerRule * brain.account.chosen;
-        chosen_mark_.setSize({size.x - 2.f, spacing * kLinesPerRule});
-        chosen_mark_.setPosition(x + 1.f, y + kPadding + spacing * static_cast<float>(first) + 2.f);
-        Renderer::queue(&chosen_mark_);
+        parts_.rect(x + 1.f, y + kPadding + spacing * static_cast<float>(first) + 2.f, size.x - 2.f,
+                    spacing * kLinesPerRule, kChosenColour);
     }
-    Renderer::queue(&text_);
-    if (alert_count > 0) Renderer::queue(&alert_text_);
+    parts_.queue();
 }

@@ -141,8 +141,7 @@ void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::C
     t.setFillColor(colour);
     t.setOutlineColor(kFlashOutline);
     t.setOutlineThickness(kFlashOutlineThickness);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(position.x - b.width / 2.f - b.left, position.y - b.height / 2.f - b.top);
+    centre_ink_on(t, position);
     flashes_.push_back({t, seconds, seconds});
 }
 

@@ -16,9 +16,9 @@
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rules.h"
 #include "game/save/progress.h"
+#include "game/screens_common/high_score_line.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
-#include "game/ui/high_scores_scene.h"
 #include "game/ui/screen_font.h"
 
 #include <algorithm>

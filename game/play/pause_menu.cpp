@@ -2,16 +2,15 @@
 
 #include <vector>
 
-#include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/hud_text.h"
 #include "game/display/palette.h"
+#include "game/display/screen_text.h"
 
 namespace {
 
-constexpr float kCentreX = 960.f;
-constexpr float kCentreY = 540.f;
-constexpr float kPanelLeft = 700.f;
+constexpr float kCentreX = kViewWidth / 2.f;
+constexpr float kCentreY = kViewHeight / 2.f;
 constexpr float kPanelWidth = 520.f;
 // Room above the buttons for the title and below them for the hint.
 constexpr float kPanelExtra = 180.f;
@@ -35,31 +34,16 @@ float menu_height() {
     return n * ButtonList::kButtonHeight + (n - 1.f) * ButtonList::kGap;
 }
 
-// Centred on x 960 by the text's own bounds, its ink top at `ink_top`.
-void place_centred(sf::Text& text, float ink_top) {
-    const sf::FloatRect b = text.getLocalBounds();
-    text.setPosition(kCentreX - b.width / 2.f - b.left, ink_top - b.top);
-}
+float panel_top() { return kCentreY - (menu_height() + kPanelExtra) / 2.f; }
 
 }  // namespace
 
 PauseMenu::PauseMenu(const sf::Font& font) {
-    dim_.setSize({kViewWidth, kViewHeight});
-    dim_.setPosition(0.f, 0.f);
-    dim_.setFillColor(kDim);
-    const float h = menu_height() + kPanelExtra;
-    const float y0 = kCentreY - h / 2.f;
-    panel_.setSize({kPanelWidth, h});
-    panel_.setPosition(kPanelLeft, y0);
-    panel_.setFillColor(kPanel);
-    title_ = sf::Text("Paused", font, kTitleSize);
-    title_.setStyle(sf::Text::Bold);
-    title_.setFillColor(sf::Color::White);
-    place_centred(title_, y0 + kTitleGap);
-    buttons_.setup(font, items(), kCentreX, y0 + kMenuGap);
-    hint_ = sf::Text("", font, kHintSize);
-    hint_.setFillColor(kHint);
-    refresh_hint();
+    dim_.font = &font;
+    dim_.rect(0.f, 0.f, kViewWidth, kViewHeight, kDim);
+    parts_.font = &font;
+    buttons_.setup(font, items(), kCentreX, panel_top() + kMenuGap);
+    build();
 }
 
 void PauseMenu::open() {
@@ -67,20 +51,21 @@ void PauseMenu::open() {
     refresh_hint();
 }
 
-void PauseMenu::refresh_hint() {
-    hint_.setString(hud::pause_hint_text());
-    const sf::FloatRect b = hint_.getLocalBounds();
-    const float y = panel_.getPosition().y + kMenuGap + menu_height() + kHintGap;
-    hint_.setPosition(kCentreX - b.width / 2.f - b.left, y);
+void PauseMenu::refresh_hint() { build(); }
+
+// The panel and the title never change; the hint names the keys bound, so all three are made
+// again with it.
+void PauseMenu::build() {
+    parts_.clear();
+    const float y0 = panel_top();
+    parts_.rect(kCentreX - kPanelWidth / 2.f, y0, kPanelWidth, menu_height() + kPanelExtra, kPanel);
+    centre_ink_below(parts_.text("Paused", 0.f, 0.f, kTitleSize, sf::Color::White, true), kCentreX,
+                     y0 + kTitleGap);
+    centre_text_on(parts_.text(hud::pause_hint_text(), 0.f, 0.f, kHintSize, kHint), kCentreX,
+                   y0 + kMenuGap + menu_height() + kHintGap);
 }
 
-int PauseMenu::update() { return buttons_.update(); }
-
-void PauseMenu::queue_dim() const { Renderer::queue(&dim_); }
-
 void PauseMenu::queue() {
-    Renderer::queue(&panel_);
-    Renderer::queue(&title_);
+    parts_.queue();
     buttons_.render();
-    Renderer::queue(&hint_);
 }

@@ -71,9 +71,10 @@ void ServiceScene::show_results(RunResult result) {
     if (replay_) {
         end->result.watched = true;
         end->result.watched_file = watched_file_;
-        end->back_to = [leave = leave_to_]() -> std::shared_ptr<Scene> {
+        end->back_to = [leave = leave_to_,
+                        scores = screens_.high_scores]() -> std::shared_ptr<Scene> {
             if (leave) return leave();
-            return Screens::current().high_scores();
+            return scores();
         };
     }
     GameSystem::change_scene(end);

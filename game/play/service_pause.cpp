@@ -54,6 +54,7 @@ ServiceScene::PauseFrame ServiceScene::read_pause_frame() {
     f.pause = Input::was_pressed(Input::Pause);
     f.back = Input::was_pressed(Input::Back);
     f.edit_rules = Input::was_pressed(Input::EditRules);
+    f.menu = PauseMenu::read_frame();
     return f;
 }
 
@@ -68,7 +69,10 @@ void ServiceScene::update_pause(const PauseFrame& frame) {
         open_rule_editor();
         return;
     }
-    switch (pause_menu_ ? pause_menu_->update() : -1) {
+    const ButtonList::Outcome chosen =
+        pause_menu_ ? pause_menu_->step(frame.menu) : ButtonList::Outcome{};
+    if (chosen.sound) sound(chosen.sound, false);
+    switch (chosen.index) {
         case PauseMenu::Resume:
             set_paused(false);
             break;
@@ -82,7 +86,7 @@ void ServiceScene::update_pause(const PauseFrame& frame) {
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
             Log::info(mid_run_stamp(service_->time) + " service left for the menu");
-            GameSystem::change_scene(Screens::current().menu(""));
+            GameSystem::change_scene(screens_.menu(""));
             break;
         default:
             break;
@@ -104,7 +108,7 @@ void ServiceScene::open_rule_editor() {
     if (frozen_) frozen_->forget();
     rule_editor_.reset();
     rule_editor_ = std::make_unique<RuleEditorPanel>();
-    rule_editor_->load(font_, RuleEditorPanel::MidRun);
+    rule_editor_->load(font_, RuleEditorPanel::MidRun, *screens_.play);
     rule_editor_->evidence =
         hud::pause_evidence(service_->time, service_->points.score, service_->points.served,
                             service_->points.walkouts, service_->points.reputation);

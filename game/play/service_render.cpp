@@ -38,8 +38,6 @@ void ServiceScene::render() {
     if (!paused_ || debug_ || !keep_frozen_floor_) {
         frozen_->forget();
         draw_floor_and_display(window, dimmed);
-        // Over the floor and under whatever is opened over it.
-        inspect_->queue(*service_);
         if (guide_) {
             guide_->queue();
             // The start's line with the target stays readable over the guide's veil.
@@ -53,6 +51,8 @@ void ServiceScene::render() {
                : rule_editor_ ? FrozenFloor::RuleEditor
                               : FrozenFloor::PauseMenu;
     key.looks = rule_editor_ ? rule_editor_->looks_version() : 0;
+    // The panel follows the Inspect key while paused, so the picture is made again when it does.
+    key.inspected = inspect_->target_index(*service_);
     if (frozen_->holds(key)) {
         frozen_->draw(window);
     } else {
@@ -60,8 +60,6 @@ void ServiceScene::render() {
         Renderer::render();
         frozen_->capture(window, key, still_pause_layers());
     }
-    // The panel follows the Inspect key while paused_, so it stays out of the kept picture.
-    inspect_->queue(*service_);
     queue_changing_pause_layer();
 }
 
@@ -84,6 +82,8 @@ void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed)
     if (service_->manager) service_->manager->queue_labels();
     display_->queue();
     queue_replay_banner();
+    // Over the floor and under whatever is opened over it, the pause menu's dimming included.
+    inspect_->queue(*service_);
     if (dimmed) pause_menu_->queue_dim();
 }
 

@@ -87,10 +87,13 @@ private:
     std::string shown_;
 };
 
-ServiceScene::ServiceScene() : debug_(PlaySettings::current().start_debug) {}
+ServiceScene::ServiceScene(Screens screens)
+    : screens_(std::move(screens)), debug_(screens_.play->start_debug) {}
 
-ServiceScene::ServiceScene(std::unique_ptr<ReplayPlayer> player)
-    : debug_(PlaySettings::current().start_debug), replay_(std::move(player)) {}
+ServiceScene::ServiceScene(Screens screens, std::unique_ptr<ReplayPlayer> player)
+    : screens_(std::move(screens)),
+      debug_(screens_.play->start_debug),
+      replay_(std::move(player)) {}
 
 // The panels', the drawing modules' and the recordings' types are complete only here.
 ServiceScene::~ServiceScene() = default;
@@ -113,7 +116,7 @@ ManagerInput ServiceScene::read_live_input() const {
 void ServiceScene::start_recording() {
     recorder_.reset();
     recording_problem_.clear();
-    if (!PlaySettings::current().record_replays || replay_) return;
+    if (!screens_.play->record_replays || replay_) return;
     recorder_ = std::make_unique<ServiceRecorder>();
     recorder_->start(config_);
 }
@@ -158,7 +161,7 @@ void ServiceScene::update_watching(const WatchFrame& frame) {
             replay_->set_speed_index(i);
     }
     // The panel only reads the service, so it may follow the keys and the mouse while watching.
-    if (inspect_) inspect_->update(*service_);
+    if (inspect_) inspect_->update(*service_, read_inspect_frame());
     replay_->watch(*service_, *this);
     if (display_) display_->show_replay(replay_->speed(), replay_->held());
     if (service_->ended || !replay_->over()) return;
@@ -173,7 +176,7 @@ void ServiceScene::set_leave_to(std::function<std::shared_ptr<Scene>()> leave_to
 
 std::shared_ptr<Scene> ServiceScene::scene_to_leave_to() const {
     if (leave_to_) return leave_to_();
-    return Screens::current().high_scores();
+    return screens_.high_scores();
 }
 
 void ServiceScene::leave_watching() { GameSystem::change_scene(scene_to_leave_to()); }

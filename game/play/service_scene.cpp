@@ -30,6 +30,7 @@
 #include "game/service/sounds.h"
 #include "game/ui/first_service_overlay.h"
 #include "game/ui/options_panel.h"
+#include "game/ui/pointer.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/screen_font.h"
 
@@ -70,11 +71,11 @@ std::string whole_path(const std::string& path) {
 void ServiceScene::load() {
     load_screen_font(font_);
     set_tile_colours();
-    config_ = replay_ ? replay_->config() : PlaySettings::current().next_config();
+    config_ = replay_ ? replay_->config() : screens_.play->next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));
     service_->look = FloorLook{&font_, debug_};
     service_->start();
-    if (!replay_) PlaySettings::current().c_seed = service_->next_c_seed();
+    if (!replay_) screens_.play->c_seed = service_->next_c_seed();
     build_views();
     paused_ = false;
     start_recording();
@@ -93,7 +94,7 @@ void ServiceScene::build_views() {
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
-    if (!replay_ && FirstServiceOverlay::due()) {
+    if (!replay_ && FirstServiceOverlay::due(*screens_.play)) {
         guide_ = std::make_unique<FirstServiceOverlay>(
             font_, LevelSystem::get_tile_centre(service_->restaurant.plan.door),
             service_->manager->body()->get_position());
@@ -126,7 +127,7 @@ void ServiceScene::update(const float& dt) {
         update_hud();
         return;
     }
-    if (inspect_) inspect_->update(*service_);
+    if (inspect_) inspect_->update(*service_, read_inspect_frame());
     if (paused_) {
         update_pause();
         if (debug_) update_hud();
@@ -135,6 +136,14 @@ void ServiceScene::update(const float& dt) {
     const ManagerInput input = read_live_input();
     if (recorder_ && !service_->has_ended()) recorder_->frame(dt, input);
     run_frame(dt, input);
+}
+
+InspectPanel::Frame ServiceScene::read_inspect_frame() {
+    InspectPanel::Frame f;
+    f.inspect = Input::was_pressed(Input::Inspect);
+    f.pointer_in_view = pointer_in_view();
+    if (f.pointer_in_view) f.pointer = Input::mouse_position();
+    return f;
 }
 
 // A replay shows the recorded pauses and editor visits without stopping for them.

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "engine/ecm.h"
+#include "game/display/inspect_panel.h"
+#include "game/play/pause_menu.h"
 #include "game/replay/replay_player.h"
+#include "game/screens_common/screens.h"
 #include "game/service/manager_input.h"
 #include "game/service/service.h"
 #include "game/service/service_config.h"
@@ -26,9 +29,7 @@ struct RunResult;
 class FirstServiceOverlay;
 class FloorDecor;
 class FrozenFloor;
-class InspectPanel;
 class OptionsPanel;
-class PauseMenu;
 class ReplayBanner;
 class ServiceRecorder;
 class RuleEditorPanel;
@@ -39,10 +40,11 @@ class ServiceDisplay;
 // beside the simulation; the service itself never sees any of them.
 class ServiceScene : public Scene, private ServiceEvents, private ReplayShow {
 public:
-    // A service from the play settings and the rules in force when the scene loads.
-    ServiceScene();
+    // A service from the table's play settings and the rules in force when the scene loads;
+    // the table opens the screens that follow it.
+    explicit ServiceScene(Screens screens);
     // Plays `player`'s recording instead of the player's keys.
-    explicit ServiceScene(std::unique_ptr<ReplayPlayer> player);
+    ServiceScene(Screens screens, std::unique_ptr<ReplayPlayer> player);
     ~ServiceScene() override;
 
     void update(const float& dt) override;
@@ -61,12 +63,13 @@ public:
     // One running frame with `input`: the live game and a watched replay both come here.
     void run_frame(float dt, const ManagerInput& input);
 
-    // The pause's own keys in one frame; `update_pause` reads them from Input, tests build them.
-    // The pause menu's buttons read their own frame.
+    // The pause's own keys in one frame and its menu's buttons; `update_pause` reads them from
+    // Input, tests build them.
     struct PauseFrame {
         bool pause = false;
         bool back = false;
         bool edit_rules = false;
+        PauseMenu::Frame menu;
     };
 
     // The keys of one frame of a watched recording; `update_watching` reads them from Input,
@@ -84,6 +87,8 @@ public:
     void update_pause();
     void update_pause(const PauseFrame& frame);
     static PauseFrame read_pause_frame();
+    // The Inspect key and the pointer, as the inspect panel follows them.
+    static InspectPanel::Frame read_inspect_frame();
     void open_rule_editor();
     void open_options();
     // The editor and the options over the paused service, closed with nothing applied.
@@ -147,6 +152,7 @@ private:
     std::vector<const sf::Drawable*> still_pause_layers() const;
     void queue_changing_pause_layer();
 
+    Screens screens_;
     ServiceConfig config_;
     std::unique_ptr<Service> service_;
     sf::Font font_;

@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "game/rules/actions.h"
+#include "game/screens_common/play_settings.h"
 
 #include <filesystem>
 #include <functional>
@@ -9,10 +10,11 @@
 #include <optional>
 #include <string>
 
-// How each screen is made, filled in once by the entry point. A screen opens the next through
-// this table instead of building it by type, so the menus and the service screens sit in layers
-// of their own: the menu starts a service without including it, and the service's end goes back
-// to the menu the same way.
+// How each screen is made, filled in by the entry point and handed to every screen it makes. A
+// screen opens the next through this table instead of building it by type, so the menus and the
+// service screens sit in layers of their own: the menu starts a service without including it,
+// and the service's end goes back to the menu the same way. The table also carries the run's
+// play settings, so no screen reaches for them elsewhere.
 struct Screens {
     using Opened = std::shared_ptr<Scene>;
     using LeaveTo = std::function<Opened()>;
@@ -31,6 +33,10 @@ struct Screens {
     std::function<Opened(const std::filesystem::path& file, LeaveTo leave_to, std::string& problem)>
         replay;
 
-    // The process's table, as the entry point filled it.
+    // What the services played in the window start from, owned by the entry point (a test) for
+    // as long as any screen runs; the screens that start a service or show a target read it.
+    PlaySettings* play = nullptr;
+
+    // The table the entry point filled, for the results screen, which is not yet handed one.
     static Screens& current();
 };

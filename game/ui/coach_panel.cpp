@@ -27,7 +27,8 @@ CoachPanel::CoachPanel()
       jobs(default_jobs()),
       session_(std::make_unique<CoachSession>()) {}
 
-void CoachPanel::load(const sf::Font& font) {
+void CoachPanel::load(const sf::Font& font, const PlaySettings& play) {
+    play_ = play;
     parts_.font = &font;
     build();
 }
@@ -108,8 +109,8 @@ void CoachPanel::coach(const RuleSets& rules, Note& note) {
 }
 
 void CoachPanel::start(const RuleSets& rules, Note& note) {
-    CoachSettings s = PlaySettings::current().coach_settings(settings);
-    s.worker_stop_at_seed = PlaySettings::current().worker_stop_at_seed;
+    CoachSettings s = play_.coach_settings(settings);
+    s.worker_stop_at_seed = play_.worker_stop_at_seed;
     session_ = std::make_unique<CoachSession>();
     session_->start(rules, s, worker_exe, jobs, evaluator);
     from_ = rules;

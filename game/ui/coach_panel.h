@@ -1,10 +1,11 @@
 #pragma once
 
 #include "game/coach/coach_session.h"
+#include "game/display/screen_parts.h"
 #include "game/rules/rules.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
-#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -28,7 +29,8 @@ public:
 
     CoachPanel();
 
-    void load(const sf::Font& font);
+    // `play`: the win score the search plays to, its budget and its test hook.
+    void load(const sf::Font& font, const PlaySettings& play);
     // What the coach needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
         bool coach = false;
@@ -106,6 +108,8 @@ private:
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       int index, bool primary);
 
+    // The settings the editor was opened with; they do not change while it is up.
+    PlaySettings play_;
     int win_score_ = 0;  // of the last search
     State state_ = State::Idle;
     bool focused_ = false;

@@ -285,11 +285,7 @@ void CoachPanel::build_refusal(float y) {
               std::to_string(d.services) + ", mean score " + fixed(d.mean_before, "%.0f") + " -> " +
               fixed(d.mean_after, "%.0f") + ". Nothing is offered; your rules are unchanged.";
     }
-    float line_y = y;
-    for (const std::string& line : word_wrap(why, 110)) {
-        parts_.text(line, kLeft, line_y, 22, sf::Color::White);
-        line_y += 32;
-    }
+    parts_.wrapped(why, 110, {kLeft, y}, 32, 22, sf::Color::White);
 }
 
 void CoachPanel::build_result_buttons() {

@@ -15,7 +15,6 @@
 #include "game/floor/restaurant.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
-#include "game/screens_common/play_settings.h"
 
 namespace {
 
@@ -57,9 +56,9 @@ bool any_click() {
 
 // Keyed only on the guide having been put away: saved rules or a high score say nothing of
 // whether the player has ever seen a service begin (the editor saves rules on its way out).
-bool FirstServiceOverlay::due() {
+bool FirstServiceOverlay::due(const PlaySettings& play) {
     if (Options::current().first_service_seen) return false;
-    if (PlaySettings::current().scripted_guide) return true;
+    if (play.scripted_guide) return true;
     return !Input::is_scripted() && GameSystem::fixed_step() <= 0.f &&
            !GameSystem::quit_scheduled();
 }
@@ -67,6 +66,7 @@ bool FirstServiceOverlay::due() {
 FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f door,
                                          sf::Vector2f manager_at)
     : font_(font) {
+    parts_.font = &font;
     veil_.setSize(kViewSize);
     veil_.setFillColor(kVeil);
     add_note(1,
@@ -85,21 +85,19 @@ FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f door
              key(Input::Pause) + " pauses; change the rules mid-service from there (or " +
                  key(Input::EditRules) + ").",
              kPauseNote, kPauseTarget);
-    sf::Text close =
-        screen_text(font_, "Press any key, click or press a button to start the service",
-                    kTextSize + 4, kEdge, true);
-    close.setPosition(kCloseNote);
-    texts_.push_back(close);
+    parts_
+        .text("Press any key, click or press a button to start the service", 0.f, 0.f,
+              kTextSize + 4, kEdge, true)
+        .setPosition(kCloseNote);
 }
 
 void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vector2f at,
                                    sf::Vector2f target) {
-    sf::Text t = screen_text(font_, std::to_string(number) + ". " + text, kTextSize, kText);
+    sf::Text& t = parts_.text(std::to_string(number) + ". " + text, 0.f, 0.f, kTextSize, kText);
     t.setPosition(at.x + kPadding, at.y + kPadding);
     const sf::FloatRect b = t.getLocalBounds();
-    sf::RectangleShape back({b.left + b.width + 2.f * kPadding, b.top + b.height + 2.f * kPadding});
-    back.setPosition(at);
-    back.setFillColor(kBack);
+    sf::RectangleShape& back = parts_.rect(at.x, at.y, b.left + b.width + 2.f * kPadding,
+                                           b.top + b.height + 2.f * kPadding, kBack);
     back.setOutlineColor(kEdge);
     back.setOutlineThickness(2.f);
     // From the nearer edge of the note, so the line never crosses its own text.
@@ -110,8 +108,6 @@ void FirstServiceOverlay::add_note(int number, const std::string& text, sf::Vect
         target.x < at.x ? at.x : (target.x > at.x + size.x ? at.x + size.x : target.x);
     pointers_.append(sf::Vertex({from_x, from_y}, kPointer));
     pointers_.append(sf::Vertex(target, kPointer));
-    backs_.push_back(back);
-    texts_.push_back(t);
 }
 
 FirstServiceOverlay::Frame FirstServiceOverlay::read_frame() {
@@ -137,22 +133,18 @@ bool FirstServiceOverlay::update(const Frame& frame) {
 
 void FirstServiceOverlay::name_staff(const std::vector<std::pair<Role, sf::Vector2f>>& staff) {
     for (const auto& [role, at] : staff) {
-        sf::Text name = screen_text(font_, role_name(role), kNameSize, role_colour(role), true);
+        sf::Text& name = parts_.text(role_name(role), 0.f, 0.f, kNameSize, role_colour(role), true);
         const sf::FloatRect b = name.getLocalBounds();
         name.setPosition(std::round(at.x - b.width / 2.f - b.left),
                          std::round(at.y - kNameRise - b.height / 2.f - b.top));
-        sf::RectangleShape back({b.width + 2.f * kNamePad, b.height + 2.f * kNamePad});
-        back.setPosition(name.getPosition().x + b.left - kNamePad,
-                         name.getPosition().y + b.top - kNamePad);
-        back.setFillColor(kBack);
-        backs_.push_back(back);
-        texts_.push_back(name);
+        const sf::Vector2f inked = name.getPosition() + sf::Vector2f(b.left, b.top);
+        parts_.rect(inked.x - kNamePad, inked.y - kNamePad, b.width + 2.f * kNamePad,
+                    b.height + 2.f * kNamePad, kBack);
     }
 }
 
 void FirstServiceOverlay::queue() const {
     Renderer::queue(&veil_);
     Renderer::queue(&pointers_);
-    for (const sf::RectangleShape& b : backs_) Renderer::queue(&b);
-    for (const sf::Text& t : texts_) Renderer::queue(&t);
+    parts_.queue();
 }

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/display/screen_parts.h"
 #include "game/rules/actions.h"
+#include "game/screens_common/play_settings.h"
 
 // Four numbered notes over a player's very first service, each with a line to what it names: the
 // door, the rule trace, the Manager and the pause key. Any key, click or pad button puts it away
@@ -19,8 +21,8 @@ class FirstServiceOverlay {
 public:
     // The guide never put away, and a run that a person plays: one driven by --keys or
     // --fixed-step, or told when to end by --quit-after, is a script that expects the floor as
-    // it always was (unless it asks for the guide).
-    static bool due();
+    // it always was (unless `play` asks for the guide).
+    static bool due(const PlaySettings& play);
 
     // What the guide needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
@@ -45,7 +47,7 @@ private:
 
     const sf::Font& font_;
     sf::RectangleShape veil_;
-    std::vector<sf::RectangleShape> backs_;
-    std::vector<sf::Text> texts_;
+    // The notes' and the names' backs under their texts.
+    ScreenParts parts_;
     sf::VertexArray pointers_{sf::Lines};
 };

@@ -4,12 +4,12 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "game/common/fmt_time.h"
 #include "game/common/view_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 #include "game/replay/replay_recorder.h"
+#include "game/screens_common/high_score_line.h"
 #include "game/screens_common/play_settings.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
@@ -17,7 +17,6 @@
 #include "game/ui/screen_font.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -31,7 +30,11 @@ const sf::Color kPanel = palette::kPanel;
 const sf::Color kEmpty = palette::kGrey;
 const sf::Color kBest = palette::kGold;
 const sf::Color kRow = palette::kMist;
+constexpr float kPanelX = 410.f, kPanelY = 160.f, kPanelWidth = 1100.f, kPanelHeight = 760.f;
 constexpr float kTextX = 460.f;
+constexpr float kTitleY = 190.f;
+constexpr unsigned kTitleSize = 48;
+constexpr unsigned kEmptySize = 26;
 constexpr float kFirstRowY = 280.f;
 constexpr float kRowStep = 40.f;
 constexpr unsigned kRowSize = 24;
@@ -50,14 +53,6 @@ constexpr const char* kWatch = "Watch replay";
 enum Button : int { WatchButton = 0, BackButton = 1 };
 
 }  // namespace
-
-std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%2d. %6d  %-4s %s  rush %d  %3d served  %s", index + 1,
-                  entry.score, entry.won ? "won" : "lost", fmt_time(entry.time).c_str(), entry.rush,
-                  entry.served, entry.date.c_str());
-    return text;
-}
 
 std::vector<ScoreTable> score_tables(const std::vector<CampaignEntry>& restaurants,
                                      const std::vector<SaveSystem::HighScore>& scores) {
@@ -92,12 +87,6 @@ std::vector<ScoreTabs::Tab> HighScoresScene::tab_words() const {
     return words;
 }
 
-void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
-                               float y, bool bold) {
-    texts.push_back(screen_text(font, text, size, colour, bold));
-    texts.back().setPosition(x, y);
-}
-
 void HighScoresScene::load() {
     load_screen_font(font);
     const int shown_table = table;
@@ -107,7 +96,7 @@ void HighScoresScene::load() {
     // Without any restaurant that loads, the home restaurant's own tables still show.
     if (restaurants.empty()) restaurants.push_back(restaurant_ids::home());
     tables = score_tables(restaurants, all_scores);
-    table = opening_table(tables, all_scores, {playing, PlaySettings::current().win_score});
+    table = opening_table(tables, all_scores, {playing, screens_.play->win_score});
     if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;
     loaded_before_ = true;
     build();
@@ -137,31 +126,29 @@ int HighScoresScene::opening_table(const std::vector<ScoreTable>& tables,
 }
 
 void HighScoresScene::build() {
-    texts.clear();
+    parts.clear();
+    parts.font = &font;
     selected = -1;
     tabs.build(font, tab_words(), table);
-    background.setSize(kViewSize);
-    background.setFillColor(kBackground);
-    panel.setSize({1100.f, 760.f});
-    panel.setPosition(410.f, 160.f);
-    panel.setFillColor(kPanel);
-    add_text("High scores", 48, sf::Color::White, kTextX, 190.f, true);
+    parts.rect(0.f, 0.f, kViewSize.x, kViewSize.y, kBackground);
+    parts.rect(kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanel);
+    parts.text("High scores", kTextX, kTitleY, kTitleSize, sf::Color::White, true);
     const ScoreTable& shown = tables[static_cast<std::size_t>(table)];
     scores = SaveSystem::table_of(all_scores, shown.restaurant, shown.win_score);
-    if (scores.empty()) add_text("No runs yet.", 26, kEmpty, kTextX, kFirstRowY, false);
+    if (scores.empty()) parts.text("No runs yet.", kTextX, kFirstRowY, kEmptySize, kEmpty);
     bool any_replay = false;
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const float y = kFirstRowY + kRowStep * static_cast<float>(i);
-        add_text(high_score_line(static_cast<int>(i), scores[i]), kRowSize, i == 0 ? kBest : kRow,
-                 kTextX, y, false);
+        parts.text(high_score_line(static_cast<int>(i), scores[i]), kTextX, y, kRowSize,
+                   i == 0 ? kBest : kRow);
         if (!scores[i].replay.empty()) {
-            add_text("replay", kRowSize, kReplayTag, kReplayTagX, y, false);
+            parts.text("replay", kReplayTagX, y, kRowSize, kReplayTag);
             any_replay = true;
         }
     }
     if (any_replay)
-        add_text("Q / E: choose a run   .   " + std::string(kWatch) + ": watch its recording",
-                 kHintSize, kEmpty, kTextX, kHintY, false);
+        parts.text("Q / E: choose a run   .   " + std::string(kWatch) + ": watch its recording",
+                   kTextX, kHintY, kHintSize, kEmpty);
     notice = sf::Text("", font, kHintSize);
     notice.setFillColor(kNotice);
     notice.setPosition(kTextX, kNoticeY);
@@ -179,8 +166,9 @@ void HighScoresScene::build() {
         buttons.setup(font, {{"Back", true}}, 960.f, kBackTop);
     }
     select_row(newest_row());
-    std::vector<const sf::Drawable*> layers{&background, &panel};
-    for (const auto& t : texts) layers.push_back(&t);
+    std::vector<const sf::Drawable*> layers;
+    for (const auto& r : parts.rects) layers.push_back(&r);
+    for (const auto& t : parts.texts) layers.push_back(&t);
     static_layer.set(std::move(layers));
 }
 
@@ -228,7 +216,7 @@ void HighScoresScene::watch_selected() {
     const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
     if (self.get() == this) back_here = [self] { return self; };
     std::string problem;
-    if (auto scene = Screens::current().replay(file, std::move(back_here), problem)) {
+    if (auto scene = screens_.replay(file, std::move(back_here), problem)) {
         GameSystem::change_scene(scene);
         return;
     }
@@ -267,7 +255,7 @@ void HighScoresScene::step(const Frame& frame) {
     if (offers_replay && chosen == WatchButton) {
         watch_selected();
     } else if (chosen >= 0 || frame.back) {
-        GameSystem::change_scene(Screens::current().menu(""));
+        GameSystem::change_scene(screens_.menu(""));
     }
 }
 

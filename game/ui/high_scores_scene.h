@@ -2,7 +2,9 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/display/screen_parts.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/button_list.h"
 #include "game/ui/score_tabs.h"
 
@@ -11,11 +13,8 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
-
-// One fixed-width line of the table, `index` 0-based:
-// " 1.   5200  won  05:12  rush 4   37 served  05/03/2025".
-std::string high_score_line(int index, const SaveSystem::HighScore& entry);
 
 // One table of the screen: the runs of one restaurant played to one win score.
 struct ScoreTable {
@@ -50,6 +49,8 @@ public:
         ButtonList::Frame buttons;
     };
 
+    explicit HighScoresScene(Screens screens) : screens_(std::move(screens)) {}
+
     void load() override;
     void update(const float& dt) override;
     // One frame's rules: the tables, the rows, the tabs and the buttons.
@@ -72,9 +73,8 @@ public:
     std::string playing = restaurant_ids::kHome;
 
     sf::Font font;
-    sf::RectangleShape background;
-    sf::RectangleShape panel;
-    std::vector<sf::Text> texts;
+    // The background, the panel and the table's texts.
+    ScreenParts parts;
     ButtonList buttons;
     // The chosen row (Q / E), whose recording "Watch replay" plays; -1 for an empty table.
     int selected = -1;
@@ -91,6 +91,7 @@ public:
     StaticLayer static_layer;
 
 private:
+    Screens screens_;
     void build();
     std::vector<ScoreTabs::Tab> tab_words() const;
     void select_row(int row);
@@ -99,6 +100,4 @@ private:
     // Shown again after a replay: the same table and row as when the replay was chosen.
     bool loaded_before_ = false;
     void watch_selected();
-    void add_text(const std::string& text, unsigned size, sf::Color colour, float x, float y,
-                  bool bold);
 };

@@ -59,8 +59,7 @@ void MenuScene::load() {
     title = centred("Tavolune", font, 96, sf::Color::White, kTitleY);
     title.setStyle(sf::Text::Bold);
     // Bold widens the glyphs: centre again with the final bounds.
-    const sf::FloatRect tb = title.getLocalBounds();
-    title.setPosition(kCentreX - tb.width / 2.f - tb.left, kTitleY);
+    centre_text_on(title, kCentreX, kTitleY);
     pitch =
         centred("Set your team's rules. Lock them in. Run the floor.", font, 28, kPitch, kPitchY);
     buttons.setup(font,
@@ -71,7 +70,7 @@ void MenuScene::load() {
                    {"Quit", false}},
                   kCentreX, kButtonsTop);
     const float targets_y = kButtonsTop + buttons.height() + kTargetsGap;
-    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets());
+    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets(), *screens_.play);
     relabel_play();
     const float controls_y = targets_y + TargetChoice::kChipHeight + kControlsGap;
     controls = centred(controls_text(), font, 18, kControls, controls_y);
@@ -89,10 +88,8 @@ void MenuScene::load() {
 void MenuScene::relabel_play() {
     sf::Text& label = buttons.buttons[Play].label;
     label.setString(targets.play_label("Play"));
-    const sf::FloatRect b = label.getLocalBounds();
     const sf::FloatRect face = buttons.buttons[Play].shape.getGlobalBounds();
-    label.setPosition(face.left + (face.width - b.width) / 2.f - b.left,
-                      face.top + (face.height - b.height) / 2.f - b.top);
+    centre_ink_on(label, {face.left + face.width / 2.f, face.top + face.height / 2.f});
 }
 
 void MenuScene::build_checker() {
@@ -107,6 +104,8 @@ void MenuScene::build_checker() {
         }
     }
 }
+
+MenuScene::MenuScene(Screens screens) : screens_(std::move(screens)) {}
 
 MenuScene::Frame MenuScene::read_frame() {
     Frame f;
@@ -133,16 +132,16 @@ void MenuScene::step(const Frame& frame) {
 void MenuScene::choose(int choice) {
     switch (choice) {
         case Play:
-            GameSystem::change_scene(Screens::current().service(""));
+            GameSystem::change_scene(screens_.service(""));
             break;
         case EditRules:
-            GameSystem::change_scene(Screens::current().rule_editor(std::nullopt));
+            GameSystem::change_scene(screens_.rule_editor(std::nullopt));
             break;
         case HighScores:
-            GameSystem::change_scene(Screens::current().high_scores());
+            GameSystem::change_scene(screens_.high_scores());
             break;
         case OptionsItem:
-            GameSystem::change_scene(Screens::current().options());
+            GameSystem::change_scene(screens_.options());
             break;
         case Quit:
             GameSystem::quit();

@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/button_list.h"
 #include "game/ui/target_choice.h"
 
@@ -17,6 +18,8 @@
 class MenuScene : public Scene {
 public:
     enum Choice : int { Play = 0, EditRules, HighScores, OptionsItem, Quit };
+
+    explicit MenuScene(Screens screens);
 
     // What the menu needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
@@ -52,6 +55,7 @@ public:
 
 private:
     void choose(int choice);
+    Screens screens_;
     void build_checker();
     void relabel_play();
 };

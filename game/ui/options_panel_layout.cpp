@@ -313,8 +313,7 @@ void OptionsPanel::build_message() {
 void OptionsPanel::build_help() {
     const float last = rows.back().y;
     help_text = make_text(kHelp, 0.f, last + kHelpBelow, kHelpSize, kDim);
-    const sf::FloatRect b = help_text.getLocalBounds();
-    help_text.setPosition(kCentreX - b.width / 2.f - b.left, last + kHelpBelow);
+    centre_text_on(help_text, kCentreX, last + kHelpBelow);
 }
 
 void OptionsPanel::render() {

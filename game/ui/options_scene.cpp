@@ -38,7 +38,7 @@ void OptionsScene::update(const float& dt) {
     }
     if (panel_.update()) {
         const std::string notice = panel_.save_failed ? OptionsPanel::save_failed_text() : "";
-        GameSystem::change_scene(Screens::current().menu(notice));
+        GameSystem::change_scene(screens_.menu(notice));
     }
     Scene::update(dt);
 }

@@ -2,7 +2,10 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/options_panel.h"
+
+#include <utility>
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -11,6 +14,8 @@
 // it returns to the menu.
 class OptionsScene : public Scene {
 public:
+    explicit OptionsScene(Screens screens) : screens_(std::move(screens)) {}
+
     void load() override;
     void update(const float& dt) override;
     void render() override;
@@ -19,6 +24,7 @@ public:
     const StaticLayer& static_layer() const { return static_layer_; }
 
 private:
+    Screens screens_;
     sf::Font font_;
     sf::RectangleShape background_;
     OptionsPanel panel_;

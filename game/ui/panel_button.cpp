@@ -1,8 +1,7 @@
 #include "game/ui/panel_button.h"
 
+#include "game/display/screen_text.h"
 #include "game/ui/rule_editor_style.h"
-
-#include <cmath>
 
 namespace {
 
@@ -24,9 +23,6 @@ sf::FloatRect add_panel_button(ScreenParts& parts, const PanelButton& button) {
     sf::Text& t =
         parts.text(button.label, 0, 0, button.primary ? kPrimaryTextSize : kButtonTextSize,
                    sf::Color::White, button.primary);
-    // The ink, not the line box, is centred: labels without descenders sit level.
-    const sf::FloatRect ink = t.getLocalBounds();
-    t.setPosition(std::round(b.left + b.width / 2 - (ink.left + ink.width / 2)),
-                  std::round(b.top + b.height / 2 - (ink.top + ink.height / 2)));
+    centre_label_in(t, b, kLabelPadding);
     return b;
 }

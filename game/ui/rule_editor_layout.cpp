@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
 #include "game/common/win_targets.h"
+#include "game/display/screen_parts.h"
 #include "game/display/screen_text.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
@@ -94,19 +95,12 @@ void RuleEditorPanel::note_looks() {
 
 sf::RectangleShape& RuleEditorPanel::add_rect(float x, float y, float w, float h,
                                               const sf::Color& fill) {
-    rects.emplace_back(sf::Vector2f(w, h));
-    sf::RectangleShape& r = rects.back();
-    r.setPosition(x, y);
-    r.setFillColor(fill);
-    return r;
+    return add_rect_to(rects, x, y, w, h, fill);
 }
 
 sf::Text& RuleEditorPanel::add_text(const std::string& s, float x, float y, unsigned size,
                                     const sf::Color& colour, bool bold) {
-    texts.push_back(screen_text(*font, s, size, colour, bold));
-    sf::Text& t = texts.back();
-    t.setPosition(std::round(x), std::round(y));
-    return t;
+    return add_text_to(texts, *font, s, x, y, size, colour, bold);
 }
 
 void RuleEditorPanel::add_triangle(sf::Vector2f a, sf::Vector2f b, sf::Vector2f c,
@@ -318,9 +312,8 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
 
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
-    std::string text = kBeforeServiceNotes +
-                       win_targets::win_at_text(PlaySettings::current().win_score) +
-                       kBeforeServiceSkills;
+    std::string text =
+        kBeforeServiceNotes + win_targets::win_at_text(play_.win_score) + kBeforeServiceSkills;
     if (mode == MidRun) {
         text = evidence + "\n\n" + role_name(role()) + " rules fired so far:";
         for (const auto& [label, count] : fired[tab])
@@ -368,9 +361,7 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
     }
     sf::Text& t =
         add_text(label, 0, 0, primary ? 22 : 20, add_full ? kHelp : sf::Color::White, primary);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(std::round(x + w / 2 - (b.left + b.width / 2)),
-                  std::round(kFooterY + kFooterH / 2 - (b.top + b.height / 2)));
+    centre_label_in(t, {x, kFooterY, w, kFooterH}, kLabelPadding);
     add_hit(x, kFooterY, w, kFooterH, Hit::Footer, -1, index);
 }
 

@@ -20,7 +20,7 @@ using namespace rule_editor;
 
 // ---- state and commands -----------------------------------------------------------------------
 
-void RuleEditorPanel::load(const sf::Font& f, Mode m) {
+void RuleEditorPanel::load(const sf::Font& f, Mode m, const PlaySettings& play) {
     font = &f;
     mode = m;
     tab = 0;
@@ -29,8 +29,9 @@ void RuleEditorPanel::load(const sf::Font& f, Mode m) {
     footer = mode == MidRun ? 2 : 3;
     message.clear();
     message_is_error = false;
-    lab.load(f);
-    coach.load(f);
+    play_ = play;
+    lab.load(f, play);
+    coach.load(f, play);
     clamp_focus();
     build();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/rules/rules.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/coach_panel.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
@@ -82,7 +83,8 @@ public:
     static constexpr int kTabs = 4;
     static constexpr int kColumns = 4;
 
-    void load(const sf::Font& font, Mode mode);
+    // `play`: the target in force, which the notes name, and the lab's and the coach's settings.
+    void load(const sf::Font& font, Mode mode, const PlaySettings& play);
     int update();
     int update(const Frame& frame);
     static Frame read_frame();
@@ -153,6 +155,8 @@ public:
 
 private:
     void note_looks();
+    // The settings the editor was opened with; they do not change while it is up.
+    PlaySettings play_;
     // Every drawn part's place, shape, colours and text, as raw bytes, from the last build.
     std::string looks_;
     int looks_version_ = 0;

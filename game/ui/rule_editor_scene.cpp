@@ -10,7 +10,7 @@
 
 void RuleEditorScene::load() {
     load_screen_font(font_);
-    panel_.load(font_, RuleEditorPanel::BeforeService);
+    panel_.load(font_, RuleEditorPanel::BeforeService, *screens_.play);
     if (first_role_ && staff_role_index(*first_role_) >= 0)
         panel_.set_role(staff_role_index(*first_role_));
     Log::info("Rule editor opened (pre-run)");
@@ -27,9 +27,9 @@ void RuleEditorScene::update(const float& dt) {
 void RuleEditorScene::leave(int outcome) {
     const std::string problem = panel_.save_failed ? panel_.message : std::string();
     if (outcome == RuleEditorPanel::StartService) {
-        GameSystem::change_scene(Screens::current().service(problem));
+        GameSystem::change_scene(screens_.service(problem));
     } else if (outcome == RuleEditorPanel::BackToMenu) {
-        GameSystem::change_scene(Screens::current().menu(problem));
+        GameSystem::change_scene(screens_.menu(problem));
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/rule_editor_panel.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -11,6 +13,8 @@
 // The rule editor before service, as a scene of its own (the main menu and --editor open it).
 class RuleEditorScene : public Scene {
 public:
+    explicit RuleEditorScene(Screens screens) : screens_(std::move(screens)) {}
+
     void load() override;
     void update(const float& dt) override;
     void render() override;
@@ -24,6 +28,7 @@ public:
 private:
     void leave(int outcome);
 
+    Screens screens_;
     std::optional<Role> first_role_;
     sf::Font font_;
     RuleEditorPanel panel_;

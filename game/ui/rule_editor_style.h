@@ -93,6 +93,8 @@ constexpr float kFooterY = 900.f, kFooterH = 60.f, kFooterGap = 20.f, kRightEdge
 constexpr float kStartW = 400.f;
 constexpr std::size_t kTipWrap = 140, kSideWrap = 40, kMessageWrap = 36, kSideLines = 26;
 constexpr int kFocusLighten = 25;
+// The least room a button leaves either side of its label.
+constexpr float kLabelPadding = 8.f;
 constexpr int kFootersBefore = 4, kFootersMidRun = 3;
 constexpr int kLabButtons = 4;   // Try, Copy, Paste and Coach, in the footer too
 constexpr int kCoachButton = 3;  // the last of them

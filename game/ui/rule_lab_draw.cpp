@@ -179,7 +179,7 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
                                  x + kPad, kColumnY + 60, 24, sf::Color::White, true);
     if (other) {
         const sf::FloatRect r = wins.getGlobalBounds();
-        const int focus = win_targets::index_of_score(PlaySettings::current().win_score);
+        const int focus = win_targets::index_of_score(play_.win_score);
         const auto wins_in_force = [focus](const EvaluationSummary& e) {
             return focus >= 0 ? e.target_wins[static_cast<std::size_t>(focus)] : e.wins;
         };

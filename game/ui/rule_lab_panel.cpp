@@ -21,13 +21,12 @@ int default_jobs() { return std::max(1, static_cast<int>(std::thread::hardware_c
 RuleLabPanel::RuleLabPanel()
     : clipboard(std::make_unique<SystemClipboard>()),
       worker_exe(platform::executable_path()),
-      jobs(default_jobs()) {
-    const PlaySettings& play = PlaySettings::current();
+      jobs(default_jobs()) {}
+
+void RuleLabPanel::load(const sf::Font& font, const PlaySettings& play) {
+    play_ = play;
     if (play.lab_services > 0) trial.services = play.lab_services;
     trial.stop_at_seed = play.worker_stop_at_seed;
-}
-
-void RuleLabPanel::load(const sf::Font& font) {
     parts_.font = &font;
     build();
 }
@@ -83,7 +82,7 @@ bool RuleLabPanel::update(const Frame& frame, RuleSets& rules, Note& note) {
 }
 
 void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
-    const int score = win_score > 0 ? win_score : PlaySettings::current().trial_win_score();
+    const int score = win_score > 0 ? win_score : play_.trial_win_score();
     rule_lab::Sessions& trials = rule_lab::session();
     const std::string key = rule_lab::trial_key(rules, score);
     if (const rule_lab::Trial* known = trials.find(key)) {

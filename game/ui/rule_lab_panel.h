@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/display/screen_parts.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/rules/rules.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_share.h"
-#include "game/ui/screen_parts.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -35,7 +36,8 @@ public:
 
     RuleLabPanel();
 
-    void load(const sf::Font& font);
+    // `play`: the trials' size and test hooks, and the target in force.
+    void load(const sf::Font& font, const PlaySettings& play);
     // What the lab needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
         bool cancel = false;
@@ -82,6 +84,8 @@ public:
     rule_lab::TrialHooks trial;         // from the command line's test switches
 
 private:
+    // The settings the editor was opened with; they do not change while it is up.
+    PlaySettings play_;
     using Target = HitTarget<Button>;
 
     void poll(Note& note);

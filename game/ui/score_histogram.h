@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/screen_parts.h"
+#include "game/display/screen_parts.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>

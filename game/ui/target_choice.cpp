@@ -40,12 +40,12 @@ sf::Text centred_text(const std::string& s, const sf::Font& font, unsigned size,
 }  // namespace
 
 void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
-                         const std::array<bool, win_targets::kCount>& won) {
+                         const std::array<bool, win_targets::kCount>& won, PlaySettings& play) {
     font_ = &font;
+    play_ = &play;
     centre_x_ = centre_x;
     top_ = top;
     won_ = won;
-    const PlaySettings& play = PlaySettings::current();
     fixed = play.win_score_fixed;
     chosen = win_targets::index_of_score(play.win_score);
     build();
@@ -54,8 +54,7 @@ void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
 void TargetChoice::add_caption(const std::string& s, unsigned size, sf::Color colour, float right,
                                float y, bool bold) {
     sf::Text t = screen_text(*font_, s, size, colour, bold);
-    const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(right - b.width - b.left, y);
+    right_align_on(t, right, y);
     texts.push_back(t);
 }
 
@@ -91,8 +90,7 @@ void TargetChoice::build() {
     }
     // Beside the row, so it adds no height to the screens it sits on.
     const bool other = fixed && chosen < 0;
-    const std::string head =
-        other ? "Win " + win_targets::points_text(PlaySettings::current().win_score) : "Target";
+    const std::string head = other ? "Win " + win_targets::points_text(play_->win_score) : "Target";
     add_caption(head, kNameSize, sf::Color::White, left - kCaptionGap, top_ + 6.f, true);
     add_caption(fixed ? "--win-score" : "Left / Right", kPointsSize, kCaption, left - kCaptionGap,
                 top_ + 34.f, false);
@@ -104,7 +102,7 @@ bool TargetChoice::choose(int index) {
     chosen = index;
     Options::current().target = index;
     SaveSystem::save_options(Options::current());
-    PlaySettings::current().use_target(index);
+    play_->use_target(index);
     build();
     return true;
 }

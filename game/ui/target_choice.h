@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/common/win_targets.h"
+#include "game/screens_common/play_settings.h"
 
 // The row of win targets wherever a service starts: one chip per target, the one in force lit,
 // a won target marked. Left / Right or a click choose; the choice is saved with the options and
@@ -20,9 +21,12 @@ public:
     static constexpr float kChipHeight = 58.f;
     static constexpr float kGap = 12.f;
 
-    // `won` marks the targets the player has won on; the chosen one is the target in force.
+    // `won` marks the targets the player has won on; the chosen one is the target in force in
+    // `play`, which a choice changes. The screen that shows the row hands its settings down; the
+    // default is for the results screen, which is not yet handed any.
     void setup(const sf::Font& font, float centre_x, float top,
-               const std::array<bool, win_targets::kCount>& won);
+               const std::array<bool, win_targets::kCount>& won,
+               PlaySettings& play = PlaySettings::current());
     // What the row needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
         bool left = false;
@@ -61,6 +65,7 @@ private:
                      bool bold);
 
     const sf::Font* font_ = nullptr;
+    PlaySettings* play_ = nullptr;
     float centre_x_ = 0.f;
     float top_ = 0.f;
     std::array<bool, win_targets::kCount> won_{};

@@ -2,6 +2,7 @@
 #include "tests/support/screen_fixture.h"
 
 #include "game/play/service_scene.h"
+#include "game/save/options.h"
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_scene.h"
@@ -23,7 +24,6 @@ bool is_a(const std::shared_ptr<Scene>& scene) {
 // Each entry of the game's table makes the screen it is named for, so a screen that asks for
 // the menu gets the menu and not its neighbour in the table.
 TEST_F(ScreenTable, EachEntryMakesTheScreenItIsNamedFor) {
-    const Screens screens = game_screens();
     const struct {
         const char* entry;
         bool right_type;
@@ -40,7 +40,6 @@ TEST_F(ScreenTable, EachEntryMakesTheScreenItIsNamedFor) {
 // What a screen hands over reaches the screen opened: the notice to show on arrival, the role
 // whose list the editor opens on.
 TEST_F(ScreenTable, TheNextScreenGetsWhatItIsOpenedWith) {
-    const Screens screens = game_screens();
     const auto menu = std::dynamic_pointer_cast<MenuScene>(screens.menu("Rules not saved"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->arrival_notice, "Rules not saved");
@@ -53,10 +52,25 @@ TEST_F(ScreenTable, TheNextScreenGetsWhatItIsOpenedWith) {
     }
 }
 
+// The screens the table makes are handed its settings: a service it opens plays to their win
+// score and hands the C library's seed on in those same settings.
+TEST_F(ScreenTable, TheScreensItOpensShareItsPlaySettings) {
+    Options::current().first_service_seen = true;  // no guide over the floor
+    play.win_score = 777;
+    play.c_seed = 5;
+    const auto service = std::dynamic_pointer_cast<ServiceScene>(screens.service(""));
+    ASSERT_NE(service, nullptr);
+    service->load();
+    EXPECT_EQ(service->service().config().win_score, 777);
+    EXPECT_NE(play.c_seed, 5u) << "the next service's seed is handed on in the same settings";
+    service->unload();
+    Options::current().first_service_seen = false;
+}
+
 // A recording that cannot be read opens nothing and says why, so the screen that asked stays.
 TEST_F(ScreenTable, AnUnreadableRecordingOpensNothingAndSaysWhy) {
     std::string problem;
-    const auto scene = game_screens().replay(
+    const auto scene = screens.replay(
         save_dir / "no-such.replay.json", [] { return nullptr; }, problem);
     EXPECT_EQ(scene, nullptr);
     EXPECT_FALSE(problem.empty());

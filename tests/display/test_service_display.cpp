@@ -12,6 +12,7 @@
 #include "game/display/service_display.h"
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
+#include "game/screen_table.h"
 #include "game/service/service.h"
 
 namespace {
@@ -222,7 +223,7 @@ protected:
         if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
         saved_rules = RuleBook::current();
         RuleBook::current() = default_rule_sets();
-        scene = std::make_shared<ServiceScene>();
+        scene = std::make_shared<ServiceScene>(game_screens(play));
         scene->load();
     }
     void TearDown() override {
@@ -238,6 +239,7 @@ protected:
     }
 
     RuleSets saved_rules;
+    PlaySettings play;
     std::shared_ptr<ServiceScene> scene;
 };
 

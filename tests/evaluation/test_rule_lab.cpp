@@ -2,6 +2,7 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
 #include "game/ui/save_failed_text.h"
@@ -436,7 +437,7 @@ class RuleLabPanelTest : public FontTest {};
 TEST_F(RuleLabPanelTest, AStoppedTrialIsSaidAndTheRulesCanBeTriedAgain) {
     constexpr int kFrames = 1000;
     RuleLabPanel panel;
-    panel.load(font);
+    panel.load(font, PlaySettings());
     panel.worker_exe = silent_worker();
     panel.jobs = 2;
     panel.worker_silence_limit = 0.3;

@@ -23,6 +23,7 @@
 #include "game/rules/rules.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
 #include "game/ui/menu_scene.h"
 #include "tests/support/key_events.h"
@@ -46,7 +47,7 @@ protected:
         RuleBook::current() = default_rule_sets();
         RuleBook::override_active() = true;
         Options::current().first_service_seen = true;
-        PlaySettings::current().record_replays = true;
+        play.record_replays = true;
         file = record_a_left_service();
     }
     void TearDown() override {
@@ -54,14 +55,13 @@ protected:
         GameSystem::clean();
         RuleBook::override_active() = false;
         RuleBook::current() = saved_rules;
-        PlaySettings::current() = PlaySettings();
         Options::current() = Options::defaults();
         Input::reset_for_tests();
         std::filesystem::remove_all(dir);
     }
 
-    static std::filesystem::path record_a_left_service() {
-        auto live = std::make_shared<ServiceScene>();
+    std::filesystem::path record_a_left_service() {
+        auto live = std::make_shared<ServiceScene>(game_screens(play));
         live->load();
         for (int i = 0; i < 40; ++i) live->update(kStep);
         live->unload();
@@ -72,11 +72,11 @@ protected:
 
     void watch() {
         std::string problem;
-        scene = make_replay_scene(file, problem);
+        scene = make_replay_scene(game_screens(play), file, problem);
         ASSERT_TRUE(scene) << problem;
         scene->set_leave_to([this] {
             ++left;
-            return std::make_shared<MenuScene>();
+            return std::make_shared<MenuScene>(game_screens(play));
         });
         scene->load();
     }
@@ -91,6 +91,7 @@ protected:
     }
 
     static constexpr float kStep = 0.05f;
+    PlaySettings play;
     std::filesystem::path dir;
     std::filesystem::path file;
     RuleSets saved_rules;

@@ -22,8 +22,11 @@
 #include "game/rules/rule_book.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
+#include "game/screen_table.h"
+#include "game/ui/layout_check.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
+#include "tests/support/drawn_service.h"
 #include "tests/support/key_events.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,32 +67,12 @@ TEST(PauseTexts, HintNamesTheKeysBoundNow) {
 
 // A drawing service on the shipped map, fed one frame at a time with the keys a player would
 // press.
-class PauseTest : public ::testing::Test {
+class PauseTest : public DrawnServiceTest {
 protected:
+    PauseTest() : DrawnServiceTest("service_pause") {}
     void SetUp() override {
-        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
-        Input::reset_for_tests();
-        // The options panel saves when it is left.
-        save_dir = std::filesystem::path(::testing::TempDir()) /
-                   ("service_pause" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save_dir);
-        SaveSystem::init(save_dir, save_dir);
-        saved_rules = RuleBook::current();
-        RuleBook::current() = default_rule_sets();
-        RuleBook::override_active() = true;            // nothing is written to the save folder
-        Options::current().first_service_seen = true;  // no guide over the floor
-        scene = std::make_shared<ServiceScene>();
-        scene->load();
-        run(1.f);
-    }
-    void TearDown() override {
-        Options::current().first_service_seen = false;
-        if (!scene) return;
-        scene->unload();
-        RuleBook::override_active() = false;
-        RuleBook::current() = saved_rules;
-        Input::reset_for_tests();
-        std::filesystem::remove_all(save_dir);
+        DrawnServiceTest::SetUp();
+        if (scene) run(1.f);
     }
 
     // One frame with these keys pressed.
@@ -104,9 +87,6 @@ protected:
     bool running() const { return !scene->is_paused_by_player(); }
 
     static constexpr float kStep = 0.05f;
-    std::filesystem::path save_dir;
-    RuleSets saved_rules;
-    std::shared_ptr<ServiceScene> scene;
 };
 
 using Key = Input::Key;
@@ -147,32 +127,94 @@ TEST_F(PauseTest, PauseMenuKeysLeadWhereTheMenuSays) {
     }
 }
 
-// The pause's own keys on plain frames: Esc and Back resume, the rules key opens the editor over
-// the paused floor, and a frame without them leaves the menu up.
+// The pause's own keys and its menu's buttons on plain frames: Esc and Back resume, the rules key
+// opens the editor over the paused floor, a button pressed or clicked does what it says, the
+// pause's keys come before the buttons, and a frame without any of them leaves the menu up.
 TEST_F(PauseTest, PauseFramesResumeOrOpenTheEditor) {
     using PauseFrame = ServiceScene::PauseFrame;
+    constexpr int kNoClick = -1;
+    const auto keys = [](bool pause, bool back, bool edit_rules) {
+        PauseFrame f;
+        f.pause = pause;
+        f.back = back;
+        f.edit_rules = edit_rules;
+        return f;
+    };
+    PauseFrame confirm;
+    confirm.menu.confirm = true;
+    PauseFrame down;
+    down.menu.down = true;
     const struct {
         const char* what;
         PauseFrame frame;
+        int click;  // the button pressed and released under the pointer, or kNoClick
         bool paused;
         bool editing;
+        bool options;
     } cases[] = {
-        {"nothing", PauseFrame{}, true, false},
-        {"Esc", PauseFrame{true, false, false}, false, false},
-        {"Back", PauseFrame{false, true, false}, false, false},
-        {"the rules key", PauseFrame{false, false, true}, true, true},
-        {"Esc before the rules key", PauseFrame{true, false, true}, false, false},
+        {"nothing", PauseFrame{}, kNoClick, true, false, false},
+        {"Esc", keys(true, false, false), kNoClick, false, false, false},
+        {"Back", keys(false, true, false), kNoClick, false, false, false},
+        {"the rules key", keys(false, false, true), kNoClick, true, true, false},
+        {"Esc before the rules key", keys(true, false, true), kNoClick, false, false, false},
+        {"Confirm on Resume", confirm, kNoClick, false, false, false},
+        {"Down alone", down, kNoClick, true, false, false},
+        {"a click on Edit rules", PauseFrame{}, PauseMenu::EditRules, true, true, false},
+        {"a click on Options", PauseFrame{}, PauseMenu::Options, true, false, true},
+        {"a click on Resume", PauseFrame{}, PauseMenu::Resume, false, false, false},
+        {"Esc over a click on Options", keys(true, false, false), PauseMenu::Options, false, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frame({Key::Escape});
         ASSERT_TRUE(scene->is_paused_by_player());
+        PauseFrame f = c.frame;
+        if (c.click != kNoClick) {
+            const sf::FloatRect box =
+                scene->pause_menu()->buttons().buttons.at(c.click).shape.getGlobalBounds();
+            f.menu.in_view = true;
+            f.menu.pointer = {box.left + box.width / 2.f, box.top + box.height / 2.f};
+            f.menu.left_down = f.menu.left_up = true;
+        }
         Input::begin_frame();
-        scene->update_pause(c.frame);
+        scene->update_pause(f);
         EXPECT_EQ(scene->is_paused_by_player(), c.paused);
         EXPECT_EQ(scene->rule_editor() != nullptr, c.editing);
+        EXPECT_EQ(scene->options_panel() != nullptr, c.options);
         TearDown();
         SetUp();
+    }
+}
+
+// A click needs the pointer over a real window's view: the same press and release with the
+// pointer off the view, or between two buttons, choose nothing.
+TEST_F(PauseTest, AClickOffTheButtonsOrOutsideTheViewChoosesNothing) {
+    frame({Key::Escape});
+    const auto& buttons = scene->pause_menu()->buttons().buttons;
+    const sf::FloatRect options = buttons.at(PauseMenu::Options).shape.getGlobalBounds();
+    const sf::FloatRect quit = buttons.at(PauseMenu::Quit).shape.getGlobalBounds();
+    const struct {
+        const char* what;
+        bool in_view;
+        sf::Vector2f at;
+    } cases[] = {
+        {"outside the view", false, {options.left + 10.f, options.top + 10.f}},
+        {"between two buttons",
+         true,
+         {options.left + 10.f, (options.top + options.height + quit.top) / 2.f}},
+        {"beside the buttons", true, {options.left - 20.f, options.top + 10.f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServiceScene::PauseFrame f;
+        f.menu.in_view = c.in_view;
+        f.menu.pointer = c.at;
+        f.menu.left_down = f.menu.left_up = true;
+        scene->update_pause(f);
+        EXPECT_TRUE(scene->is_paused_by_player());
+        EXPECT_EQ(scene->options_panel(), nullptr);
+        EXPECT_EQ(scene->rule_editor(), nullptr);
     }
 }
 
@@ -292,6 +334,27 @@ TEST_F(PauseTest, TheOverlayIsLaidOutAroundTheFourButtons) {
     Input::set_primary_key(Input::EditRules, Key::F5);
     frame({Key::Escape});
     EXPECT_EQ(menu.hint().getString().toAnsiString(), "Esc: resume  .  F5: edit rules");
+}
+
+// The title and the hint lie inside the panel, clear of each other and of the buttons, and the
+// buttons inside the panel too.
+TEST_F(PauseTest, TheMenusTextsAndButtonsStayInsideItsPanel) {
+    frame({Key::Escape});
+    const PauseMenu& menu = *scene->pause_menu();
+    const sf::FloatRect panel = menu.panel().getGlobalBounds();
+    EXPECT_EQ(layout_problems(menu.parts(), {0.f, 0.f, 1920.f, 1080.f}),
+              std::vector<std::string>{});
+    for (const auto& b : menu.buttons().buttons) {
+        const sf::FloatRect box = b.shape.getGlobalBounds();
+        const std::string label = b.label.getString().toAnsiString();
+        EXPECT_TRUE(panel.contains(box.left, box.top) &&
+                    panel.contains(box.left + box.width, box.top + box.height))
+            << label;
+        for (const sf::Text& t : menu.parts().texts) {
+            EXPECT_FALSE(t.getGlobalBounds().intersects(box))
+                << t.getString().toAnsiString() << " over " << label;
+        }
+    }
 }
 
 // The hint's ink, not its box, is what the eye centres: drawn alone on black, its leftmost and

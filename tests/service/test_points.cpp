@@ -6,6 +6,7 @@
 #include "engine/platform.h"
 #include "game/display/service_display.h"
 #include "game/play/service_scene.h"
+#include "game/screen_table.h"
 #include "game/service/points.h"
 #include "game/service/scoring.h"
 #include "game/service/service.h"
@@ -249,7 +250,8 @@ protected:
         EXPECT_EQ(f.text.getCharacterSize(), size);
     }
 
-    ServiceScene scene;
+    PlaySettings play;
+    ServiceScene scene{game_screens(play)};
     PointsTracker points;
     std::size_t first = 0;
 };

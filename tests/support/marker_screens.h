@@ -17,12 +17,16 @@ struct MarkerScene : Scene {
     std::string entry;
 };
 
-// Puts in force a table whose every entry answers with a marker naming it, and keeps what the
-// entry was asked with ("untouched" when none was); the game's own table comes back at the end.
+// A table whose every entry answers with a marker naming it, and keeps what the entry was asked
+// with ("untouched" when none was). A screen is made with `screens`; it is also put in force as
+// the process's table for the results screen, and the game's own table over `play` comes back
+// at the end.
 class MarkerScreens {
 public:
-    MarkerScreens() {
-        Screens screens;
+    // Over the process's settings, for the results screen, which still reads them there.
+    MarkerScreens() : MarkerScreens(PlaySettings::current()) {}
+    explicit MarkerScreens(PlaySettings& play) : play_(play) {
+        screens.play = &play;
         screens.menu = [this](const std::string& notice) { return made("menu", notice); };
         screens.service = [this](const std::string& notice) { return made("service", notice); };
         screens.rule_editor = [this](std::optional<Role> role) {
@@ -31,15 +35,17 @@ public:
         };
         screens.high_scores = [this] { return made("high_scores", "untouched"); };
         screens.options = [this] { return made("options", "untouched"); };
-        Screens::current() = std::move(screens);
+        Screens::current() = screens;
     }
-    ~MarkerScreens() { Screens::current() = game_screens(); }
+    ~MarkerScreens() { Screens::current() = game_screens(play_); }
     MarkerScreens(const MarkerScreens&) = delete;
     MarkerScreens& operator=(const MarkerScreens&) = delete;
 
     std::string arguments = "untouched";
+    Screens screens;
 
 private:
+    PlaySettings& play_;
     std::shared_ptr<Scene> made(const char* entry, std::string asked) {
         arguments = std::move(asked);
         return std::make_shared<MarkerScene>(entry);

@@ -13,7 +13,8 @@
 #include <vector>
 
 // Front-end screens load their own font and measure text, which needs a display (xvfb-run
-// gives one); each test gets an empty save folder of its own, and the game's screens to open.
+// gives one); each test gets an empty save folder of its own, play settings of its own and the
+// game's table of screens over them, to make a screen with and to open the next.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,8 +25,10 @@ protected:
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(save_dir);
         SaveSystem::init(save_dir, save_dir);
-        // A screen opens the next through the table, as in the game.
-        Screens::current() = game_screens();
+        // A screen opens the next through the table, as in the game; the results screen still
+        // finds it as the process's.
+        screens = game_screens(play);
+        Screens::current() = screens;
     }
 
     void TearDown() override {
@@ -40,4 +43,6 @@ protected:
     }
 
     std::filesystem::path save_dir;
+    PlaySettings play;
+    Screens screens;
 };

@@ -46,14 +46,14 @@ protected:
 // Saved rules (the editor saves them on its way out) and high scores say nothing of whether the
 // guide was seen; only putting it away does.
 TEST_F(FirstServiceGuideTest, DueUntilSeenWhateverElseTheSaveFolderHolds) {
-    EXPECT_TRUE(FirstServiceOverlay::due());
+    EXPECT_TRUE(FirstServiceOverlay::due(PlaySettings()));
     ASSERT_TRUE(SaveSystem::save_rules(RuleBook::current()));
     SaveSystem::HighScore run;
     run.score = 120;
     SaveSystem::record_high_score(run, nullptr);
-    EXPECT_TRUE(FirstServiceOverlay::due());
+    EXPECT_TRUE(FirstServiceOverlay::due(PlaySettings()));
     Options::current().first_service_seen = true;
-    EXPECT_FALSE(FirstServiceOverlay::due());
+    EXPECT_FALSE(FirstServiceOverlay::due(PlaySettings()));
 }
 
 // The screenshot key takes a picture of the guide and leaves it standing; any other key, a click

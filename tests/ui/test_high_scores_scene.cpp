@@ -4,6 +4,7 @@
 #include "engine/game_system.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
+#include "tests/support/high_score_entry.h"
 #include "tests/support/key_events.h"
 
 #include <filesystem>
@@ -21,45 +22,12 @@ std::vector<ScoreTable> home_tables(const std::vector<int>& win_scores) {
     return tables;
 }
 
-SaveSystem::HighScore entry(int score, bool won, float time, int rush, int served,
-                            const std::string& date) {
-    SaveSystem::HighScore e;
-    e.score = score;
-    e.won = won;
-    e.time = time;
-    e.rush = rush;
-    e.served = served;
-    e.date = date;
-    return e;
-}
-
-TEST(HighScoreLine, ColumnsStayAlignedAcrossWinsLossesAndWidths) {
-    struct Case {
-        int index;
-        SaveSystem::HighScore e;
-        const char* line;
-    };
-    const std::vector<Case> cases = {
-        {0, entry(5200, true, 312.5f, 4, 37, "05/03/2025"),
-         " 1.   5200  won  05:12  rush 4   37 served  05/03/2025"},
-        {1, entry(900, false, 140.f, 2, 9, "01/01/2026"),
-         " 2.    900  lost 02:20  rush 2    9 served  01/01/2026"},
-        {2, entry(-85, false, 120.f, 1, 0, "31/12/2025"),
-         " 3.    -85  lost 02:00  rush 1    0 served  31/12/2025"},
-        {9, entry(12345678, true, 3600.f, 12, 1234, ""),
-         "10. 12345678  won  60:00  rush 12  1234 served  "},
-        {4, entry(10, true, -5.f, 1, 1, "d"), " 5.     10  won  00:00  rush 1    1 served  d"},
-        {5, entry(10, true, 59.99f, 1, 1, "d"), " 6.     10  won  00:59  rush 1    1 served  d"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(high_score_line(c.index, c.e), c.line);
-}
-
 using HighScoresTest = ScreenTest;
 
 TEST_F(HighScoresTest, AnEmptyTableSaysSoAboveTheBackButton) {
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
-    const sf::Text* empty = find(scene.texts, "No runs yet.");
+    const sf::Text* empty = find(scene.parts.texts, "No runs yet.");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getPosition(), sf::Vector2f(460.f, 280.f));
     ASSERT_EQ(scene.buttons.buttons.size(), 1u);
@@ -69,29 +37,31 @@ TEST_F(HighScoresTest, AnEmptyTableSaysSoAboveTheBackButton) {
 
 TEST_F(HighScoresTest, TenRunsFillTheRowsBestFirstInGold) {
     for (int i = 0; i < 10; ++i) {
-        SaveSystem::record_high_score(entry(100 * i, true, 60.f, 1, i, "01/01/2026"), nullptr);
+        SaveSystem::record_high_score(high_score_entry(100 * i, true, 60.f, 1, i, "01/01/2026"),
+                                      nullptr);
     }
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
-    ASSERT_EQ(scene.texts.size(), 11u) << "the title and ten rows";
-    EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.    900");
-    EXPECT_EQ(scene.texts[1].getPosition(), sf::Vector2f(460.f, 280.f));
-    EXPECT_EQ(scene.texts[1].getFillColor(), sf::Color(255, 213, 79));
-    EXPECT_EQ(scene.texts[10].getPosition(), sf::Vector2f(460.f, 640.f));
-    EXPECT_EQ(scene.texts[10].getFillColor(), sf::Color(236, 239, 241));
+    ASSERT_EQ(scene.parts.texts.size(), 11u) << "the title and ten rows";
+    EXPECT_EQ(scene.parts.texts[1].getString().toAnsiString().substr(0, 10), " 1.    900");
+    EXPECT_EQ(scene.parts.texts[1].getPosition(), sf::Vector2f(460.f, 280.f));
+    EXPECT_EQ(scene.parts.texts[1].getFillColor(), sf::Color(255, 213, 79));
+    EXPECT_EQ(scene.parts.texts[10].getPosition(), sf::Vector2f(460.f, 640.f));
+    EXPECT_EQ(scene.parts.texts[10].getFillColor(), sf::Color(236, 239, 241));
 }
 
 // One table per target: the one in force shows first, Left / Right (here show_table) moves to
 // the others, and a win score that is no target gets a table of its own after them.
 TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
-    SaveSystem::HighScore relaxed = entry(2100, true, 60.f, 2, 9, "01/01/2026");
+    SaveSystem::HighScore relaxed = high_score_entry(2100, true, 60.f, 2, 9, "01/01/2026");
     relaxed.target = win_targets::at(0).score;
     SaveSystem::record_high_score(relaxed, nullptr);
-    SaveSystem::HighScore odd = entry(420, true, 60.f, 1, 4, "01/01/2026");
+    SaveSystem::HighScore odd = high_score_entry(420, true, 60.f, 1, 4, "01/01/2026");
     odd.target = 400;
     SaveSystem::record_high_score(odd, nullptr);
-    SaveSystem::record_high_score(entry(2500, false, 60.f, 3, 20, "01/01/2026"), nullptr);
-    HighScoresScene scene;
+    SaveSystem::record_high_score(high_score_entry(2500, false, 60.f, 3, 20, "01/01/2026"),
+                                  nullptr);
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.tables,
               home_tables({win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
@@ -102,17 +72,17 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     scene.show_table(0);
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 2100);
-    EXPECT_EQ(scene.texts[1].getString().toAnsiString().substr(0, 10), " 1.   2100");
+    EXPECT_EQ(scene.parts.texts[1].getString().toAnsiString().substr(0, 10), " 1.   2100");
     scene.show_table(1);
     EXPECT_TRUE(scene.scores.empty());
-    EXPECT_NE(find(scene.texts, "No runs yet."), nullptr);
+    EXPECT_NE(find(scene.parts.texts, "No runs yet."), nullptr);
     scene.show_table(-1);
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 420);
 }
 
 SaveSystem::HighScore played_to(int target, int score, const std::string& replay = "") {
-    SaveSystem::HighScore e = entry(score, true, 60.f, 1, 1, "01/01/2026");
+    SaveSystem::HighScore e = high_score_entry(score, true, 60.f, 1, 1, "01/01/2026");
     e.target = target;
     e.replay = replay;
     return e;
@@ -162,7 +132,7 @@ TEST_F(HighScoresTest, EachRestaurantShowsATablePerTargetBesideAnOlderFile) {
     SaveSystem::record_high_score(gone, nullptr);
     harbour.score = 3900;
     SaveSystem::record_high_score(harbour, nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.restaurants = {restaurant_ids::home(), {"harbour", "Harbour", {3000, 4000, 6000}, false}};
     scene.load();
     const std::vector<ScoreTable> expected = {
@@ -221,7 +191,7 @@ TEST_F(HighScoresTest, APlayersOwnRestaurantFromTheSaveFolderHasTablesOfItsOwn) 
     SaveSystem::HighScore mine = played_to(2000, 2010);
     mine.restaurant = "my-diner";
     SaveSystem::record_high_score(mine, nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.restaurants.size(), 2u);
     EXPECT_EQ(scene.restaurants[0].name, "Tavolune");
@@ -241,7 +211,7 @@ TEST_F(HighScoresTest, APlayersOwnRestaurantFromTheSaveFolderHasTablesOfItsOwn) 
 // cut and marked, and never runs past the tab.
 TEST_F(HighScoresTest, ALongRestaurantNameIsCutToItsTab) {
     const std::string long_name = "The Grand Harbour Brasserie \xC3\xA0 la Mer";
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.restaurants = {{"harbour", long_name, {3000, 4000, 6000}, true}};
     scene.load();
     ASSERT_EQ(scene.tabs.places.size(), 3u);
@@ -271,13 +241,13 @@ TEST(HighScoresOpening, WithNoNewRunOpensOnTheRestaurantAndTargetInForce) {
 // Runs played to --win-score 800 stand in their own table; coming to the screen shows them,
 // the run just played chosen, not the empty Expert table.
 TEST_F(HighScoresTest, ShowsTheNewestRunChosenInItsTable) {
-    PlaySettings::current().win_score = 5000;
+    play.win_score = 5000;
     SaveSystem::record_high_score(played_to(800, 900, "replay-000001-seed1.replay.json"), nullptr);
     SaveSystem::record_high_score(played_to(800, 420, "replay-000002-seed1.replay.json"), nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)].win_score, 800);
-    EXPECT_EQ(find(scene.texts, "No runs yet."), nullptr);
+    EXPECT_EQ(find(scene.parts.texts, "No runs yet."), nullptr);
     ASSERT_EQ(scene.scores.size(), 2u);
     EXPECT_EQ(scene.selected, 1) << "the newest run, below the better one";
 }
@@ -302,14 +272,14 @@ TEST_F(HighScoresTest, QAndEChooseARunAndPressNoButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(static_cast<int>(c.key)));
         GameSystem::reset();
-        HighScoresScene scene;
+        HighScoresScene scene(screens);
         scene.load();
         ASSERT_EQ(scene.selected, 2);
         test_keys::begin_frame(c.key);
         scene.update(1.f / 60.f);
         EXPECT_EQ(scene.selected, c.selected);
         EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
-        EXPECT_EQ(find(scene.texts,
+        EXPECT_EQ(find(scene.parts.texts,
                        "Q / E: choose a run   .   Watch replay: watch its recording") != nullptr,
                   true);
     }
@@ -356,7 +326,7 @@ TEST_F(HighScoresTest, FramesTurnTablesChooseRowsAndLeave) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameSystem::change_scene(nullptr);  // the last case's way out
-        HighScoresScene scene;
+        HighScoresScene scene(screens);
         scene.load();
         ASSERT_EQ(scene.table, 2);
         ASSERT_EQ(scene.selected, 2);
@@ -399,7 +369,7 @@ TEST_F(HighScoresTest, ManyTablesShowAWindowOfTabsThatStaysReadable) {
     for (int target = 1; target <= 13; ++target)
         SaveSystem::record_high_score(played_to(target, target), nullptr);
     SaveSystem::record_high_score(played_to(win_targets::kMaxWinScore, 1), nullptr);
-    HighScoresScene scene;
+    HighScoresScene scene(screens);
     scene.load();
     ASSERT_EQ(scene.tables.size(), 17u);
     scene.show_table(2);

@@ -12,7 +12,7 @@ using MenuChoices = ScreenTest;
 // Each button opens its screen through the table the entry point filled, never one the menu
 // builds for itself: the menu sits below the service's screens and cannot name them.
 TEST_F(MenuChoices, EachButtonOpensItsScreenThroughTheTable) {
-    MarkerScreens screens;
+    MarkerScreens markers(play);
     const struct {
         MenuScene::Choice choice;
         const char* entry;
@@ -26,14 +26,14 @@ TEST_F(MenuChoices, EachButtonOpensItsScreenThroughTheTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         GameSystem::reset();
-        screens.arguments = "untouched";
-        MenuScene menu;
+        markers.arguments = "untouched";
+        MenuScene menu(markers.screens);
         menu.load();
         menu.buttons.selected = c.choice;
         test_keys::begin_frame(sf::Keyboard::Enter);
         menu.update(1.f / 60.f);
         EXPECT_EQ(opened_entry(GameSystem::next_scene()), c.entry);
-        EXPECT_EQ(screens.arguments, c.arguments);
+        EXPECT_EQ(markers.arguments, c.arguments);
     }
     GameSystem::reset();
 }

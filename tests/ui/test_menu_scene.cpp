@@ -14,7 +14,7 @@ namespace {
 using MenuTest = ScreenTest;
 
 TEST_F(MenuTest, FiveButtonsUnderTheTitleWithPlayHighlighted) {
-    MenuScene menu;
+    MenuScene menu(screens);
     menu.load();
     const std::vector<std::string> labels = {"Play: Expert", "Edit rules", "High scores", "Options",
                                              "Quit"};
@@ -40,19 +40,19 @@ TEST_F(MenuTest, FiveButtonsUnderTheTitleWithPlayHighlighted) {
 TEST_F(MenuTest, TheControlsLineNamesTheMovementKeysInForce) {
     const std::string rest =
         " or arrows + Enter, D-pad + A on a controller, or click with the mouse";
-    MenuScene menu;
+    MenuScene menu(screens);
     menu.load();
     EXPECT_EQ(menu.controls.getString().toAnsiString(), "W/S" + rest);
     Input::set_primary_key(Input::Up, sf::Keyboard::I);
     Input::set_primary_key(Input::Down, sf::Keyboard::K);
-    MenuScene remapped;
+    MenuScene remapped(screens);
     remapped.load();
     EXPECT_EQ(remapped.controls.getString().toAnsiString(), "I/K" + rest);
     Input::reset_for_tests();
 }
 
 TEST_F(MenuTest, UpFromPlayHighlightsQuit) {
-    MenuScene menu;
+    MenuScene menu(screens);
     menu.load();
     ButtonList::Frame up;
     up.up = true;
@@ -81,10 +81,10 @@ TEST_F(MenuTest, AFrameMovesTheTargetOrOpensTheChosenScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PlaySettings::current() = PlaySettings();
-        PlaySettings::current().use_target(0);
+        play = PlaySettings();
+        play.use_target(0);
         GameSystem::change_scene(nullptr);
-        MenuScene menu;
+        MenuScene menu(screens);
         menu.load();
         menu.step(c.frame);
         EXPECT_EQ(menu.targets.chosen, c.target_step);
@@ -93,7 +93,7 @@ TEST_F(MenuTest, AFrameMovesTheTargetOrOpensTheChosenScreen) {
         EXPECT_EQ(GameSystem::next_scene() != nullptr, c.leaves);
     }
     GameSystem::change_scene(nullptr);
-    PlaySettings::current() = PlaySettings();
+    play = PlaySettings();
 }
 
 TEST_F(MenuTest, AMissingFontStopsTheLoadWithItsPath) {
@@ -101,7 +101,7 @@ TEST_F(MenuTest, AMissingFontStopsTheLoadWithItsPath) {
     const fs::path back = fs::current_path();
     fs::create_directories(save_dir);
     fs::current_path(save_dir);
-    MenuScene menu;
+    MenuScene menu(screens);
     std::string message;
     try {
         menu.load();
@@ -115,29 +115,29 @@ TEST_F(MenuTest, AMissingFontStopsTheLoadWithItsPath) {
 // Left / Right move the target Play plays to, stopping at either end; the choice is saved with
 // the options and names the Play button. With --win-score the row takes no choice.
 TEST_F(MenuTest, TheTargetRowChoosesWhatPlayPlaysTo) {
-    MenuScene menu;
+    MenuScene menu(screens);
     menu.load();
     EXPECT_EQ(menu.targets.chosen, 2) << "a run without a saved choice plays to 5,000";
     EXPECT_FALSE(menu.targets.step(1));
     EXPECT_TRUE(menu.targets.step(-1));
     EXPECT_TRUE(menu.targets.step(-1));
     EXPECT_FALSE(menu.targets.step(-1));
-    EXPECT_EQ(PlaySettings::current().win_score, win_targets::at(0).score);
-    EXPECT_EQ(PlaySettings::current().next_config().win_score, win_targets::at(0).score);
+    EXPECT_EQ(play.win_score, win_targets::at(0).score);
+    EXPECT_EQ(play.next_config().win_score, win_targets::at(0).score);
     EXPECT_EQ(SaveSystem::load_options().target, 0);
     menu.load();
     EXPECT_EQ(menu.buttons.buttons[0].label.getString().toAnsiString(), "Play: Relaxed");
     EXPECT_EQ(menu.targets.hit(menu.targets.chips[1].getPosition() + sf::Vector2f(5.f, 5.f)), 1);
 
-    PlaySettings::current().win_score = 400;
-    PlaySettings::current().win_score_fixed = true;
+    play.win_score = 400;
+    play.win_score_fixed = true;
     menu.load();
     EXPECT_EQ(menu.targets.chosen, -1);
     EXPECT_FALSE(menu.targets.step(1));
     EXPECT_FALSE(menu.targets.choose(1));
-    EXPECT_EQ(PlaySettings::current().win_score, 400);
+    EXPECT_EQ(play.win_score, 400);
     EXPECT_EQ(menu.buttons.buttons[0].label.getString().toAnsiString(), "Play");
-    PlaySettings::current() = PlaySettings();
+    play = PlaySettings();
     Options::current() = Options::defaults();
 }
 
@@ -153,7 +153,7 @@ TEST_F(MenuTest, AWonTargetIsMarked) {
     lost.target = win_targets::at(1).score;
     SaveSystem::record_high_score(lost, nullptr);
     EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{true, false, false}));
-    MenuScene menu;
+    MenuScene menu(screens);
     menu.load();
     EXPECT_NE(
         find(menu.targets.texts, win_targets::points_text(win_targets::at(0).score) + " . won"),

@@ -4,6 +4,7 @@
 #include "engine/platform.h"
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/rule_editor_panel.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/key_events.h"
@@ -28,7 +29,7 @@ protected:
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(save_dir);
         SaveSystem::init(save_dir, save_dir);
-        panel.load(font, RuleEditorPanel::BeforeService);
+        panel.load(font, RuleEditorPanel::BeforeService, play);
     }
 
     void TearDown() override {
@@ -40,6 +41,9 @@ protected:
         test_keys::begin_frame(key, shift);
         return panel.update();
     }
+
+    // What the editor is opened with; a test changes it and loads the panel again.
+    PlaySettings play;
 
     RuleSet& set(Role r) { return RuleBook::current()[staff_role_index(r)]; }
 

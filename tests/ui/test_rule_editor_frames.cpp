@@ -94,9 +94,9 @@ TEST_F(RuleEditorFrameTest, EachFrameDoesWhatItsKeySays) {
 // Paused mid-service, the rules key goes back to the service as Esc does; a click with the
 // pointer outside the view is no click.
 TEST_F(RuleEditorFrameTest, MidServiceTheRulesKeyResumesAndAPointerOutsideClicksNothing) {
-    panel.load(font, RuleEditorPanel::MidRun);
+    panel.load(font, RuleEditorPanel::MidRun, play);
     EXPECT_EQ(panel.update(with(&Frame::edit_rules)), RuleEditorPanel::StartService);
-    panel.load(font, RuleEditorPanel::BeforeService);
+    panel.load(font, RuleEditorPanel::BeforeService, play);
     Frame outside;
     outside.mouse.position = centre_of(Hit::Tab, -1, 2);
     outside.mouse.left = true;

@@ -15,7 +15,7 @@ TEST_F(RuleEditorTest, LoadFocusesTheFirstRuleAndTheStartButton) {
     EXPECT_EQ(panel.column, 1);
     EXPECT_EQ(panel.footer, 3);
     set(Role::Host).rules.clear();
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     EXPECT_EQ(panel.row, 0);  // the footer row of an empty list
     EXPECT_EQ(panel.footer, 2);
 }
@@ -212,7 +212,7 @@ TEST_F(RuleEditorTest, LeavingIsRefusedWhileASetIsInvalidAndShowsThatRole) {
 
 TEST_F(RuleEditorTest, EditRulesLeavesMidRunOnly) {
     EXPECT_EQ(press(K::R), P::Stay);
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     EXPECT_EQ(press(K::R), P::StartService);
     EXPECT_EQ(press(K::Escape), P::StartService);
     panel.row = panel.rule_count();

@@ -3,6 +3,7 @@
 #include "game/common/text_format.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/rule_editor_style.h"
 
 using P = RuleEditorPanel;
 
@@ -88,12 +89,12 @@ TEST_F(RuleEditorTest, TheTipShowsOnlyOverTheHouseDefaultsBeforeService) {
     EXPECT_FALSE(tip_shown());
 
     RuleBook::current() = default_rule_sets();
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     EXPECT_FALSE(tip_shown());
 }
 
 TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
-    panel.load(font, P::MidRun);
+    panel.load(font, P::MidRun, play);
     panel.evidence = "Served 3 groups, 1 walkout";
     panel.build();
     ASSERT_FALSE(panel.texts.empty());
@@ -107,6 +108,31 @@ TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
     panel.build();
     EXPECT_EQ(text("none yet"), nullptr);
     EXPECT_NE(text("Group waiting at door -> Greet x4"), nullptr);
+}
+
+// Each footer button's label keeps clear of its box's edges, before service and mid-run, where
+// the start button says it resumes and applies the rules.
+TEST_F(RuleEditorTest, FooterLabelsKeepClearOfTheirButtonsEdges) {
+    for (const P::Mode mode : {P::BeforeService, P::MidRun}) {
+        panel.load(font, mode, play);
+        panel.build();
+        int labels = 0;
+        for (const auto& hit : panel.hits) {
+            if (hit.kind != P::Hit::Footer) continue;
+            for (const sf::Text& t : panel.texts) {
+                const sf::FloatRect ink = t.getGlobalBounds();
+                const sf::Vector2f middle(ink.left + ink.width / 2.f, ink.top + ink.height / 2.f);
+                if (!hit.box.contains(middle)) continue;
+                ++labels;
+                const std::string label = t.getString().toAnsiString();
+                EXPECT_GE(ink.left, hit.box.left + rule_editor::kLabelPadding - 0.5f) << label;
+                EXPECT_LE(ink.left + ink.width,
+                          hit.box.left + hit.box.width - rule_editor::kLabelPadding + 0.5f)
+                    << label;
+            }
+        }
+        EXPECT_EQ(labels, mode == P::MidRun ? 3 : 4);
+    }
 }
 
 TEST_F(RuleEditorTest, AnEmptyListShowsTheHint) {
@@ -189,14 +215,12 @@ TEST_F(RuleEditorTest, TheNotesNameTheWinScoreInForce) {
         for (const auto& t : panel.texts) all += t.getString().toAnsiString() + " ";
         return all;
     };
-    const int before = PlaySettings::current().win_score;
-    PlaySettings::current().win_score = win_targets::at(1).score;
-    panel.build();
+    play.win_score = win_targets::at(1).score;
+    panel.load(font, P::BeforeService, play);
     EXPECT_NE(notes().find("Win at " + win_targets::points_text(win_targets::at(1).score) +
                            " points (Standard)."),
               std::string::npos);
-    PlaySettings::current().win_score = 400;
-    panel.build();
+    play.win_score = 400;
+    panel.load(font, P::BeforeService, play);
     EXPECT_NE(notes().find("Win at 400 points."), std::string::npos);
-    PlaySettings::current().win_score = before;
 }

@@ -1,6 +1,7 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/rule_lab_panel.h"
 #include "game/ui/rule_share.h"
 #include "tests/support/font_fixture.h"
@@ -91,7 +92,7 @@ TEST_F(RuleLabFrameTest, PasteAsksThenReplacesCopySharesAndEscIsLeftToTheEditor)
         std::string held = shared_line(offered);
         RuleLabPanel panel;
         panel.clipboard = std::make_unique<MemoryClipboard>(&held);
-        panel.load(font);
+        panel.load(font, PlaySettings());
         RuleSets rules = editing;
         RuleLabPanel::Note note;
         for (const Frame& f : c.frames) EXPECT_FALSE(panel.update(f, rules, note));
@@ -101,7 +102,7 @@ TEST_F(RuleLabFrameTest, PasteAsksThenReplacesCopySharesAndEscIsLeftToTheEditor)
         EXPECT_EQ(held, shared_line(c.copied ? editing : offered));
     }
     RuleLabPanel panel;
-    panel.load(font);
+    panel.load(font, PlaySettings());
     RuleSets rules = editing;
     RuleLabPanel::Note note;
     EXPECT_FALSE(panel.update(cancel(), rules, note));
