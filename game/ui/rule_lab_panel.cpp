@@ -25,8 +25,7 @@ RuleLabPanel::RuleLabPanel()
 
 void RuleLabPanel::load(const sf::Font& font, const PlaySettings& play) {
     play_ = play;
-    if (play.lab_services > 0) trial.services = play.lab_services;
-    trial.stop_at_seed = play.worker_stop_at_seed;
+    trial = play.lab_hooks();
     parts_.font = &font;
     build();
 }
@@ -84,7 +83,7 @@ bool RuleLabPanel::update(const Frame& frame, RuleSets& rules, Note& note) {
 void RuleLabPanel::try_rules(const RuleSets& rules, Note& note) {
     const int score = win_score > 0 ? win_score : play_.trial_win_score();
     rule_lab::Sessions& trials = rule_lab::session();
-    const std::string key = rule_lab::trial_key(rules, score);
+    const std::string key = rule_lab::trial_key(rules, score, trial.restaurant.get());
     if (const rule_lab::Trial* known = trials.find(key)) {
         trials.show(*known);
         Log::info("Rule lab: these rules were tried before, result shown at once");
