@@ -1,0 +1,195 @@
+#include "game/ui/restaurant_card_view.h"
+
+#include "game/common/text_format.h"
+#include "game/display/palette.h"
+#include "game/ui/floor_sketch.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const sf::Color kOpenCard = palette::kPanel;
+const sf::Color kLockedCard(46, 58, 64);
+const sf::Color kRefusedCard(72, 52, 52);
+const sf::Color kFloorBack(30, 38, 42);
+const sf::Color kName = palette::kMist;
+const sf::Color kLine = palette::kGrey;
+const sf::Color kPoints = palette::kSilver;
+const sf::Color kWonStar = palette::kGold;
+const sf::Color kStarToWin = palette::kPewter;
+const sf::Color kBest = palette::kMint;
+const sf::Color kNotYet = palette::kStone;
+const sf::Color kLockedText = palette::kAsh;
+const sf::Color kRefusedText = palette::kSalmon;
+const sf::Color kYours = palette::kCream;
+const sf::Color kInForce = palette::kGreen;
+
+constexpr float kPad = 14.f;
+constexpr unsigned kNameSize = 26;
+constexpr unsigned kLineSize = 16;
+constexpr unsigned kTagSize = 15;
+constexpr unsigned kTargetSize = 15;
+constexpr unsigned kBestSize = 18;
+constexpr unsigned kRefusalSize = 15;
+// The monospaced font's columns at these sizes over a card's inner width.
+constexpr std::size_t kLineColumns = 40;
+constexpr std::size_t kRefusalColumns = 44;
+constexpr std::size_t kLineRows = 2;
+constexpr std::size_t kRefusalRows = 9;
+constexpr float kLineTop = 48.f;
+constexpr float kLineStep = 20.f;
+constexpr float kFloorTop = 94.f;
+constexpr float kFloorHeight = 218.f;
+constexpr float kTargetsTop = 320.f;
+constexpr float kTargetHeight = 40.f;
+constexpr float kBestTop = 366.f;
+constexpr float kStarRadius = 9.f;
+constexpr float kStarInner = 0.45f;
+constexpr float kChipOutline = 2.f;
+// Locked floors show through dimmed to this share of their colour.
+constexpr float kLockedDim = 0.45f;
+constexpr const char* kEllipsis = "...";
+
+// Cuts `t` at the end until its ink fits `width`, marking the cut.
+void fit_width(sf::Text& t, float width) {
+    std::string s = t.getString().toAnsiString();
+    if (t.getLocalBounds().width <= width) return;
+    while (!s.empty() && t.getLocalBounds().width > width) {
+        s.pop_back();
+        t.setString(s + kEllipsis);
+    }
+}
+
+// At most `rows` lines of `columns`, the last cut with an ellipsis when the text runs on.
+std::vector<std::string> wrapped(const std::string& text, std::size_t columns, std::size_t rows) {
+    std::vector<std::string> lines = word_wrap(text, columns);
+    if (lines.size() <= rows) return lines;
+    lines.resize(rows);
+    std::string& last = lines.back();
+    if (last.size() + 3 > columns) last.resize(columns - 3);
+    last += kEllipsis;
+    return lines;
+}
+
+void add_star(sf::VertexArray& tris, sf::Vector2f centre, sf::Color colour) {
+    constexpr int kPoints = 5;
+    constexpr float kPi = 3.14159265f;
+    sf::Vector2f rim[2 * kPoints];
+    for (int i = 0; i < 2 * kPoints; ++i) {
+        const float r = i % 2 == 0 ? kStarRadius : kStarRadius * kStarInner;
+        const float a = -kPi / 2.f + static_cast<float>(i) * kPi / kPoints;
+        rim[i] = {centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+    }
+    for (int i = 0; i < 2 * kPoints; ++i) {
+        tris.append({centre, colour});
+        tris.append({rim[i], colour});
+        tris.append({rim[(i + 1) % (2 * kPoints)], colour});
+    }
+}
+
+void dim(sf::VertexArray& quads, std::size_t from) {
+    for (std::size_t i = from; i < quads.getVertexCount(); ++i) {
+        sf::Color& c = quads[i].color;
+        c.r = static_cast<sf::Uint8>(static_cast<float>(c.r) * kLockedDim);
+        c.g = static_cast<sf::Uint8>(static_cast<float>(c.g) * kLockedDim);
+        c.b = static_cast<sf::Uint8>(static_cast<float>(c.b) * kLockedDim);
+    }
+}
+
+sf::Color card_colour(RestaurantCard::State state) {
+    switch (state) {
+        case RestaurantCard::State::Locked:
+            return kLockedCard;
+        case RestaurantCard::State::Refused:
+            return kRefusedCard;
+        default:
+            return kOpenCard;
+    }
+}
+
+std::string tag_of(const RestaurantCard& card) {
+    switch (card.state) {
+        case RestaurantCard::State::Locked:
+            return "locked";
+        case RestaurantCard::State::Refused:
+            return "refused";
+        default:
+            return card.players_own ? "yours" : "";
+    }
+}
+
+}  // namespace
+
+sf::FloatRect card_floor_box(const sf::FloatRect& card) {
+    return {card.left + kPad, card.top + kFloorTop, card.width - 2.f * kPad, kFloorHeight};
+}
+
+void CardPageView::clear() {
+    parts.clear();
+    floors.clear();
+    stars.clear();
+}
+
+void CardPageView::add(const RestaurantCard& card, const sf::FloatRect& box, int target_in_force) {
+    parts.rect(box.left, box.top, box.width, box.height, card_colour(card.state));
+    const float left = box.left + kPad;
+    const float inner = box.width - 2.f * kPad;
+    const std::string tag = tag_of(card);
+    float tag_width = 0.f;
+    if (!tag.empty()) {
+        const sf::Color colour = card.state == RestaurantCard::State::Refused  ? kRefusedText
+                                 : card.state == RestaurantCard::State::Locked ? kLockedText
+                                                                               : kYours;
+        sf::Text& t = parts.text(tag, 0.f, box.top + kPad + 6.f, kTagSize, colour, true);
+        tag_width = t.getLocalBounds().width + kPad;
+        t.setPosition(std::round(box.left + box.width - kPad - t.getLocalBounds().width),
+                      t.getPosition().y);
+    }
+    sf::Text& name = parts.text(card.name, left, box.top + kPad - 4.f, kNameSize, kName, true);
+    fit_width(name, inner - tag_width);
+    const sf::FloatRect floor_box = card_floor_box(box);
+    if (card.state == RestaurantCard::State::Refused) {
+        std::vector<std::string> lines = wrapped(card.note, kRefusalColumns, kRefusalRows);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            parts.text(lines[i], left, box.top + kLineTop + kLineStep * static_cast<float>(i),
+                       kRefusalSize, kRefusedText);
+        parts.text("Not offered until its files are fixed.", left, box.top + kBestTop, kRefusalSize,
+                   kLine);
+        return;
+    }
+    std::vector<std::string> lines = wrapped(card.line, kLineColumns, kLineRows);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        parts.text(lines[i], left, box.top + kLineTop + kLineStep * static_cast<float>(i),
+                   kLineSize, kLine);
+    parts.rect(floor_box.left, floor_box.top, floor_box.width, floor_box.height, kFloorBack);
+    const std::size_t first = floors.getVertexCount();
+    const sf::VertexArray floor = floor_sketch(card.rows, floor_box);
+    for (std::size_t i = 0; i < floor.getVertexCount(); ++i) floors.append(floor[i]);
+    if (card.state == RestaurantCard::State::Locked) dim(floors, first);
+    const float chip = inner / static_cast<float>(win_targets::kCount);
+    for (std::size_t i = 0; i < win_targets::kCount; ++i) {
+        const float x = left + chip * static_cast<float>(i);
+        const float y = box.top + kTargetsTop;
+        if (static_cast<int>(i) == target_in_force && card.playable()) {
+            sf::RectangleShape& r = parts.rect(x + 1.f, y, chip - 4.f, kTargetHeight, kOpenCard);
+            r.setFillColor(sf::Color::Transparent);
+            r.setOutlineColor(kInForce);
+            r.setOutlineThickness(kChipOutline);
+        }
+        add_star(stars, {x + 16.f, y + kTargetHeight / 2.f}, card.stars[i] ? kWonStar : kStarToWin);
+        const WinTarget target = win_targets::at(i, card.targets);
+        parts.text(target.name, x + 30.f, y + 1.f, kTargetSize, kName);
+        parts.text(win_targets::points_text(target.score), x + 30.f, y + 20.f, kTargetSize,
+                   card.stars[i] ? kWonStar : kPoints);
+    }
+    if (card.state == RestaurantCard::State::Locked) {
+        sf::Text& t = parts.text(card.note, left, box.top + kBestTop, kBestSize, kLockedText);
+        fit_width(t, inner);
+        return;
+    }
+    const bool played = card.best >= 0;
+    parts.text(played ? "Best " + win_targets::points_text(card.best) : "Not played yet", left,
+               box.top + kBestTop, kBestSize, played ? kBest : kNotYet);
+}
