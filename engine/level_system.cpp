@@ -25,87 +25,93 @@ std::uint32_t LevelSystem::_revision = 0;
 
 namespace {
 
-LevelSystem::Tile tile_of(char c) {
-    switch (c) {
-        case '#':
-            return LevelSystem::Wall;
-        case 'D':
-            return LevelSystem::Door;
-        case 'P':
-            return LevelSystem::Pass;
-        case 'B':
-            return LevelSystem::Bar;
-        case 'S':
-            return LevelSystem::Station;
-        case 'R':
-            return LevelSystem::Reset;
-        case '.':
-            return LevelSystem::Floor;
-        default:
-            break;
-    }
-    if (c >= 'a' && c <= 'h') return LevelSystem::TableCell;
-    Log::warn(std::string("Unknown tile '") + c + "' treated as floor");
-    return LevelSystem::Floor;
-}
-
-// A grid being read; it replaces the live one only once the whole file has parsed.
-struct ParsedGrid {
-    std::vector<LevelSystem::Tile> tiles;
-    std::vector<char> chars;
-    int width = 0;
-    int rows = 0;
-};
-
-ParsedGrid parse_grid(const std::string& bytes, const std::string& path) {
-    ParsedGrid grid;
-    int column = 0;
-    for (const char c : bytes) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            if (column == 0) continue;  // blank lines are not rows
-            if (grid.width != 0 && column != grid.width) {
-                throw "Ragged row " + std::to_string(grid.rows + 1) + " in " + path;
-            }
-            grid.width = column;
-            ++grid.rows;
-            column = 0;
-            continue;
-        }
-        grid.tiles.push_back(tile_of(c));
-        grid.chars.push_back(c);
-        ++column;
-    }
-    if (column > 0) {  // a last row without a line feed
-        if (grid.width == 0) grid.width = column;
-        ++grid.rows;
-    }
-    // A short or long unterminated last row shows up here as a cell count that does not add up.
-    if (grid.tiles.empty() ||
-        static_cast<std::size_t>(grid.width) * grid.rows != grid.tiles.size()) {
-        throw "Can't parse level file: " + path;
-    }
-    return grid;
-}
-
 std::string cell_text(sf::Vector2<int> cell) {
     return "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
 }
 
 }  // namespace
 
+LevelSystem::Tile LevelSystem::tile_of(char c) {
+    switch (c) {
+        case '#':
+            return Wall;
+        case 'D':
+            return Door;
+        case 'P':
+            return Pass;
+        case 'B':
+            return Bar;
+        case 'S':
+            return Station;
+        case 'R':
+            return Reset;
+        default:
+            break;
+    }
+    if (c >= 'a' && c <= 'h') return TableCell;
+    return Floor;  // '.' and every character the grammar does not know
+}
+
+bool LevelSystem::is_known_char(char c) { return c == '.' || tile_of(c) != Floor; }
+
+LevelGrid LevelSystem::parse(const std::string& bytes) {
+    LevelGrid grid;
+    int column = 0;
+    int line = 1;
+    const auto end_row = [&grid, &column, &line](bool terminated) {
+        if (grid.width != 0 && column != grid.width) {
+            grid.fault = LevelGrid::Fault::RaggedRow;
+            grid.fault_unterminated = !terminated;
+            grid.fault_row = grid.height + 1;
+            grid.fault_line = line;
+            grid.fault_cells = column;
+            return false;
+        }
+        grid.width = column;
+        grid.row_lines.push_back(line);
+        ++grid.height;
+        column = 0;
+        return true;
+    };
+    for (const char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            // Blank lines are not rows.
+            if (column > 0 && !end_row(true)) return grid;
+            ++line;
+            continue;
+        }
+        grid.tiles.push_back(tile_of(c));
+        grid.chars.push_back(c);
+        ++column;
+    }
+    // A last row without a line feed is a row too.
+    if (column > 0 && !end_row(false)) return grid;
+    if (grid.tiles.empty()) grid.fault = LevelGrid::Fault::NoCells;
+    return grid;
+}
+
 void LevelSystem::load_level(const std::string& path, float tile_size) {
     _tile_size = tile_size;
     std::ifstream file(path, std::ios::binary);
     if (!file) throw "Couldn't open level file: " + path;
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    ParsedGrid grid = parse_grid(bytes, path);
+    LevelGrid grid = parse(bytes);
+    // Said for every cell read up to a fault, as the file is read.
+    for (const char c : grid.chars) {
+        if (!is_known_char(c)) Log::warn(std::string("Unknown tile '") + c + "' treated as floor");
+    }
+    // An unterminated last row of the wrong length reads as a file cut short.
+    if (grid.fault == LevelGrid::Fault::RaggedRow && !grid.fault_unterminated) {
+        throw "Ragged row " + std::to_string(grid.fault_row) + " in " + path;
+    }
+    if (!grid.ok()) throw "Can't parse level file: " + path;
 
     _tiles = std::make_unique<Tile[]>(grid.tiles.size());
     std::copy(grid.tiles.begin(), grid.tiles.end(), _tiles.get());
     _chars = std::move(grid.chars);
     _width = grid.width;
-    _height = grid.rows;
+    _height = grid.height;
     ++_revision;
     Log::info("Level " + path + " Loaded. " + std::to_string(_width) + "x" +
               std::to_string(_height));

@@ -16,6 +16,8 @@ namespace sf {
 class RenderWindow;
 }
 
+struct LevelGrid;
+
 // The floor as a rectangular grid of tiles read from a text file, one character a cell and one
 // line a row. There is one level at a time, so this is a set of static operations.
 class LevelSystem {
@@ -34,6 +36,11 @@ public:
 
     // Throws a std::string on failure and then keeps the previous grid.
     static void load_level(const std::string& path, float tile_size);
+    // The grammar alone: reads the bytes of a level file into a grid, or says why it cannot,
+    // touching no state, so a level can be checked without being loaded.
+    static LevelGrid parse(const std::string& bytes);
+    static Tile tile_of(char c);
+    static bool is_known_char(char c);
 
     static int get_width() { return _width; }
     static int get_height() { return _height; }
@@ -96,4 +103,40 @@ private:
     static std::vector<std::unique_ptr<sf::RectangleShape>> _sprites;
     static sf::VertexArray _batch;
     static std::uint32_t _revision;
+};
+
+// A level file read by the grammar: the cells row-major, or the first fault found.
+struct LevelGrid {
+    enum class Fault { None, NoCells, RaggedRow };
+
+    std::vector<LevelSystem::Tile> tiles;
+    std::vector<char> chars;
+    int width = 0;
+    int height = 0;
+    // The file's line (1-based) of each row: blank lines are no rows but still count as lines.
+    std::vector<int> row_lines;
+    Fault fault = Fault::None;
+    // For a ragged row: its number among the rows (1-based), its file line and its length.
+    int fault_row = 0;
+    int fault_line = 0;
+    int fault_cells = 0;
+    // The ragged row was the last and no line feed ended it.
+    bool fault_unterminated = false;
+
+    bool ok() const { return fault == Fault::None; }
+    char char_at(sf::Vector2<int> cell) const {
+        return inside(cell) ? chars[static_cast<std::size_t>(cell.x + cell.y * width)] : '#';
+    }
+    LevelSystem::Tile tile_at(sf::Vector2<int> cell) const {
+        return inside(cell) ? tiles[static_cast<std::size_t>(cell.x + cell.y * width)]
+                            : LevelSystem::Wall;
+    }
+    // As LevelSystem::is_walkable: floor (unknown characters included) and the door.
+    bool walkable(sf::Vector2<int> cell) const {
+        const LevelSystem::Tile t = tile_at(cell);
+        return inside(cell) && (t == LevelSystem::Floor || t == LevelSystem::Door);
+    }
+    bool inside(sf::Vector2<int> cell) const {
+        return cell.x >= 0 && cell.x < width && cell.y >= 0 && cell.y < height;
+    }
 };

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kLevelPath = "res/levels/restaurant.txt";
+constexpr const char* kLevelPath = "res/restaurants/tavolune/level.txt";
 constexpr float kTileSize = 60.f;
 constexpr float kSeparationRadius = 42.f;
 constexpr float kSeparationWeight = 0.6f;

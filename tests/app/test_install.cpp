@@ -70,7 +70,9 @@ TEST_F(Install, PutsTheGameAndResTogetherWithALinkAMenuEntryAndAnIcon) {
     const fs::path app = prefix / "lib" / "tavolune";
     EXPECT_TRUE(fs::is_regular_file(app / "tavolune"));
     EXPECT_TRUE(fs::is_regular_file(app / "res" / "fonts" / "RobotoMono-Regular.ttf"));
-    EXPECT_TRUE(fs::is_regular_file(app / "res" / "levels" / "restaurant.txt"));
+    EXPECT_TRUE(fs::is_regular_file(app / "res" / "restaurants" / "campaign.json"));
+    EXPECT_TRUE(fs::is_regular_file(app / "res" / "restaurants" / "tavolune" / "level.txt"));
+    EXPECT_TRUE(fs::is_regular_file(app / "res" / "restaurants" / "tavolune" / "restaurant.json"));
     ASSERT_TRUE(fs::is_symlink(prefix / "bin" / "tavolune"));
     EXPECT_EQ(fs::read_symlink(prefix / "bin" / "tavolune"), "../lib/tavolune/tavolune");
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/icons/hicolor/128x128/apps/tavolune.png"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kMapPath = "res/levels/restaurant.txt";
+const char* const kMapPath = "res/restaurants/tavolune/level.txt";
 constexpr float kTile = 60.f;
 
 struct Place {

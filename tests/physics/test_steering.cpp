@@ -320,7 +320,7 @@ protected:
 
     void SetUp() override {
         LevelSystem::set_offset({0.f, 0.f});
-        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
+        LevelSystem::load_level("res/restaurants/tavolune/level.txt", 60.f);
         Physics::initialise({0.f, 0.f});
         walls = std::make_shared<Entity>();
         auto body = walls->add_component<PhysicsComponent>(false);

@@ -42,7 +42,7 @@ Draws draws_from(std::uint32_t state) {
 class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
+        LevelSystem::load_level("res/restaurants/tavolune/level.txt", 60.f);
         service.restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         director = std::make_unique<EndlessDirector>(service);

@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override {
         LevelSystem::set_offset({0.f, 0.f});
-        LevelSystem::load_level("res/levels/restaurant.txt", kTile);
+        LevelSystem::load_level("res/restaurants/tavolune/level.txt", kTile);
         Physics::initialise(b2Vec2(0.f, 0.f));
         floor.restaurant.build();
         staff.stand_at(Layout::manager_start);

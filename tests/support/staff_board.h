@@ -33,7 +33,7 @@ inline Rule rule(const char* condition, TaskType action, float value = 0.f, bool
 class StaffBoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelSystem::load_level("res/levels/restaurant.txt", 60.f);
+        LevelSystem::load_level("res/restaurants/tavolune/level.txt", 60.f);
         floor.restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         flow_field::clear();
