@@ -1,37 +1,77 @@
 #include "game/ui/restaurant_campaign.h"
 
 #include "game/common/win_targets.h"
+#include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
 
-#include <fstream>
+#include <cstddef>
 
 namespace {
 
-constexpr const char* kHouseLevel = "res/levels/restaurant.txt";
+RestaurantCard card_of(const RestaurantDef& def, const RestaurantStanding& standing) {
+    RestaurantCard card;
+    card.id = def.id;
+    card.name = def.name;
+    card.line = def.line;
+    card.players_own = def.players_own;
+    card.targets = def.targets;
+    card.stars = standing.stars;
+    card.best = standing.best;
+    card.state = standing.open ? RestaurantCard::State::Open : RestaurantCard::State::Locked;
+    card.rows = level_rows(def.level);
+    return card;
+}
+
+RestaurantCard refused_card(const RefusedRestaurant& refused) {
+    RestaurantCard card;
+    card.id = refused.id;
+    card.name = refused.id;
+    card.players_own = refused.players_own;
+    card.state = RestaurantCard::State::Refused;
+    card.note = refused.message;
+    return card;
+}
 
 }  // namespace
 
-std::vector<std::string> level_rows(const std::string& path) {
+std::vector<std::string> level_rows(const LevelGrid& level) {
     std::vector<std::string> rows;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) rows.push_back(line);
-    }
+    if (!level.ok() || level.width <= 0) return rows;
+    const std::size_t width = static_cast<std::size_t>(level.width);
+    for (std::size_t at = 0; at + width <= level.chars.size(); at += width)
+        rows.emplace_back(level.chars.begin() + static_cast<std::ptrdiff_t>(at),
+                          level.chars.begin() + static_cast<std::ptrdiff_t>(at + width));
     return rows;
 }
 
-CampaignCards campaign_cards() {
+CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& standing,
+                       const std::string& in_force, int target_in_force) {
     CampaignCards out;
-    RestaurantCard house;
-    house.id = "tavolune";
-    house.name = "Tavolune";
-    house.line = "The house restaurant: eight tables, a long bar and a busy door.";
-    house.rows = level_rows(kHouseLevel);
-    out.cards.push_back(house);
-    out.target_in_force = win_targets::index_of_score(PlaySettings::current().win_score);
+    out.target_in_force = target_in_force;
+    const RestaurantDef* previous = nullptr;
+    for (const auto& def : catalogue.restaurants) {
+        RestaurantCard card = card_of(*def, standing(*def));
+        if (!card.playable() && previous) card.note = opened_by_text(previous->name);
+        if (def->id == in_force) out.focus = static_cast<int>(out.cards.size());
+        out.cards.push_back(std::move(card));
+        previous = def.get();
+    }
+    for (const RefusedRestaurant& refused : catalogue.refused)
+        out.cards.push_back(refused_card(refused));
     return out;
+}
+
+CampaignCards campaign_cards() {
+    const std::filesystem::path players = SaveSystem::dir() / "restaurants";
+    const RestaurantCatalogue catalogue =
+        load_catalogue(kShippedRestaurantsRoot, SaveSystem::dir().empty() ? "" : players.string());
+    const int target = win_targets::index_of_score(PlaySettings::current().win_score);
+    const StandingOf standing = [](const RestaurantDef&) {
+        RestaurantStanding s;
+        s.open = true;
+        return s;
+    };
+    return cards_of(catalogue, standing, kHomeRestaurantId, target);
 }
 
 std::string play_restaurant(const std::string&) { return ""; }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/ui/restaurant_card.h"
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,25 @@ struct CampaignCards {
     int target_in_force = -1;  // the target the next service plays to, -1 for none
 };
 
+// Where the player stands in one restaurant.
+struct RestaurantStanding {
+    bool open = false;
+    std::array<bool, win_targets::kCount> stars{};
+    int best = -1;  // negative before the first service there
+};
+using StandingOf = std::function<RestaurantStanding(const RestaurantDef&)>;
+
+// The cards of `catalogue` in its order, then its refused restaurants; a locked card names the
+// restaurant before it, whose win opens it. The focus is on `in_force` (by id) when it is there.
+CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& standing,
+                       const std::string& in_force, int target_in_force);
+
+// The campaign as the resources and the save folder hold it now.
 CampaignCards campaign_cards();
 
 // Puts restaurant `id` in force for the next service; what the service should say on arrival
 // ("" for nothing).
 std::string play_restaurant(const std::string& id);
 
-// The rows of a level file, one character a cell; empty when it cannot be read.
-std::vector<std::string> level_rows(const std::string& path);
+// A level's rows, one character a cell, for drawing it.
+std::vector<std::string> level_rows(const LevelGrid& level);
