@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct Zone {
 struct RestaurantPlan {
     static constexpr int kTableLetters = 8;  // 'a' to 'h'
     static constexpr int kOtherSeats = 2;
+    // The edge of a tile in view units: a floor of 32 x 18 tiles fills the 1920 x 1080 view.
+    static constexpr float kTilePixels = 60.f;
+    // Groups appear just inside the door, a little down and to the left of its centre.
+    static constexpr float kArrivalOffsetX = -40.f;
+    static constexpr float kArrivalOffsetY = 30.f;
 
     sf::Vector2<int> door{1, 8};
     sf::Vector2<int> podium{2, 3};
@@ -50,6 +56,13 @@ struct RestaurantPlan {
     sf::Vector2<int> home(Role role) const {
         const int index = staff_role_index(role);
         return index >= 0 ? homes[static_cast<std::size_t>(index)] : manager_start;
+    }
+    // The tile a new group appears on.
+    sf::Vector2<int> arrival_tile() const {
+        const float x = (door.x + 0.5f) * kTilePixels + kArrivalOffsetX;
+        const float y = (door.y + 0.5f) * kTilePixels + kArrivalOffsetY;
+        return {static_cast<int>(std::floor(x / kTilePixels)),
+                static_cast<int>(std::floor(y / kTilePixels))};
     }
     // A character that marks no table seats the fewest.
     int table_capacity(char letter) const {
