@@ -2,6 +2,7 @@
 
 #include "engine/game_system.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/renderer.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
@@ -168,7 +169,9 @@ void RestaurantScene::refuse(int index) {
 }
 
 void RestaurantScene::play(int index) {
-    const std::string notice = play_restaurant(cards_[static_cast<std::size_t>(index)].id);
+    const RestaurantCard& card = cards_[static_cast<std::size_t>(index)];
+    Log::info("Restaurant screen: plays " + card.name + " (" + card.id + ")");
+    const std::string notice = play_restaurant(card.id);
     GameSystem::change_scene(Screens::current().service(notice));
 }
 
