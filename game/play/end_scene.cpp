@@ -15,6 +15,7 @@
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
 #include "game/rules/rules.h"
+#include "game/save/progress.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
 #include "game/ui/high_scores_scene.h"
@@ -104,6 +105,7 @@ SaveSystem::HighScore entry_of(const RunResult& result) {
     SaveSystem::HighScore entry;
     entry.score = result.points.score;
     entry.target = result.win_score;
+    entry.restaurant = result.restaurant.id;
     entry.date = SaveSystem::today();
     entry.rush = result.rush;
     entry.served = result.points.served;
@@ -130,8 +132,10 @@ EndScene::Recorded EndScene::record_once() {
     Recorded r;
     r.lost_before = SaveSystem::has_lost_before();
     // A recording watched again was counted when it was played.
-    if (!result.watched)
+    if (!result.watched) {
         r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
+        Progress::record_run(result.restaurant, result.win_score, result.points.score, result.won);
+    }
     recorded = r;
     return r;
 }
@@ -147,9 +151,9 @@ void EndScene::load() {
     const SaveSystem::HighScore entry = entry_of(result);
     const int position = rec.position;
     const int best_before = rec.best_before;
-    // "New best" and "top 10" are judged within the table of the target played.
-    const std::vector<SaveSystem::HighScore> scores =
-        SaveSystem::table_of(SaveSystem::load_high_scores(), result.win_score);
+    // "New best" and "top 10" are judged within the table of the restaurant and target played.
+    const std::vector<SaveSystem::HighScore> scores = SaveSystem::table_of(
+        SaveSystem::load_high_scores(), result.restaurant.id, result.win_score);
     const bool saved = run_was_saved(position, entry, scores);
     // The table says -1 both when it was empty and when its best was a score of -1; only an
     // empty table holds the run alone once it is saved.

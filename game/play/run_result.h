@@ -7,6 +7,7 @@
 #include "game/service/scoring.h"
 
 #include "game/common/win_targets.h"
+#include "game/save/campaign_entry.h"
 
 #include <array>
 #include <map>
@@ -28,6 +29,8 @@ struct StaffDecision {
 // Everything the results screen reports, frozen when the service ends so the service scene can
 // be dropped.
 struct RunResult {
+    // Where the run was played: its high-score tables and its progress are that restaurant's.
+    CampaignEntry restaurant = restaurant_ids::home();
     int win_score = 0;
     bool won = false;
     // The highest score judged, and when the run first reached each target's score (negative

@@ -22,6 +22,7 @@ constexpr const char* kPrefix = "High scores: ";
 constexpr std::size_t kTableSize = 10;
 constexpr std::size_t kMaxDateBytes = 32;
 constexpr std::size_t kMaxReplayNameBytes = 128;
+constexpr const char* kRestaurantKey = "restaurant";
 constexpr int kMinRush = 1;
 constexpr int kMaxRush = 99;
 
@@ -66,6 +67,12 @@ std::string read_entry(const Json& e, HighScore& out) {
         return "skipped an entry whose target is not a whole number from " +
                std::to_string(win_targets::kMinWinScore) + " to " +
                std::to_string(win_targets::kMaxWinScore);
+    if (const Json* v = e.member(kRestaurantKey); v != nullptr) {
+        // An id no restaurant could have would open a table nobody can play to.
+        if (!v->is(Json::String) || !restaurant_ids::is_valid(v->text))
+            return "skipped an entry whose restaurant is not a restaurant id";
+        out.restaurant = v->text;
+    }
     if (const Json* v = e.member("date"); v != nullptr && v->is(Json::String))
         out.date = utf8::cut(v->text, kMaxDateBytes);
     if (const Json* v = e.member("rush"); v != nullptr && v->is(Json::Number))
@@ -82,11 +89,17 @@ std::string read_entry(const Json& e, HighScore& out) {
     return "";
 }
 
-// Each target's ten best, in the order they come; the rest are dropped.
+bool same_table(const HighScore& a, const HighScore& b) {
+    return a.target == b.target && a.restaurant == b.restaurant;
+}
+
+// The ten best of each restaurant and target, in the order they come; the rest are dropped.
 void keep_top_of_each_table(std::vector<HighScore>& entries) {
-    std::map<int, std::size_t> kept;
+    std::map<std::pair<std::string, int>, std::size_t> kept;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const HighScore& h) { return ++kept[h.target] > kTableSize; }),
+                                 [&](const HighScore& h) {
+                                     return ++kept[{h.restaurant, h.target}] > kTableSize;
+                                 }),
                   entries.end());
 }
 
@@ -140,10 +153,17 @@ ScoreFile load_score_file() {
     }
 }
 
+// The home restaurant's entries are written as before there were others, so a file of a save
+// that never played elsewhere stays as an older game wrote it.
+std::string restaurant_text(const HighScore& h) {
+    if (h.restaurant == restaurant_ids::kHome) return "";
+    return ", \"" + std::string(kRestaurantKey) + "\": " + json::quote(h.restaurant);
+}
+
 std::string entry_text(const HighScore& h) {
     return "{\"score\": " + std::to_string(h.score) + ", \"target\": " + std::to_string(h.target) +
-           ", \"date\": " + json::quote(h.date) + ", \"rush\": " + std::to_string(h.rush) +
-           ", \"served\": " + std::to_string(h.served) +
+           restaurant_text(h) + ", \"date\": " + json::quote(h.date) +
+           ", \"rush\": " + std::to_string(h.rush) + ", \"served\": " + std::to_string(h.served) +
            ", \"won\": " + (h.won ? "true" : "false") + ", \"time\": " + json::num(h.time) +
            (h.replay.empty() ? std::string() : ", \"replay\": " + json::quote(h.replay)) +
            (h.newest ? ", \"newest\": true" : "") + "}";
@@ -172,9 +192,14 @@ void log_saved(const HighScore& run, std::size_t position) {
 std::vector<HighScore> SaveSystem::load_high_scores() { return load_score_file().entries; }
 
 std::vector<HighScore> SaveSystem::table_of(const std::vector<HighScore>& scores, int target) {
+    return table_of(scores, restaurant_ids::kHome, target);
+}
+
+std::vector<HighScore> SaveSystem::table_of(const std::vector<HighScore>& scores,
+                                            const std::string& restaurant, int target) {
     std::vector<HighScore> table;
     for (const HighScore& h : scores)
-        if (h.target == target) table.push_back(h);
+        if (h.target == target && h.restaurant == restaurant) table.push_back(h);
     return table;
 }
 
@@ -195,13 +220,13 @@ bool SaveSystem::has_lost_before() { return load_score_file().lost_before; }
 
 int SaveSystem::record_high_score(const HighScore& run, int* previous_best) {
     ScoreFile file = load_score_file();
-    const std::vector<HighScore> table = table_of(file.entries, run.target);
+    const std::vector<HighScore> table = table_of(file.entries, run.restaurant, run.target);
     if (previous_best != nullptr) *previous_best = table.empty() ? -1 : table.front().score;
     // A tie ranks below the older entry: the first score that was reached keeps its place.
     const auto at = std::find_if(file.entries.begin(), file.entries.end(),
                                  [&](const HighScore& h) { return h.score < run.score; });
     const auto position = static_cast<std::size_t>(std::count_if(
-        file.entries.begin(), at, [&](const HighScore& h) { return h.target == run.target; }));
+        file.entries.begin(), at, [&](const HighScore& h) { return same_table(h, run); }));
     for (HighScore& h : file.entries) h.newest = false;
     HighScore newest = run;
     newest.newest = true;

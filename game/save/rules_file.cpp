@@ -207,16 +207,21 @@ bool SaveSystem::rules_from_json(const json::Json& doc, RuleSets& out) {
     return !report.repaired();
 }
 
-bool SaveSystem::save_rules(const RuleSets& sets) {
-    if (!may_replace(rules_path()) || !write_atomic(rules_path(), rules_text(sets))) return false;
-    Log::info(std::string(kPrefix) + "saved " + rules_path().u8string());
+bool SaveSystem::save_rules(const RuleSets& sets) { return save_rules(rules_path(), sets); }
+
+RuleSets SaveSystem::load_rules() { return load_rules(rules_path()); }
+
+bool SaveSystem::save_rules(const std::filesystem::path& file, const RuleSets& sets) {
+    if (!may_replace(file) || !write_atomic(file, rules_text(sets))) return false;
+    Log::info(std::string(kPrefix) + "saved " + file.u8string());
     return true;
 }
 
-RuleSets SaveSystem::load_rules() {
-    return load_repairing(RepairingLoad<RuleSets>{
-        kPrefix, "the house defaults", rules_path(), default_rule_sets, read_rules, save_rules,
-        "wrote the repaired rules back to " + rules_path().u8string()});
+RuleSets SaveSystem::load_rules(const std::filesystem::path& file) {
+    return load_repairing(
+        RepairingLoad<RuleSets>{kPrefix, "the house defaults", file, default_rule_sets, read_rules,
+                                [file](const RuleSets& sets) { return save_rules(file, sets); },
+                                "wrote the repaired rules back to " + file.u8string()});
 }
 
 bool SaveSystem::read_rules_file(const std::filesystem::path& file, RuleSets& out) {

@@ -19,6 +19,7 @@ constexpr const char* kFallbackFolder = "save";
 constexpr const char* kOptionsFile = "options.json";
 constexpr const char* kRulesFile = "rules.json";
 constexpr const char* kScoresFile = "highscores.json";
+constexpr const char* kProgressFile = "progress.json";
 // The temporary file's name beside its target; the X's become a name no entry had.
 constexpr const char* kTmpPattern = ".tmp-XXXXXX";
 constexpr const char* kBadSuffix = ".bad";
@@ -124,6 +125,7 @@ const fs::path& SaveSystem::dir() { return _dir; }
 fs::path SaveSystem::options_path() { return _dir / kOptionsFile; }
 fs::path SaveSystem::rules_path() { return _dir / kRulesFile; }
 fs::path SaveSystem::scores_path() { return _dir / kScoresFile; }
+fs::path SaveSystem::progress_path() { return _dir / kProgressFile; }
 
 bool SaveSystem::has_saved_rules() {
     // Only a file the loader could read counts; a pipe or a folder in its place holds no rules.

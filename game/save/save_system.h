@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/save/campaign_entry.h"
+
 #include <array>
 #include <cstddef>
 #include <ctime>
@@ -36,6 +38,9 @@ public:
         int target = kOlderTarget;
         // The run recorded last, which the high-score screen opens on; one entry at most.
         bool newest = false;
+        // The restaurant the run was played in: each restaurant keeps tables of its own.
+        // Entries written before there were others are the home restaurant's.
+        std::string restaurant = restaurant_ids::kHome;
     };
 
     // Chooses and creates the save folder: `override_dir` (--save-dir), else "Tavolune" in the
@@ -46,6 +51,7 @@ public:
     static std::filesystem::path options_path();
     static std::filesystem::path rules_path();
     static std::filesystem::path scores_path();
+    static std::filesystem::path progress_path();
     static bool has_saved_rules();
     // The local date as "%d/%m/%Y" (05/03/2025), now or at `when`.
     static std::string today();
@@ -90,6 +96,10 @@ public:
 
     static bool save_rules(const std::array<RuleSet, 4>& sets);
     static std::array<RuleSet, 4> load_rules();
+    // The same for a rules file of the save folder other than "rules.json" (another
+    // restaurant's): read, repaired and written back exactly as that one is.
+    static bool save_rules(const std::filesystem::path& file, const std::array<RuleSet, 4>& sets);
+    static std::array<RuleSet, 4> load_rules(const std::filesystem::path& file);
     // Reads a file of the rules file's layout given for one run, with the loader's own warnings;
     // false when it cannot be used as it is (unreadable, not JSON, or a part that would need a
     // repair). The file is never changed.
@@ -111,11 +121,15 @@ public:
     // The table as it reads, for a glance that must change nothing: no log line, and a damaged
     // file is left for the next real load to deal with (it reads as empty here).
     static std::vector<HighScore> peek_high_scores();
-    // The rows of `scores` played to `target`, in their order.
+    // The rows of `scores` played in `restaurant` to `target`, in their order; without a
+    // restaurant, the home restaurant's.
     static std::vector<HighScore> table_of(const std::vector<HighScore>& scores, int target);
+    static std::vector<HighScore> table_of(const std::vector<HighScore>& scores,
+                                           const std::string& restaurant, int target);
     static bool has_lost_before();
-    // The run's 0-based place in its target's table, or -1 outside the top ten; `previous_best`
-    // (when given) receives that table's best score before the run, or -1 for an empty table.
+    // The run's 0-based place in the table of its restaurant and target, or -1 outside the top
+    // ten; `previous_best` (when given) receives that table's best score before the run, or -1
+    // for an empty table.
     static int record_high_score(const HighScore& run, int* previous_best);
 
 private:

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,39 @@ std::string high_score_line(int index, const SaveSystem::HighScore& entry) {
     return text;
 }
 
+std::vector<ScoreTable> score_tables(const std::vector<CampaignEntry>& restaurants,
+                                     const std::vector<SaveSystem::HighScore>& scores) {
+    std::vector<ScoreTable> tables;
+    const auto add = [&](const ScoreTable& t) {
+        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+    };
+    // Runs elsewhere, by id and then win score: std::set's order.
+    std::set<std::pair<std::string, int>> played;
+    for (const SaveSystem::HighScore& h : scores) played.insert({h.restaurant, h.target});
+    for (const CampaignEntry& r : restaurants) {
+        for (const int target : r.targets) add({r.id, target});
+        for (const auto& [id, win_score] : played)
+            if (id == r.id) add({id, win_score});
+    }
+    for (const auto& [id, win_score] : played) add({id, win_score});
+    return tables;
+}
+
+std::vector<ScoreTabs::Tab> HighScoresScene::tab_words() const {
+    std::vector<ScoreTabs::Tab> words;
+    for (const ScoreTable& t : tables) {
+        const auto known =
+            std::find_if(restaurants.begin(), restaurants.end(),
+                         [&](const CampaignEntry& r) { return r.id == t.restaurant; });
+        if (known == restaurants.end()) {
+            words.push_back({t.restaurant, "Win " + win_targets::points_text(t.win_score)});
+        } else {
+            words.push_back({known->name, target_label(known->targets, t.win_score)});
+        }
+    }
+    return words;
+}
+
 void HighScoresScene::add_text(const std::string& text, unsigned size, sf::Color colour, float x,
                                float y, bool bold) {
     texts.push_back(screen_text(font, text, size, colour, bold));
@@ -68,14 +102,8 @@ void HighScoresScene::load() {
     const int shown_table = table;
     const int shown_row = selected;
     all_scores = SaveSystem::load_high_scores();
-    tables.clear();
-    for (const WinTarget& target : win_targets::all()) tables.push_back(target.score);
-    for (const SaveSystem::HighScore& h : all_scores)
-        if (std::find(tables.begin(), tables.end(), h.target) == tables.end())
-            tables.push_back(h.target);
-    // The other win scores in order, so Left / Right walks them from low to high.
-    std::sort(tables.begin() + win_targets::kCount, tables.end());
-    table = opening_table(tables, all_scores, PlaySettings::current().win_score);
+    tables = score_tables(restaurants, all_scores);
+    table = opening_table(tables, all_scores, {playing, PlaySettings::current().win_score});
     if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;
     loaded_before_ = true;
     build();
@@ -90,27 +118,32 @@ void HighScoresScene::show_table(int index) {
     build();
 }
 
-int HighScoresScene::opening_table(const std::vector<int>& tables,
-                                   const std::vector<SaveSystem::HighScore>& scores, int in_force) {
-    int wanted = in_force;
+int HighScoresScene::opening_table(const std::vector<ScoreTable>& tables,
+                                   const std::vector<SaveSystem::HighScore>& scores,
+                                   const ScoreTable& in_force) {
+    ScoreTable wanted = in_force;
     for (const SaveSystem::HighScore& h : scores)
-        if (h.newest) wanted = h.target;
-    const auto at = std::find(tables.begin(), tables.end(), wanted);
-    return at == tables.end() ? static_cast<int>(win_targets::kDefault)
-                              : static_cast<int>(at - tables.begin());
+        if (h.newest) wanted = {h.restaurant, h.target};
+    const ScoreTable fallback{restaurant_ids::kHome, win_targets::at(win_targets::kDefault).score};
+    for (const ScoreTable& t : {wanted, fallback}) {
+        const auto at = std::find(tables.begin(), tables.end(), t);
+        if (at != tables.end()) return static_cast<int>(at - tables.begin());
+    }
+    return 0;
 }
 
 void HighScoresScene::build() {
     texts.clear();
     selected = -1;
-    tabs.build(font, tables, table);
+    tabs.build(font, tab_words(), table);
     background.setSize(kViewSize);
     background.setFillColor(kBackground);
     panel.setSize({1100.f, 760.f});
     panel.setPosition(410.f, 160.f);
     panel.setFillColor(kPanel);
     add_text("High scores", 48, sf::Color::White, kTextX, 190.f, true);
-    scores = SaveSystem::table_of(all_scores, tables[static_cast<std::size_t>(table)]);
+    const ScoreTable& shown = tables[static_cast<std::size_t>(table)];
+    scores = SaveSystem::table_of(all_scores, shown.restaurant, shown.win_score);
     if (scores.empty()) add_text("No runs yet.", 26, kEmpty, kTextX, kFirstRowY, false);
     bool any_replay = false;
     for (std::size_t i = 0; i < scores.size(); ++i) {

@@ -17,8 +17,24 @@
 // " 1.   5200  won  05:12  rush 4   37 served  05/03/2025".
 std::string high_score_line(int index, const SaveSystem::HighScore& entry);
 
-// The ten best runs of each target, one table at a time (Left / Right or a click on its tab),
-// best first, and a way back to the menu.
+// One table of the screen: the runs of one restaurant played to one win score.
+struct ScoreTable {
+    std::string restaurant;
+    int win_score = 0;
+
+    bool operator==(const ScoreTable& other) const {
+        return restaurant == other.restaurant && win_score == other.win_score;
+    }
+};
+
+// The tables in the order the tabs show them: each restaurant of `restaurants` in turn with its
+// three targets (shown even before a run), then any other win score played there from low to
+// high; then the tables of restaurants the list does not name, by id.
+std::vector<ScoreTable> score_tables(const std::vector<CampaignEntry>& restaurants,
+                                     const std::vector<SaveSystem::HighScore>& scores);
+
+// The ten best runs of each restaurant and target, one table at a time (Left / Right or a click
+// on its tab), best first, and a way back to the menu.
 class HighScoresScene : public Scene {
 public:
     // What the screen needs of one frame's input; `update` reads it from Input, tests build it.
@@ -42,10 +58,17 @@ public:
     void render() override;
     // Shows table `index` of `tables`, wrapping at either end.
     void show_table(int index);
-    // The table the screen opens on: the one holding the newest run, else the target in force's,
-    // else the default target's.
-    static int opening_table(const std::vector<int>& tables,
-                             const std::vector<SaveSystem::HighScore>& scores, int in_force);
+    // The table the screen opens on: the one holding the newest run, else the one in force,
+    // else the home restaurant's at the default target.
+    static int opening_table(const std::vector<ScoreTable>& tables,
+                             const std::vector<SaveSystem::HighScore>& scores,
+                             const ScoreTable& in_force);
+
+    // The restaurants whose tables show, in the campaign's order. Until the screen is told of
+    // others, the home restaurant alone; runs of any other still get tables, named by id.
+    std::vector<CampaignEntry> restaurants{restaurant_ids::home()};
+    // The restaurant being played, whose table of the target in force opens when no run is new.
+    std::string playing = restaurant_ids::kHome;
 
     sf::Font font;
     sf::RectangleShape background;
@@ -55,11 +78,10 @@ public:
     // The chosen row (Q / E), whose recording "Watch replay" plays; -1 for an empty table.
     int selected = -1;
     bool offers_replay = false;
-    // The table on show: its rows, and the win score it is for among `tables` (the targets, then
-    // any other win score a run was played to).
+    // The table on show: its rows, and which of `tables` it is.
     std::vector<SaveSystem::HighScore> scores;
     std::vector<SaveSystem::HighScore> all_scores;
-    std::vector<int> tables;
+    std::vector<ScoreTable> tables;
     int table = 0;
     ScoreTabs tabs;
     sf::RectangleShape selection;
@@ -69,6 +91,7 @@ public:
 
 private:
     void build();
+    std::vector<ScoreTabs::Tab> tab_words() const;
     void select_row(int row);
     int newest_row() const;
     int pressed_button(const Frame& frame);

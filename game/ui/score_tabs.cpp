@@ -13,14 +13,19 @@ namespace {
 
 constexpr float kTabsLeft = 820.f;
 constexpr float kTabsRight = 1490.f;
-constexpr float kTabsTop = 196.f;
+// Tall enough for two lines: the restaurant over the target. The row starts above the title's
+// top so the hint under it still clears the table's first row.
+constexpr float kTabsTop = 180.f;
 constexpr float kTabWidth = 210.f;
-constexpr float kTabHeight = 46.f;
+constexpr float kTabHeight = 62.f;
+constexpr float kPlaceHeight = 28.f;
+constexpr float kLineInset = 3.f;
 constexpr float kTabGap = 10.f;
 // Room for "<" or ">" at an end of the row when tabs lie beyond it.
 constexpr float kMarkerRoom = 30.f;
 constexpr float kHintGap = 8.f;
 constexpr unsigned kTabTextSize = 18;
+constexpr unsigned kPlaceTextSize = 16;
 constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
@@ -28,42 +33,53 @@ constexpr unsigned kTabHintSize = 15;
 const sf::Color kTab = palette::kButton;
 const sf::Color kTabShown = palette::kGreen;
 const sf::Color kHint = palette::kGrey;
+const sf::Color kPlace = palette::kMist;
 constexpr const char* kHintText = "Left / Right: another target's table";
 
-// "Relaxed 2,250", or "Win 400" for a table of runs played to a score that is no target.
-std::string tab_label(int win_score) {
-    const int index = win_targets::index_of_score(win_score);
-    const std::string points = win_targets::points_text(win_score);
-    if (index < 0) return "Win " + points;
-    return std::string(win_targets::at(static_cast<std::size_t>(index)).name) + " " + points;
-}
+// A band of the row, top and height.
+struct Band {
+    float top;
+    float height;
+};
+constexpr Band kWholeTab{kTabsTop, kTabHeight};
+constexpr Band kPlaceLine{kTabsTop + kLineInset, kPlaceHeight};
+constexpr Band kTargetLine{kTabsTop + kPlaceHeight, kTabHeight - kPlaceHeight - kLineInset};
 
-// Centred on the box from `x` that is `width` wide, and made smaller until it fits inside it.
+// Centred in the box from `x` that is `width` wide within `band`, and made smaller until it fits
+// inside it.
 sf::Text centred_label(const sf::Font& font, const std::string& text, unsigned size, float x,
-                       float width, bool bold = false) {
+                       float width, Band band, bool bold = false) {
     sf::Text label = screen_text(font, text, size, sf::Color::White, bold);
     while (label.getCharacterSize() > kSmallestTabText &&
            label.getLocalBounds().width > width - 2.f * kLabelMargin)
         label.setCharacterSize(label.getCharacterSize() - 1);
     const sf::FloatRect b = label.getLocalBounds();
     label.setPosition(std::round(x + (width - b.width) / 2.f - b.left),
-                      std::round(kTabsTop + (kTabHeight - b.height) / 2.f - b.top));
+                      std::round(band.top + (band.height - b.height) / 2.f - b.top));
     return label;
 }
 
 }  // namespace
+
+std::string target_label(const std::array<int, 3>& targets, int win_score) {
+    const std::string points = win_targets::points_text(win_score);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i] == win_score) return std::string(win_targets::at(i).name) + " " + points;
+    return "Win " + points;
+}
 
 int first_shown_tab(int count, int chosen, int shown) {
     if (count <= shown) return 0;
     return std::clamp(chosen - (shown - 1) / 2, 0, count - shown);
 }
 
-void ScoreTabs::build(const sf::Font& font, const std::vector<int>& win_scores, int chosen) {
+void ScoreTabs::build(const sf::Font& font, const std::vector<Tab>& tables, int chosen) {
     tabs.clear();
     labels.clear();
+    places.clear();
     markers_.clear();
     chosen_ = chosen;
-    const int count = static_cast<int>(win_scores.size());
+    const int count = static_cast<int>(tables.size());
     first = first_shown_tab(count, chosen, kShownTabs);
     const int shown = std::min(count, kShownTabs);
     const bool windowed = count > kShownTabs;
@@ -81,8 +97,11 @@ void ScoreTabs::build(const sf::Font& font, const std::vector<int>& win_scores, 
         tab.setOutlineColor(sf::Color::White);
         tab.setOutlineThickness(on_show ? 2.f : 0.f);
         tabs.push_back(tab);
-        labels.push_back(centred_label(font, tab_label(win_scores[static_cast<std::size_t>(table)]),
-                                       kTabTextSize, x, width, on_show));
+        const Tab& words = tables[static_cast<std::size_t>(table)];
+        labels.push_back(
+            centred_label(font, words.target, kTabTextSize, x, width, kTargetLine, on_show));
+        places.push_back(centred_label(font, words.place, kPlaceTextSize, x, width, kPlaceLine));
+        places.back().setFillColor(kPlace);
     }
     if (first > 0) add_marker(font, "<", kTabsLeft, chosen - 1);
     if (first + shown < count) add_marker(font, ">", kTabsRight - kMarkerRoom, chosen + 1);
@@ -90,7 +109,7 @@ void ScoreTabs::build(const sf::Font& font, const std::vector<int>& win_scores, 
 }
 
 void ScoreTabs::add_marker(const sf::Font& font, const char* text, float x, int table) {
-    labels.push_back(centred_label(font, text, kMarkerSize, x, kMarkerRoom));
+    labels.push_back(centred_label(font, text, kMarkerSize, x, kMarkerRoom, kWholeTab));
     markers_.push_back({sf::FloatRect(x, kTabsTop, kMarkerRoom, kTabHeight), table});
 }
 
@@ -116,4 +135,5 @@ int ScoreTabs::hit(sf::Vector2f p) const {
 void ScoreTabs::render() const {
     for (const sf::RectangleShape& tab : tabs) Renderer::queue(&tab);
     for (const sf::Text& label : labels) Renderer::queue(&label);
+    for (const sf::Text& place : places) Renderer::queue(&place);
 }

@@ -4,6 +4,7 @@
 #include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
 #include "game/save/options.h"
+#include "game/save/progress.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
 #include "game/ui/high_scores_scene.h"
@@ -273,6 +274,26 @@ TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
     EXPECT_EQ(SaveSystem::table_of(SaveSystem::load_high_scores(), r.win_score).size(), 1u);
     PlaySettings::current() = PlaySettings();
     Options::current() = Options::defaults();
+}
+
+// Another restaurant's run is judged within its own table, beside a full home table at the
+// same score, and the end of its service records its stars in the progress by its own targets.
+TEST_F(EndSceneTest, ARunElsewhereIsJudgedAndRecordedForItsOwnRestaurant) {
+    for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(score(3000 + i), nullptr);
+    RunResult r = lost_run(1200);
+    r.restaurant = {"harbour", "Harbour", {1000, 1100, 1500}, false};
+    r.win_score = 5000;
+    EndScene scene(r);
+    scene.load();
+    EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
+    EXPECT_EQ(gold_rows(scene), 1);
+    const auto all = SaveSystem::load_high_scores();
+    ASSERT_EQ(SaveSystem::table_of(all, "harbour", 5000).size(), 1u);
+    EXPECT_EQ(SaveSystem::table_of(all, 5000).size(), 10u);
+    const Progress progress = Progress::read({restaurant_ids::home(), r.restaurant});
+    EXPECT_EQ(progress.of("harbour").stars, (std::array<bool, 3>{true, true, false}));
+    EXPECT_EQ(progress.of("harbour").best, 1200);
+    EXPECT_TRUE(std::filesystem::exists(SaveSystem::progress_path()));
 }
 
 // The run a Runner without a Reset table rule plays: walkouts at the door, one of which

@@ -375,6 +375,64 @@ TEST_F(HighScores, OnlyTheRunRecordedLastIsMarkedNewest) {
     EXPECT_TRUE(newest().empty()) << "the last run is not in its table";
 }
 
+HighScore in_restaurant(const std::string& id, int score, int target, bool won = false) {
+    HighScore h = at_target(score, target, won);
+    h.restaurant = id;
+    return h;
+}
+
+// A file from before there were other restaurants holds the home restaurant's runs alone; runs
+// of another restaurant played to the same target are ranked, compared and trimmed among their
+// own, and the home restaurant's entries are written as they always were.
+TEST_F(HighScores, EachRestaurantKeepsTablesOfItsOwnBesideAnOlderFile) {
+    write(file(), table_of({900, 800, 700, 600, 550, 540, 530, 520, 510, 500}));
+    int best = 0;
+    EXPECT_EQ(SaveSystem::record_high_score(in_restaurant("harbour", 120, 5000), &best), 0)
+        << "the first run there leads its table";
+    EXPECT_EQ(best, -1);
+    EXPECT_EQ(SaveSystem::record_high_score(in_restaurant("harbour", 90, 5000), &best), 1);
+    EXPECT_EQ(best, 120);
+    EXPECT_EQ(SaveSystem::record_high_score(in_restaurant("tavolune", 400, 5000), &best), -1)
+        << "the home restaurant's table is the older file's";
+    EXPECT_EQ(best, 900);
+    for (int i = 0; i < 9; ++i)
+        SaveSystem::record_high_score(in_restaurant("harbour", 1000 + i, 5000), nullptr);
+    const auto all = SaveSystem::load_high_scores();
+    const auto home = SaveSystem::table_of(all, 5000);
+    ASSERT_EQ(home.size(), 10u);
+    EXPECT_EQ(home.front().score, 900);
+    EXPECT_EQ(home.back().score, 500);
+    EXPECT_EQ(SaveSystem::table_of(all, "tavolune", 5000).size(), 10u);
+    const auto harbour = SaveSystem::table_of(all, "harbour", 5000);
+    ASSERT_EQ(harbour.size(), 10u);
+    EXPECT_EQ(harbour.front().score, 1008);
+    EXPECT_EQ(harbour.back().score, 120) << "90 fell out of harbour's ten, not of the home's";
+    const std::string text = read(file());
+    EXPECT_NE(text.find("{\"score\": 1008, \"target\": 5000, \"restaurant\": \"harbour\", "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("{\"score\": 900, \"target\": 5000, \"date\": "), std::string::npos)
+        << text;
+    EXPECT_TRUE(warnings().empty());
+}
+
+// A restaurant that no id could name would open a table nobody can play to; such an entry is
+// left out, and the file kept as ".bad" before the next save writes the table without it.
+TEST_F(HighScores, AnEntryOfNoRestaurantIsLeftOut) {
+    for (const char* restaurant : {"5", "\"\"", "\"Harbour\"", "\"../rules\"", "\"a b\"", "null"}) {
+        const std::string text = std::string(R"({"scores": [{"score": 9, "restaurant": )") +
+                                 restaurant + R"(}, {"score": 8, "restaurant": "harbour"}]})";
+        write(file(), text);
+        const auto table = SaveSystem::load_high_scores();
+        ASSERT_EQ(table.size(), 1u) << restaurant;
+        EXPECT_EQ(table[0].restaurant, "harbour");
+        EXPECT_EQ(warnings().at(warnings().size() - 2),
+                  "High scores: skipped an entry whose restaurant is not a restaurant id")
+            << restaurant;
+        EXPECT_EQ(read(path() + ".bad"), text);
+    }
+}
+
 // Texts are cut to their caps at a character's edge, so the file written next is still UTF-8;
 // bytes that were never UTF-8 are written as '?'.
 TEST_F(HighScores, TextsCutOrWrittenBackStayUtf8) {

@@ -6,10 +6,18 @@
 #include "game/screens_common/play_settings.h"
 #include "tests/support/key_events.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The home restaurant's tables for these win scores, in this order.
+std::vector<ScoreTable> home_tables(const std::vector<int>& win_scores) {
+    std::vector<ScoreTable> tables;
+    for (const int w : win_scores) tables.push_back({restaurant_ids::kHome, w});
+    return tables;
+}
 
 SaveSystem::HighScore entry(int score, bool won, float time, int rush, int served,
                             const std::string& date) {
@@ -84,8 +92,9 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     HighScoresScene scene;
     scene.load();
     ASSERT_EQ(scene.tables,
-              (std::vector<int>{win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
-    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 5000) << "the one in force";
+              home_tables({win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
+    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)].win_score, 5000)
+        << "the one in force";
     ASSERT_EQ(scene.scores.size(), 1u);
     EXPECT_EQ(scene.scores[0].score, 2500);
     scene.show_table(0);
@@ -115,7 +124,7 @@ SaveSystem::HighScore marked(SaveSystem::HighScore e) {
 // The screen opens where the player last played: the newest run's table, else the one of the
 // target in force, else the default target's.
 TEST(HighScoresOpening, OpensOnTheTableOfTheNewestRun) {
-    const std::vector<int> tables = {2250, 3250, 5000, 800, 1};
+    const std::vector<ScoreTable> tables = home_tables({2250, 3250, 5000, 800, 1});
     const struct {
         const char* what;
         std::vector<SaveSystem::HighScore> scores;
@@ -130,7 +139,77 @@ TEST(HighScoresOpening, OpensOnTheTableOfTheNewestRun) {
         {"nothing to go by", {}, 4321, static_cast<int>(win_targets::kDefault)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HighScoresScene::opening_table(tables, c.scores, c.in_force), c.opens) << c.what;
+        EXPECT_EQ(
+            HighScoresScene::opening_table(tables, c.scores, {restaurant_ids::kHome, c.in_force}),
+            c.opens)
+            << c.what;
+}
+
+// An older file's runs are the home restaurant's; every restaurant the screen is told of gets a
+// table per target, named on its tab over the target by that restaurant's own scores, and runs
+// of a restaurant it is not told of still show, under its id.
+TEST_F(HighScoresTest, EachRestaurantShowsATablePerTargetBesideAnOlderFile) {
+    std::ofstream(SaveSystem::scores_path())
+        << R"({"lostBefore": true, "scores": [{"score": 4100, "won": false, "served": 30},)"
+        << R"({"score": 2300, "target": 2250, "won": true}]})";
+    SaveSystem::HighScore harbour = played_to(4000, 4010);
+    harbour.restaurant = "harbour";
+    SaveSystem::record_high_score(harbour, nullptr);
+    SaveSystem::HighScore gone = played_to(100, 120);
+    gone.restaurant = "gone";
+    SaveSystem::record_high_score(gone, nullptr);
+    harbour.score = 3900;
+    SaveSystem::record_high_score(harbour, nullptr);
+    HighScoresScene scene;
+    scene.restaurants.push_back({"harbour", "Harbour", {3000, 4000, 6000}, false});
+    scene.load();
+    const std::vector<ScoreTable> expected = {
+        {"tavolune", 2250}, {"tavolune", 3250}, {"tavolune", 5000}, {"harbour", 3000},
+        {"harbour", 4000},  {"harbour", 6000},  {"gone", 100}};
+    ASSERT_EQ(scene.tables, expected);
+    EXPECT_EQ(scene.table, 4) << "the newest run's table";
+    ASSERT_EQ(scene.scores.size(), 2u);
+    EXPECT_EQ(scene.scores[0].score, 4010);
+    EXPECT_EQ(scene.selected, 1);
+    ASSERT_EQ(scene.tabs.places.size(), 3u);
+    EXPECT_EQ(scene.tabs.places[1].getString().toAnsiString(), "Harbour");
+    EXPECT_EQ(scene.tabs.labels[1].getString().toAnsiString(), "Standard 4,000");
+    EXPECT_EQ(scene.tabs.places[0].getString().toAnsiString(), "Harbour");
+    EXPECT_EQ(scene.tabs.labels[0].getString().toAnsiString(), "Relaxed 3,000");
+    scene.show_table(2);
+    ASSERT_EQ(scene.scores.size(), 1u) << "the older entry without a target";
+    EXPECT_EQ(scene.scores[0].score, 4100);
+    EXPECT_NE(find(scene.tabs.places, "Tavolune"), nullptr);
+    scene.show_table(6);
+    ASSERT_EQ(scene.scores.size(), 1u);
+    EXPECT_EQ(scene.scores[0].score, 120);
+    EXPECT_NE(find(scene.tabs.places, "gone"), nullptr);
+    EXPECT_NE(find(scene.tabs.labels, "Win 100"), nullptr);
+    for (std::size_t i = 0; i < scene.tabs.tabs.size(); ++i) {
+        const sf::FloatRect tab = scene.tabs.tabs[i].getGlobalBounds();
+        for (const sf::Text* text : {&scene.tabs.places[i], &scene.tabs.labels[i]}) {
+            const sf::FloatRect b = text->getGlobalBounds();
+            EXPECT_TRUE(tab.contains(b.left, b.top) &&
+                        tab.contains(b.left + b.width, b.top + b.height))
+                << text->getString().toAnsiString() << " inside its tab";
+        }
+        EXPECT_LE(scene.tabs.places[i].getGlobalBounds().top +
+                      scene.tabs.places[i].getGlobalBounds().height,
+                  scene.tabs.labels[i].getGlobalBounds().top)
+            << "the restaurant over the target";
+    }
+}
+
+TEST(HighScoresOpening, WithNoNewRunOpensOnTheRestaurantAndTargetInForce) {
+    const std::vector<ScoreTable> tables = {{"tavolune", 2250},
+                                            {"tavolune", 3250},
+                                            {"tavolune", 5000},
+                                            {"harbour", 3000},
+                                            {"harbour", 4000}};
+    EXPECT_EQ(HighScoresScene::opening_table(tables, {}, {"harbour", 4000}), 4);
+    EXPECT_EQ(HighScoresScene::opening_table(tables, {}, {"harbour", 5000}), 1)
+        << "a target that restaurant has not: the home restaurant's default";
+    EXPECT_EQ(HighScoresScene::opening_table({{"harbour", 3000}}, {}, {"x", 1}), 0);
 }
 
 // Runs played to --win-score 800 stand in their own table; coming to the screen shows them,
@@ -141,7 +220,7 @@ TEST_F(HighScoresTest, ShowsTheNewestRunChosenInItsTable) {
     SaveSystem::record_high_score(played_to(800, 420, "replay-000002-seed1.replay.json"), nullptr);
     HighScoresScene scene;
     scene.load();
-    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)], 800);
+    EXPECT_EQ(scene.tables[static_cast<std::size_t>(scene.table)].win_score, 800);
     EXPECT_EQ(find(scene.texts, "No runs yet."), nullptr);
     ASSERT_EQ(scene.scores.size(), 2u);
     EXPECT_EQ(scene.selected, 1) << "the newest run, below the better one";
