@@ -1,6 +1,7 @@
 #include "game/ui/restaurant_campaign.h"
 
 #include "game/common/win_targets.h"
+#include "game/save/progress.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
 
@@ -61,16 +62,31 @@ CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& s
     return out;
 }
 
+CampaignEntry campaign_entry_of(const RestaurantDef& def) {
+    CampaignEntry entry;
+    entry.id = def.id;
+    entry.name = def.name;
+    entry.targets = def.targets;
+    entry.players_own = def.players_own;
+    return entry;
+}
+
 CampaignCards campaign_cards() {
     const std::filesystem::path players = SaveSystem::dir() / "restaurants";
     const RestaurantCatalogue catalogue =
         load_catalogue(kShippedRestaurantsRoot, SaveSystem::dir().empty() ? "" : players.string());
-    const int target = win_targets::index_of_score(PlaySettings::current().win_score);
-    const StandingOf standing = [](const RestaurantDef&) {
+    std::vector<CampaignEntry> order;
+    for (const auto& def : catalogue.restaurants) order.push_back(campaign_entry_of(*def));
+    const Progress progress = Progress::read(order);
+    const StandingOf standing = [&progress](const RestaurantDef& def) {
         RestaurantStanding s;
-        s.open = true;
+        s.open = progress.is_open(def.id);
+        const RestaurantProgress& won = progress.of(def.id);
+        s.stars = won.stars;
+        s.best = won.best.value_or(-1);
         return s;
     };
+    const int target = win_targets::index_of_score(PlaySettings::current().win_score);
     return cards_of(catalogue, standing, kHomeRestaurantId, target);
 }
 
