@@ -109,6 +109,7 @@ int run_coach_mode(const CommandLine& cl) {
     const int jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::thread::hardware_concurrency());
     WorkerEvaluator evaluator(platform::executable_path(), std::max(jobs, 1));
     evaluator.abort_at_seed = cl.test_worker_abort;
+    evaluator.restaurant = settings.restaurant;
     if (cl.fixed_step > 0.f) evaluator.step = cl.fixed_step;
     const auto start = std::chrono::steady_clock::now();
     Log::info("Coach: " + std::to_string(settings.budget) + " services at win score " +

@@ -215,6 +215,7 @@ const ValueSwitch kValueSwitches[] = {
      [](const auto& v, Reader& r) { r.cl.replay = read_path(v[0], r.start_dir); }},
     {"--verify-replay", 1, true,
      [](const auto& v, Reader& r) { r.cl.verify_replay = read_path(v[0], r.start_dir); }},
+    {"--restaurant", 1, true, [](const auto& v, Reader& r) { r.cl.restaurant = v[0]; }},
     {"--test-worker-abort", 1, false,
      [](const auto& v, Reader& r) { read_test_seed(v[0], r.cl.test_worker_abort); }},
     {"--test-worker-stop", 1, false,
@@ -229,12 +230,13 @@ const ValueSwitch kValueSwitches[] = {
 
 bool is_switch(const std::string& arg) { return arg.compare(0, 2, "--") == 0; }
 
-// Switches that choose what the run does; --evaluate and --verify-replay run without a window.
-constexpr const char* kScriptedModes[] = {"--evaluate", "--coach", "--verify-replay"};
-constexpr const char* kModes[] = {"--evaluate", "--coach",  "--verify-replay", "--replay",
-                                  "--play",     "--editor", "--options"};
+// Switches that choose what the run does; the scripted ones run without a window.
+constexpr const char* kScriptedModes[] = {"--evaluate", "--coach", "--verify-replay",
+                                          "--restaurants"};
+constexpr const char* kModes[] = {"--evaluate", "--coach", "--verify-replay", "--restaurants",
+                                  "--replay",   "--play",  "--editor",        "--options"};
 // The windowed game's first scenes may be given together: the first in precedence wins.
-constexpr std::size_t kSceneModesFrom = 4;
+constexpr std::size_t kSceneModesFrom = 5;
 
 bool is_one_of(const std::string& arg, const char* const* begin, const char* const* end) {
     return std::find_if(begin, end, [&](const char* m) { return arg == m; }) != end;
@@ -245,6 +247,7 @@ bool read_flag(const std::string& a, CommandLine& cl) {
     if (a == "--test-wall-paced") return cl.test_wall_paced = true;
     if (a == "--debug") return cl.debug = true;
     if (a == "--coach") return cl.coach = true;
+    if (a == "--restaurants") return cl.restaurants = true;
     if (a == "--editor") return cl.editor = true;
     if (a == "--options") return cl.options = true;
     if (a == "--test-invalid-rule") return cl.test_invalid = true;
@@ -367,6 +370,8 @@ std::string help_text() {
            "  --editor               start in the rule editor\n"
            "  --options              start in the options\n"
            "  --replay FILE          watch a recorded service in the window\n"
+           "  --restaurant ID        play the restaurant ID (--restaurants lists them); also "
+           "with --evaluate, --coach and --verify-replay\n"
            "  --rules NAME           use a rule preset for this run: default, good, bad, helpers, "
            "defhelp, long\n"
            "  --rules-file FILE      use the rules in FILE for this run; nothing is saved\n"
@@ -389,6 +394,8 @@ std::string help_text() {
            "  --coach-out FILE       write the coach's proposal to FILE (rules-file layout) "
            "when it is better on unseen seeds\n"
            "  --verify-replay FILE   play a recording again and say whether it matches\n"
+           "  --restaurants          list the restaurants, the first of the campaign first, with "
+           "their targets\n"
            "\n"
            "For automated runs:\n"
            "  --quit-after T         quit T seconds after the start\n"

@@ -55,6 +55,10 @@ struct CommandLine {
     std::filesystem::path rules_file;
     std::filesystem::path replay;         // --replay: watch this recording in the window
     std::filesystem::path verify_replay;  // --verify-replay: check it without a window
+    // --restaurant: the restaurant the run plays, by id; empty: the home restaurant. Whether the
+    // id names one is known only once the resources and the save folder are found.
+    std::string restaurant;
+    bool restaurants = false;  // --restaurants: list them, then nothing else
     // A test hook kept out of the player's way: the evaluation worker that is handed this seed
     // aborts, so the parent's report of lost seeds can be seen.
     long long test_worker_abort = -1;
@@ -64,13 +68,13 @@ struct CommandLine {
     double test_worker_silence = 0.0;
     // And: the rule lab's trials play this many services (0: the lab's own count).
     int test_lab_services = 0;
-    // --evaluate, --coach or --verify-replay given, even with a refused value.
+    // --evaluate, --coach, --verify-replay or --restaurants given, even with a refused value.
     bool scripted = false;
     std::vector<std::string> errors;  // usage errors: the run stops with exit code 2
 };
 
-// Whether the run is a scripted one (--evaluate, --verify-replay): no window, results on
-// standard output.
+// Whether the run is a scripted one (--evaluate, --coach, --verify-replay, --restaurants): no
+// window, results on standard output.
 bool is_scripted(const CommandLine& cl);
 
 // Every switch, one line each, for --help.

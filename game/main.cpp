@@ -13,7 +13,11 @@
 #include "game/common/view_size.h"
 #include "game/evaluation/evaluation.h"
 #include "game/evaluation/evaluation_worker.h"
+#include "game/replay/replay_load.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/replay/replay_verify.h"
+#include "game/restaurant_choice.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/options.h"
@@ -93,6 +97,39 @@ void schedule_automation(const CommandLine& cl) {
 
 void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
     SaveSystem::init(cl.save_dir, exe_dir);
+}
+
+// The restaurant in force for the whole run: --restaurant, else the home restaurant. False after
+// the usage error for an id that names no restaurant that can be played.
+bool install_restaurant(const CommandLine& cl) {
+    std::shared_ptr<const RestaurantDef> chosen;
+    const std::string problem = choose_restaurant(installed_restaurants(), cl.restaurant, chosen);
+    if (!problem.empty()) {
+        Log::error(problem);
+        return false;
+    }
+    PlaySettings::current().restaurant = chosen;
+    return true;
+}
+
+// --replay: a recording whose restaurant is missing or changed would play another service than
+// the one recorded, so it is refused before the window opens. A file that cannot be read at all
+// is the menu's to explain, as before.
+bool replay_restaurant_found(const CommandLine& cl) {
+    if (cl.replay.empty()) return true;
+    Replay replay;
+    std::string problem;
+    if (!read_replay(cl.replay, replay, problem)) return true;
+    return replay_restaurant_problem(cl.replay, replay, cl.restaurant).empty();
+}
+
+// --restaurants: the list on standard output, the player's restaurants that cannot be played as
+// warnings beside it.
+int list_restaurants() {
+    const RestaurantCatalogue installed = installed_restaurants();
+    for (const std::string& warning : refused_restaurants(installed)) Log::warn(warning);
+    std::cout << restaurants_listing(installed) << std::flush;
+    return EXIT_SUCCESS;
 }
 
 // --rules-file: rules for this run alone, used only when the file is sound as it is.
@@ -178,6 +215,7 @@ int run_evaluate(const CommandLine& cl) {
     settings.abort_at_seed = cl.test_worker_abort;
     settings.stop_at_seed = cl.test_worker_stop;
     settings.silence_limit = cl.test_worker_silence;
+    settings.restaurant = PlaySettings::current().restaurant;
     Log::info("Evaluating " + counted(settings.services, "service", "services") + " from seed " +
               std::to_string(settings.first_seed) + " on " + std::to_string(settings.jobs) +
               (settings.jobs == 1 ? " process" : " processes"));
@@ -198,8 +236,10 @@ int run_scripted(const CommandLine& cl) {
         code = run_evaluate(cl);
     } else if (cl.coach) {
         code = run_coach_mode(cl);
+    } else if (cl.restaurants) {
+        code = list_restaurants();
     } else {
-        code = verify_replay(cl.verify_replay, std::cout);
+        code = verify_replay(cl.verify_replay, std::cout, cl.restaurant);
     }
     const std::string problem = output.problem();
     if (problem.empty()) return code;
@@ -271,10 +311,11 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
 
     schedule_automation(cl);
     install_save_folder(cl, exe_dir);
+    if (!install_restaurant(cl) || !replay_restaurant_found(cl)) return kExitUsage;
     if (!install_rules(cl)) return kExitUsage;
     install_options();
     install_service_switches(cl);
-    if (cl.evaluate > 0 || cl.coach || !cl.verify_replay.empty()) return run_scripted(cl);
+    if (is_scripted(cl)) return run_scripted(cl);
     Sounds::load_all();
     seed_c_random(cl);
     install_chosen_target(cl);

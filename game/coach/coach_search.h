@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/coach/coach_evaluator.h"
 #include "game/coach/paired_difference.h"
 #include "game/coach/rule_edit.h"
+
+struct RestaurantDef;
 
 // The search for better rules: from a rule set, try the edits a player could make, play the
 // promising ones longer (successive halving on shared training seeds, compared seed by seed with
@@ -25,6 +28,8 @@ struct CoachSettings {
     int holdout_services = 80;
     // Test hook for a search on worker processes: the worker handed this seed stops.
     long long worker_stop_at_seed = -1;
+    // The restaurant the trials play; null: the home restaurant as the service loads it.
+    std::shared_ptr<const RestaurantDef> restaurant;
 };
 
 struct CoachStep {

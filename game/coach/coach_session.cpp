@@ -10,6 +10,7 @@ std::unique_ptr<CoachEvaluator> workers(const std::filesystem::path& exe, int jo
                                         const CoachSettings& settings) {
     auto evaluator = std::make_unique<WorkerEvaluator>(exe, jobs);
     evaluator->stop_at_seed = settings.worker_stop_at_seed;
+    evaluator->restaurant = settings.restaurant;
     return evaluator;
 }
 

@@ -27,6 +27,7 @@ EvaluationJob job_of(const CoachTrial& t, int win_score, float step, const Worke
     job.background = true;
     job.abort_at_seed = hooks.abort_at_seed;
     job.stop_at_seed = hooks.stop_at_seed;
+    job.restaurant = hooks.restaurant;
     return job;
 }
 

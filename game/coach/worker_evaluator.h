@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "game/coach/coach_evaluator.h"
+
+struct RestaurantDef;
 
 // Plays the coach's trials on the evaluation workers, at the rule lab's lower priority: several
 // trials at once while there are more trials than workers, so no core waits on a short one.
@@ -19,6 +22,8 @@ public:
     // Test hooks, see EvaluationJob.
     long long abort_at_seed = -1;
     long long stop_at_seed = -1;
+    // The restaurant played; null: the home restaurant as the service loads it.
+    std::shared_ptr<const RestaurantDef> restaurant;
 
 private:
     std::filesystem::path exe_;

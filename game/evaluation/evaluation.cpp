@@ -7,6 +7,7 @@
 
 #include "game/evaluation/evaluation_workers.h"
 #include "game/evaluation/headless_service.h"
+#include "game/restaurants/restaurant_def.h"
 #include "game/rules/rule_book.h"
 #include "game/save/save_system.h"
 
@@ -146,6 +147,10 @@ std::string target_wins_line(const EvaluationSummary& s) {
     return "wins by target: " + win_targets::wins_line(s.target_wins, s.services, s.win_score);
 }
 
+std::string restaurant_id(const EvaluationSettings& settings) {
+    return settings.restaurant ? settings.restaurant->id : std::string(kHomeRestaurantId);
+}
+
 std::string run_line(const EvaluationSettings& settings) {
     char buf[200];
     std::snprintf(buf, sizeof buf, "seeds %u to %u, win score %d, step %.9g s (--fixed-step %s)",
@@ -153,7 +158,10 @@ std::string run_line(const EvaluationSettings& settings) {
                   settings.first_seed + static_cast<std::uint32_t>(settings.services - 1),
                   settings.win_score, static_cast<double>(settings.step),
                   settings.step_text.c_str());
-    return buf;
+    // The home restaurant goes unnamed: its results read as they did before there were others.
+    const std::string id = restaurant_id(settings);
+    if (id == kHomeRestaurantId) return buf;
+    return buf + (", restaurant " + id + " (--restaurant " + id + ")");
 }
 
 std::string evaluation_out_problem(const std::filesystem::path& file) {
@@ -184,7 +192,8 @@ std::vector<ServiceOutcome> play_here(const EvaluationSettings& settings, std::o
     for (int i = 0; i < settings.services; ++i) {
         const std::uint32_t seed = settings.first_seed + static_cast<std::uint32_t>(i);
         outcomes.push_back(play_headless_service(seed, settings.step, settings.max_time,
-                                                 settings.win_score, RuleBook::current()));
+                                                 settings.win_score, RuleBook::current(),
+                                                 settings.restaurant));
         out << outcome_line(outcomes.back()) << '\n' << std::flush;
         show_progress(progress, i + 1, settings.services);
     }
@@ -202,6 +211,7 @@ EvaluationJob job_of(const EvaluationSettings& settings) {
     job.abort_at_seed = settings.abort_at_seed;
     job.stop_at_seed = settings.stop_at_seed;
     job.silence_limit = settings.silence_limit;
+    job.restaurant = settings.restaurant;
     return job;
 }
 

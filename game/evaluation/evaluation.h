@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/common/win_targets.h"
 #include "game/evaluation/headless_service.h"
 #include "game/service/service_config.h"
+
+struct RestaurantDef;
 
 // Plays many services without a window so a player can see how a rule set fares over many
 // seeds. Same simulation as the windowed game: only drawing is left out.
@@ -25,6 +28,8 @@ struct EvaluationSettings {
     long long abort_at_seed = -1;      // test hook, see EvaluationJob
     long long stop_at_seed = -1;       // test hook, see EvaluationJob
     double silence_limit = 0.0;        // see EvaluationJob
+    // The restaurant played; null: the home restaurant as the service loads it by itself.
+    std::shared_ptr<const RestaurantDef> restaurant;
 };
 
 struct EvaluationSummary {
@@ -65,8 +70,11 @@ EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes,
 std::string target_wins_line(const EvaluationSummary& s);
 std::string outcome_line(const ServiceOutcome& o);
 void print_summary(const EvaluationSummary& s, std::ostream& out);
-// What it takes to play the same services again: seeds, win score and the exact step.
+// What it takes to play the same services again: seeds, win score, the exact step and, when it
+// is not the home restaurant, the restaurant.
 std::string run_line(const EvaluationSettings& settings);
+// The id of the restaurant the evaluation plays.
+std::string restaurant_id(const EvaluationSettings& settings);
 std::string evaluation_json(const std::vector<ServiceOutcome>& outcomes,
                             const EvaluationSummary& summary, const EvaluationSettings& settings);
 

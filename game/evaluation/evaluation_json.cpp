@@ -91,7 +91,8 @@ std::string run_json(const EvaluationSettings& s) {
 
 std::string evaluation_json(const std::vector<ServiceOutcome>& outcomes,
                             const EvaluationSummary& summary, const EvaluationSettings& settings) {
-    std::string text = "{\n  \"run\": " + run_json(settings) + ",\n  \"services\": [\n";
+    std::string text = "{\n  \"restaurant\": " + json::quote(restaurant_id(settings)) +
+                       ",\n  \"run\": " + run_json(settings) + ",\n  \"services\": [\n";
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         text += outcome_json(outcomes[i]) + (i + 1 < outcomes.size() ? ",\n" : "\n");
     }

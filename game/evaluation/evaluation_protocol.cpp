@@ -1,9 +1,14 @@
 #include "game/evaluation/evaluation_protocol.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+
+#include "game/restaurants/restaurant_def.h"
+#include "game/save/json.h"
 
 namespace evaluation_protocol {
 
@@ -12,6 +17,8 @@ namespace {
 constexpr const char* kOutcomeTag = "outcome";
 constexpr const char* kSeedTag = "seed";
 constexpr const char* kReasonTag = " reason ";
+constexpr const char* kRestaurantTag = "restaurant";
+constexpr const char* kRefusedTag = "refused ";
 
 std::string hex(double x) {
     char buf[64];
@@ -50,6 +57,40 @@ bool read_rule(std::istream& in, EvaluationJob& job) {
     return true;
 }
 
+// "restaurant cafe 1 0123456789abcdef \"/home/p/.local/share/tavolune/restaurants/cafe\"": the
+// folder last, quoted, since a save folder may hold spaces. The folder is made absolute, so a
+// worker started elsewhere still finds it.
+std::string restaurant_line(const RestaurantDef& r) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(r.folder, ec);
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "%016" PRIx64, r.digest());
+    return std::string(kRestaurantTag) + " " + r.id + " " + (r.players_own ? "1" : "0") + " " +
+           digest + " " + json::quote(ec ? r.folder : folder.u8string()) + "\n";
+}
+
+bool read_restaurant(std::istream& in, RestaurantRef& out) {
+    RestaurantRef r;
+    int own = 0;
+    std::string digest;
+    if (!(in >> r.id >> own >> digest) || digest.empty() ||
+        digest.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    r.players_own = own != 0;
+    r.digest = std::strtoull(digest.c_str(), nullptr, 16);
+    std::string rest;
+    std::getline(in, rest);
+    try {
+        const json::Json folder = json::parse_document(rest);
+        if (!folder.is(json::Json::String)) return false;
+        r.folder = folder.text;
+    } catch (const json::ParseError&) {
+        return false;
+    }
+    out = r;
+    return true;
+}
+
 }  // namespace
 
 std::string job_text(const EvaluationJob& job) {
@@ -59,6 +100,7 @@ std::string job_text(const EvaluationJob& job) {
                        std::to_string(job.abort_at_seed) + "\n";
     if (job.stop_at_seed >= 0) text += "stop_at " + std::to_string(job.stop_at_seed) + "\n";
     if (job.background) text += "background 1\n";
+    if (job.restaurant) text += restaurant_line(*job.restaurant);
     // The rules travel as they are, unchecked: a set the editor would refuse (--test-invalid-rule)
     // must play in a worker as it plays in the parent.
     text += "clear\n";
@@ -89,7 +131,21 @@ bool read_job_line(const std::string& line, EvaluationJob& job, bool& complete) 
         return true;
     }
     if (key == "in") return read_rule(in, job);
+    if (key == kRestaurantTag) return read_restaurant(in, job.named_restaurant);
     return false;
+}
+
+std::string refusal_text(const std::string& why) {
+    std::string text = why;
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return kRefusedTag + text + "\n";
+}
+
+bool read_refusal_line(const std::string& line, std::string& why) {
+    if (line.compare(0, std::strlen(kRefusedTag), kRefusedTag) != 0) return false;
+    why = line.substr(std::strlen(kRefusedTag));
+    return true;
 }
 
 std::string seed_text(int index) {

@@ -76,6 +76,7 @@ bool EvaluationRun::take_lines(Worker& w) {
         w.inbox.erase(0, eol + 1);
         int index = -1;
         ServiceOutcome o;
+        if (protocol::read_refusal_line(line, w.refusal)) return false;
         if (!protocol::read_outcome_line(line, index, o)) return false;
         const auto playing = std::find(w.playing.begin(), w.playing.end(), index);
         if (playing == w.playing.end()) return false;
@@ -91,6 +92,10 @@ bool EvaluationRun::take_lines(Worker& w) {
 void EvaluationRun::worker_ended(Worker& w, bool expected) {
     const platform::ChildEnd end =
         expected ? platform::reap_child(w.process) : platform::kill_child(w.process);
+    if (!w.refusal.empty()) {
+        lose_seeds(w, "a worker refused the job: " + w.refusal);
+        return;
+    }
     if (expected && end.clean && w.playing.empty()) return;
     lose_seeds(w, "a worker ended unexpectedly (" + end.how + ")");
 }

@@ -58,6 +58,7 @@ private:
         std::string inbox;
         std::vector<int> playing;  // indices handed out and not yet answered
         bool told_to_end = false;
+        std::string refusal;  // why the worker would not play the job, as it said
         std::chrono::steady_clock::time_point last_news;
     };
 

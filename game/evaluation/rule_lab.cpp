@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "game/save/save_system.h"
 
+#include "game/restaurants/restaurant_def.h"
 #include "game/rules/actions.h"
 #include "game/service/lost_points.h"
 
@@ -33,14 +34,20 @@ int round_up(int v, int step) { return static_cast<int>(std::ceil(double(v) / st
 
 }  // namespace
 
-std::string trial_key(const RuleSets& rules, int win_score) {
-    return SaveSystem::rules_line(rules) + " win " + std::to_string(win_score);
+std::string trial_key(const RuleSets& rules, int win_score, const RestaurantDef* restaurant) {
+    std::string key = SaveSystem::rules_line(rules) + " win " + std::to_string(win_score);
+    // The home restaurant as the service loads it keeps the key it always had.
+    if (restaurant == nullptr) return key;
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(restaurant->digest()));
+    return key + " in " + restaurant->id + " " + digest;
 }
 
-Trial make_trial(const RuleSets& rules, int win_score,
-                 const std::vector<ServiceOutcome>& outcomes) {
+Trial make_trial(const RuleSets& rules, int win_score, const std::vector<ServiceOutcome>& outcomes,
+                 const RestaurantDef* restaurant) {
     Trial t;
-    t.key = trial_key(rules, win_score);
+    t.key = trial_key(rules, win_score, restaurant);
     t.rules = rules;
     t.win_score = win_score;
     t.summary = summarise(outcomes, win_score);
@@ -116,6 +123,7 @@ bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::
     cancel();
     rules_ = rules;
     win_score_ = win_score;
+    restaurant_ = hooks.restaurant;
     services_ = hooks.services;
     failure_.clear();
     EvaluationJob job;
@@ -127,6 +135,7 @@ bool Runner::start(const RuleSets& rules, int win_score, const std::filesystem::
     job.win_score = win_score;
     job.background = true;
     job.silence_limit = silence_limit;
+    job.restaurant = hooks.restaurant;
     run_ = std::make_unique<EvaluationRun>();
     if (exe.empty() || !run_->start(job, jobs, exe)) {
         failure_ = run_->failures().empty() ? "the game's own executable was not found"
@@ -149,7 +158,7 @@ Runner::Status Runner::poll() {
         if (!run_->failures().empty()) failure_ += " (" + run_->failures().front() + ")";
         status_ = Status::Failed;
     } else {
-        result_ = make_trial(rules_, win_score_, run_->results());
+        result_ = make_trial(rules_, win_score_, run_->results(), restaurant_.get());
         status_ = Status::Finished;
     }
     run_.reset();

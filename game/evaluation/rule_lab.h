@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct RestaurantDef;
+
 // The rule lab's model: a trial plays the rules being edited on many services in worker
 // processes, and the session remembers every trial by the rule set's content, so the same rules
 // tried again show their result at once. Nothing here draws; the lab's panel does.
@@ -28,9 +30,13 @@ struct Trial {
     std::vector<int> scores;  // one per service, in seed order
 };
 
-// The canonical text of a rule set at a win score: two trials with the same key play the same.
-std::string trial_key(const RuleSets& rules, int win_score);
-Trial make_trial(const RuleSets& rules, int win_score, const std::vector<ServiceOutcome>& outcomes);
+// The canonical text of a rule set at a win score in a restaurant (null: the home restaurant as
+// the service loads it): two trials with the same key play the same. A restaurant changed on
+// disk has another digest, and so another key.
+std::string trial_key(const RuleSets& rules, int win_score,
+                      const RestaurantDef* restaurant = nullptr);
+Trial make_trial(const RuleSets& rules, int win_score, const std::vector<ServiceOutcome>& outcomes,
+                 const RestaurantDef* restaurant = nullptr);
 // The figures of the trial in the words `--evaluate` prints them, one line each.
 std::vector<std::string> figure_lines(const Trial& trial);
 
@@ -67,10 +73,13 @@ std::string differences_text(const RuleSets& mine, const RuleSets& other);
 // its first service is done.
 double time_left(double elapsed, int done, int total);
 
-// What a test may change about a trial: its size, and a worker that stops (see EvaluationJob).
+// What a trial plays besides the rules: the restaurant in force (null: the home restaurant as the
+// service loads it), and what a test may change: its size, and a worker that stops (see
+// EvaluationJob).
 struct TrialHooks {
     int services = kServices;
     long long stop_at_seed = -1;
+    std::shared_ptr<const RestaurantDef> restaurant;
 };
 
 // Every trial of this session, and which two are on show.
@@ -118,6 +127,7 @@ private:
     std::unique_ptr<EvaluationRun> run_;
     RuleSets rules_{};
     int win_score_ = 0;
+    std::shared_ptr<const RestaurantDef> restaurant_;
     int services_ = kServices;
     Status status_ = Status::Idle;
     Trial result_;

@@ -232,6 +232,19 @@ Replay::Summary read_summary(const Json& e) {
     return s;
 }
 
+// Absent in recordings made before there were restaurants; when named, its digest must be too,
+// or a changed restaurant could not be told from the one recorded.
+void read_restaurant(const Json& doc, Replay& r) {
+    const Json* id = doc.member("restaurant");
+    if (id == nullptr) return;
+    if (!id->is(Json::String) || id->text.empty()) throw Bad{"\"restaurant\" is damaged"};
+    const Json* digest = doc.member("restaurant_digest");
+    if (digest == nullptr || !digest->is(Json::String) ||
+        !hex64_of(digest->text, r.restaurant_digest))
+        throw Bad{"no usable \"restaurant_digest\""};
+    r.restaurant = id->text;
+}
+
 void read_header(const Json& doc, Replay& r) {
     const Json* kind = doc.member("kind");
     if (kind == nullptr || !kind->is(Json::String) || kind->text != kKind)
@@ -246,6 +259,7 @@ void read_header(const Json& doc, Replay& r) {
     r.seed = static_cast<std::uint32_t>(need_number(doc, "seed", 0, 4294967295.0));
     r.c_seed = static_cast<std::uint32_t>(need_number(doc, "cSeed", 0, 4294967295.0));
     r.win_score = static_cast<int>(need_number(doc, "winScore", 1, 1e9));
+    read_restaurant(doc, r);
     r.rules = need_rules(doc, "at the start");
 }
 
@@ -398,6 +412,10 @@ std::string replay_to_json(const Replay& r) {
     out += "  \"seed\": " + std::to_string(r.seed) + ",\n";
     out += "  \"cSeed\": " + std::to_string(r.c_seed) + ",\n";
     out += "  \"winScore\": " + std::to_string(r.win_score) + ",\n";
+    if (!r.restaurant.empty()) {
+        out += "  \"restaurant\": " + json::quote(r.restaurant) + ",\n";
+        out += "  \"restaurant_digest\": \"" + hex64(r.restaurant_digest) + "\",\n";
+    }
     out += "  \"rules\": " + rules_value(r.rules) + ",\n";
     out += "  \"summary\": " + summary_text(r.summary) + ",\n";
     out += "  \"checkpoints\": " + list_text(r.checkpoints, checkpoint_text) + ",\n";

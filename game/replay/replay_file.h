@@ -3,12 +3,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/common/version.h"
 #include "game/rules/rules.h"
 #include "game/service/service_digest.h"
+
+struct RestaurantDef;
 
 // One recorded service: what started it, every running frame's time and the player's input
 // changes, and what it came to. Written as a small JSON file; the frame times read back bit for
@@ -76,6 +79,13 @@ struct Replay {
     std::uint32_t seed = 0;
     std::uint32_t c_seed = 0;
     int win_score = 0;
+    // The restaurant played, by id, and the digest of its floor and arrivals then; empty in
+    // recordings made before there were restaurants to choose, which are the home restaurant's.
+    std::string restaurant;
+    std::uint64_t restaurant_digest = 0;
+    // That restaurant as installed now, found when the recording is loaded (null: the home
+    // restaurant as the service loads it by itself). Not part of the file.
+    std::shared_ptr<const RestaurantDef> played_in;
     std::array<RuleSet, 4> rules;
     std::vector<float> frames;
     std::vector<InputChange> inputs;

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/save/bounded_read.h"
 
-bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
+bool read_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
     std::error_code ec;
     std::string text;
     if (!std::filesystem::exists(file, ec)) {
@@ -20,4 +21,10 @@ bool load_replay(const std::filesystem::path& file, Replay& out, std::string& pr
     }
     Log::warn("Replay: cannot be read: " + problem);
     return false;
+}
+
+bool load_replay(const std::filesystem::path& file, Replay& out, std::string& problem) {
+    if (!read_replay(file, out, problem)) return false;
+    problem = replay_restaurant_problem(file, out, "");
+    return problem.empty();
 }

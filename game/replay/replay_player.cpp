@@ -25,6 +25,7 @@ ServiceConfig ReplayPlayer::config() const {
     config.c_seed = replay_.c_seed;
     config.win_score = replay_.win_score;
     config.rules = replay_.rules;
+    config.restaurant = replay_.played_in;
     return config;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/save/save_system.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"
@@ -178,6 +179,7 @@ void ServiceRecorder::start(const ServiceConfig& config) {
     replay_.c_seed = config.c_seed;
     replay_.win_score = config.win_score;
     replay_.rules = config.rules;
+    name_restaurant(replay_, config.restaurant);
     last_bits_ = 0;
     finished_ = false;
     too_long_ = false;

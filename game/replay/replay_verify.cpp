@@ -7,6 +7,7 @@
 #include "game/replay/replay_load.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/service/service.h"
 #include "game/service/service_outcome.h"
 
@@ -26,11 +27,17 @@ std::string version_note(const Replay& replay) {
 
 }  // namespace
 
-int verify_replay(const std::filesystem::path& file, std::ostream& out) {
+int verify_replay(const std::filesystem::path& file, std::ostream& out,
+                  const std::string& expected_restaurant) {
     Replay replay;
     std::string problem;
-    if (!load_replay(file, replay, problem)) {
+    if (!read_replay(file, replay, problem)) {
         out << "Replay cannot be read: " << problem << "\n";
+        return kUnreadable;
+    }
+    problem = replay_restaurant_problem(file, replay, expected_restaurant);
+    if (!problem.empty()) {
+        out << "Replay cannot be played: " << problem << "\n";
         return kUnreadable;
     }
     const std::string note = version_note(replay);

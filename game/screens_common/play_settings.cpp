@@ -22,11 +22,21 @@ ServiceConfig PlaySettings::next_config() const {
     config.c_seed = c_seed;
     config.win_score = win_score;
     config.rules = RuleBook::current();
+    config.restaurant = restaurant;
     return config;
 }
 
 CoachSettings PlaySettings::coach_settings(CoachSettings tuning) const {
     tuning.win_score = win_score;
     if (coach_budget > 0) tuning.budget = coach_budget;
+    tuning.restaurant = restaurant;
     return tuning;
+}
+
+rule_lab::TrialHooks PlaySettings::lab_hooks() const {
+    rule_lab::TrialHooks hooks;
+    if (lab_services > 0) hooks.services = lab_services;
+    hooks.stop_at_seed = worker_stop_at_seed;
+    hooks.restaurant = restaurant;
+    return hooks;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/coach/coach_search.h"
+#include "game/evaluation/rule_lab.h"
 #include "game/service/service_config.h"
 
 // What the services played in the window start from: the command line's seed, win score and
@@ -28,6 +30,10 @@ struct PlaySettings {
     // worker stops, so a trial can be caught while it runs (-1: none).
     int lab_services = 0;
     long long worker_stop_at_seed = -1;
+    // The restaurant in force: --restaurant, else the home restaurant as the catalogue found it
+    // (null only when it could not be loaded: the service then loads it by itself). Every
+    // service, trial and search of the run plays it.
+    std::shared_ptr<const RestaurantDef> restaurant;
 
     static PlaySettings& current();
     // Puts target `index` in force, unless --win-score fixed the score.
@@ -39,4 +45,6 @@ struct PlaySettings {
     // The coach's search: `tuning`'s seeds and races, played to the win score in force (the
     // proposals' wins are those at that score) and, with --coach-budget, on that budget.
     CoachSettings coach_settings(CoachSettings tuning) const;
+    // The rule lab's trials: the restaurant in force and the test hooks' size and stopping seed.
+    rule_lab::TrialHooks lab_hooks() const;
 };

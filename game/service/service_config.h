@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "game/rules/rules.h"
+
+struct RestaurantDef;
 
 // Everything a service starts from. Two services made from equal configurations and fed the
 // same frame times and commands play the same, on any build.
@@ -19,6 +22,8 @@ struct ServiceConfig {
     RuleSets rules = default_rule_sets();
     // The frame time of a service played with nobody at the window.
     float step = kDefaultStep;
+    // The restaurant played; null: today's.
+    std::shared_ptr<const RestaurantDef> restaurant;
 };
 
 // A service with nobody at the window: the seed names the arrivals and the staff's stagger both,

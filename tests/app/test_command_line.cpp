@@ -355,6 +355,7 @@ TEST(CommandLine, AnEmptyValueIsRefusedForEverySwitch) {
         {{"--rules-file", ""}, true},
         {{"--replay", ""}, true},
         {{"--verify-replay", ""}, true},
+        {{"--restaurant", ""}, true},
         {{"--test-worker-abort", ""}, false},
         {{"--test-worker-stop", ""}, false},
         {{"--test-worker-silence", ""}, false},
@@ -446,6 +447,14 @@ TEST(CommandLine, InScriptedRunsWhatWouldBeIgnoredIsAUsageError) {
          "--coach-budget works only with --coach or in the game (the rule editor's Coach)"},
         {{"--coach", "--rules", "nosuch"},
          "Unknown rule set 'nosuch' (--rules takes default, good, bad, helpers, defhelp, long)"},
+        {{"--restaurants", "--play"},
+         "--restaurants and --play ask for two modes at once; give one (--help lists them)"},
+        {{"--evaluate", "2", "--restaurants"},
+         "--evaluate and --restaurants ask for two modes at once; give one (--help lists them)"},
+        {{"--restaurants", "cafe"}, "stray argument 'cafe' (--help lists the switches)"},
+        {{"--evaluate", "2", "--restaurant"}, "--restaurant: missing value"},
+        {{"--evaluate", "2", "--restaurant", "--seed", "1"},
+         "--restaurant: missing value before '--seed'"},
     };
     for (const auto& c : cases) {
         const auto p = parse(c.args);
@@ -473,6 +482,8 @@ TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
                               "--editor",
                               "--options",
                               "--replay",
+                              "--restaurant",
+                              "--restaurants",
                               "--rules",
                               "--rules-file",
                               "--seed",
@@ -513,6 +524,31 @@ TEST(CommandLine, HelpListsEverySwitchOnALineOfItsOwn) {
         EXPECT_EQ(lines, 1u) << name;
     }
     EXPECT_EQ(version_text(), "Tavolune 1.0");
+}
+
+// The id is checked against the installed restaurants only once the game has found them; here it
+// is kept as typed, with every mode that plays a service, and the list is a mode of its own.
+TEST(CommandLine, TheRestaurantIsKeptAsTypedForEveryModeThatPlays) {
+    const std::vector<std::vector<std::string>> modes = {
+        {"--play"},  {"--editor"},           {"--evaluate", "3"},
+        {"--coach"}, {"--replay", "a.json"}, {"--verify-replay", "a.json"},
+        {}};
+    for (std::vector<std::string> args : modes) {
+        args.insert(args.end(), {"--restaurant", "late-shift"});
+        const auto p = parse(args);
+        const std::string label = testing::PrintToString(args);
+        EXPECT_EQ(p.cl.restaurant, "late-shift") << label;
+        EXPECT_TRUE(p.cl.errors.empty()) << label;
+        EXPECT_TRUE(p.warnings.empty()) << label;
+    }
+    EXPECT_TRUE(parse({}).cl.restaurant.empty());
+    const auto list = parse({"--restaurants", "--save-dir", "s"});
+    EXPECT_TRUE(list.cl.restaurants);
+    EXPECT_TRUE(is_scripted(list.cl));
+    EXPECT_TRUE(list.cl.errors.empty());
+    // Missing in the game too: playing another restaurant than asked is no slip to pass over.
+    EXPECT_EQ(parse({"--play", "--restaurant"}).cl.errors,
+              std::vector<std::string>{"--restaurant: missing value"});
 }
 
 // The game moves into its own folder before reading the command line, so a relative path must

@@ -16,6 +16,7 @@
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_verify.h"
+#include "game/restaurants/restaurant_def.h"
 #include "game/rules/rule_book.h"
 #include "game/service/service.h"
 #include "tests/support/save_fixture.h"
@@ -404,6 +405,56 @@ TEST_F(ReplayTest, DigestsReadBackAndOlderRecordingsWithoutThemVerify) {
             << damaged << ": " << line;
         EXPECT_EQ(code, 2) << damaged;
     }
+}
+
+// A recording names its restaurant and that restaurant's digest; played in a restaurant that is
+// missing or changed it is refused before a frame is played, and says which.
+TEST_F(ReplayTest, ARecordingInAMissingOrChangedRestaurantIsRefused) {
+    Replay recorded;
+    const auto file = record({300, hand_keys, 0}, &recorded);
+    const std::string good = text_of(file);
+    ASSERT_EQ(good.find("\"restaurant\""), std::string::npos);
+    const std::string name = file.filename().u8string();
+    auto named = [&good](const std::string& fields) {
+        std::string t = good;
+        const std::size_t at = t.find("  \"rules\": ");
+        return t.insert(at, fields);
+    };
+    const struct {
+        const char* fields;
+        std::string line;
+    } cases[] = {
+        {"  \"restaurant\": \"cafe\",\n  \"restaurant_digest\": \"00000000000000aa\",\n",
+         "Replay cannot be played: " + name +
+             " was recorded in restaurant 'cafe', which is not installed\n"},
+        {"  \"restaurant\": \"tavolune\",\n  \"restaurant_digest\": \"00000000000000aa\",\n",
+         "Replay cannot be played: " + name +
+             ": restaurant 'tavolune' has changed since it was recorded\n"},
+        {"  \"restaurant\": \"cafe\",\n",
+         "Replay cannot be read: " + name + ": no usable \"restaurant_digest\"\n"},
+        {"  \"restaurant\": 7,\n  \"restaurant_digest\": \"00000000000000aa\",\n",
+         "Replay cannot be read: " + name + ": \"restaurant\" is damaged\n"},
+    };
+    for (const auto& c : cases) {
+        write(file, named(c.fields));
+        int code = -1;
+        EXPECT_EQ(verify(file, code), c.line) << c.fields;
+        EXPECT_EQ(code, 2) << c.fields;
+    }
+    // Named as what it is, the home restaurant unchanged, it plays as it did without the names.
+    Replay with_names = recorded;
+    with_names.restaurant = "tavolune";
+    with_names.restaurant_digest = home_restaurant()->digest();
+    const std::string text = replay_to_json(with_names);
+    Replay back;
+    std::string problem;
+    ASSERT_TRUE(replay_from_json(text, back, problem)) << problem;
+    EXPECT_EQ(back.restaurant, "tavolune");
+    EXPECT_EQ(back.restaurant_digest, with_names.restaurant_digest);
+    write(file, text);
+    int code = -1;
+    EXPECT_EQ(verify(file, code), "Replay matches: " + describe_summary(recorded.summary) + "\n");
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ReplayTest, DamagedFilesAreRefusedWithTheirReason) {
