@@ -8,6 +8,7 @@
 #include "engine/flow_field.h"
 #include "engine/level_system.h"
 #include "game/floor/restaurant.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ BENCHMARK(BM_PathFindFarCorners);
 void BM_PathFindDoorToBarWork(benchmark::State& state) {
     load_map();
     for (auto _ : state) {
-        auto path = a_star::path_find(Layout::door, Layout::bar_work);
+        auto path = a_star::path_find(todays_plan().door, todays_plan().bar_work);
         benchmark::DoNotOptimize(path.data());
     }
 }

@@ -27,6 +27,14 @@ tavolune_layer_check(floor_sees_its_own tavolune_floor game/floor/floor.h SEEN)
 tavolune_layer_check(floor_sees_rules tavolune_floor game/rules/rules.h SEEN)
 tavolune_layer_check(floor_sees_no_service tavolune_floor game/service/service.h HIDDEN)
 tavolune_layer_check(floor_sees_no_scoring tavolune_floor game/service/scoring.h HIDDEN)
+# The floor reads a restaurant's plan, not how restaurants are found and read; the restaurants
+# know nothing of the floor or the service that plays them.
+tavolune_layer_check(floor_sees_the_plan tavolune_floor game/restaurants/restaurant_plan.h SEEN)
+tavolune_layer_check(floor_sees_no_loader tavolune_floor game/restaurants/restaurant_def.h HIDDEN)
+tavolune_layer_check(restaurants_see_json tavolune_restaurants game/save/json.h SEEN)
+tavolune_layer_check(restaurants_see_no_floor tavolune_restaurants game/floor/floor.h HIDDEN)
+tavolune_layer_check(restaurants_see_no_save_files tavolune_restaurants
+  game/save/save_system.h HIDDEN)
 # What every screen shares sees neither the menus nor the service's screens.
 tavolune_layer_check(common_sees_no_menu tavolune_screens_common game/ui/menu_scene.h HIDDEN)
 tavolune_layer_check(common_sees_no_service tavolune_screens_common game/play/service_scene.h

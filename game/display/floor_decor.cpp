@@ -59,7 +59,7 @@ void FloorDecor::build_floor_batch() {
         for (int x = 0; x < LevelSystem::get_width(); ++x) {
             sf::Color colour = LevelSystem::get_color(LevelSystem::get_tile({x, y}));
             if (colour.a == 0) {
-                for (const Zone& zone : Layout::zones()) {
+                for (const Zone& zone : restaurant_.plan.zones) {
                     if (zone.rect.contains(x, y)) colour = zone.color;
                 }
             }
@@ -74,7 +74,7 @@ void FloorDecor::build_floor_batch() {
 }
 
 void FloorDecor::build_zone_names(const sf::Font& font) {
-    for (const Zone& zone : Layout::zones()) {
+    for (const Zone& zone : restaurant_.plan.zones) {
         const sf::IntRect& r = zone.rect;
         sf::Text label = screen_text(font, zone.name, kZoneLabelSize, kZoneLabelColour);
         label.setPosition(r.left * kTile + kZoneLabelInset,

@@ -55,7 +55,7 @@ StaffBrainComponent::StaffBrainComponent(Entity* p, Floor& floor, Role role, con
       floor(floor),
       role_(role),
       rules(set),
-      home(Layout::home(role)),
+      home(floor.restaurant.plan.home(role)),
       // Spread over one selection period so the four staff do not all decide on the same frame.
       select_timer(static_cast<float>(std::rand() % kRandomSpread) /
                    static_cast<float>(kRandomSpread) * kSelectEvery) {
@@ -267,7 +267,7 @@ const std::string& StaffBrainComponent::state_name() const {
 }
 
 StaffBrainComponent* make_staff(Entity& entity, Floor& floor, Role role, const RuleSet& rules) {
-    entity.set_position(LevelSystem::get_tile_centre(Layout::home(role)));
+    entity.set_position(LevelSystem::get_tile_centre(floor.restaurant.plan.home(role)));
     auto physics = add_staff_body(entity);
     add_staff_shape(entity, role);
     auto brain = entity.add_component<StaffBrainComponent>(floor, role, rules);

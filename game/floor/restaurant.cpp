@@ -7,59 +7,6 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/task_board.h"
 
-const sf::Vector2<int> Layout::door{1, 8};
-const sf::Vector2<int> Layout::podium{2, 3};
-const sf::Vector2<int> Layout::bar_work{26, 4};
-const sf::Vector2<int> Layout::bar_pickup{26, 6};
-const sf::Vector2<int> Layout::pass_pickup{24, 15};
-const sf::Vector2<int> Layout::reset_drop{28, 15};
-const sf::Vector2<int> Layout::manager_start{15, 11};
-
-sf::Vector2<int> Layout::home(Role role) {
-    switch (role) {
-        case Role::Host:
-            return {4, 3};
-        case Role::Waiter:
-            return {15, 6};
-        case Role::Runner:
-            return {24, 12};
-        case Role::Bartender:
-            return {26, 3};
-        default:
-            return manager_start;
-    }
-}
-
-const std::vector<sf::Vector2<int>>& Layout::queue_spots() {
-    static const std::vector<sf::Vector2<int>> spots{{3, 5},  {3, 7}, {3, 9},  {3, 11}, {3, 13},
-                                                     {3, 15}, {5, 6}, {5, 10}, {5, 14}, {1, 12}};
-    return spots;
-}
-
-const std::vector<Zone>& Layout::zones() {
-    static const std::vector<Zone> list{
-        {"ENTRANCE", {1, 1, 5, 16}, sf::Color(90, 70, 54, 255)},
-        {"DINING ROOM", {6, 1, 16, 16}, sf::Color(122, 95, 69, 255)},
-        {"BAR", {22, 1, 9, 8}, sf::Color(74, 101, 114, 255)},
-        {"PASS", {22, 9, 5, 8}, sf::Color(141, 144, 147, 255)},
-        {"RESET", {27, 9, 4, 8}, sf::Color(134, 169, 194, 255)},
-    };
-    return list;
-}
-
-int Layout::table_capacity(char letter) {
-    switch (letter) {
-        case 'b':
-        case 'c':
-        case 'f':
-            return 4;
-        case 'e':
-            return 6;
-        default:
-            return 2;  // 'a', 'd', 'g', 'h' and anything unexpected
-    }
-}
-
 sf::Vector2<float> Table::centre() const {
     const float tile = LevelSystem::get_tile_size();
     return {tile * (min_x + max_x + 1) / 2.f, tile * (min_y + max_y + 1) / 2.f};
@@ -108,7 +55,7 @@ void Restaurant::build() {
     }
     for (auto& [letter, table] : boxes) {
         table.number = static_cast<int>(tables.size()) + 1;
-        table.capacity = Layout::table_capacity(letter);
+        table.capacity = plan.table_capacity(letter);
         table.spot = {(table.min_x + table.max_x) / 2, table.max_y + 1};
         tables.push_back(table);
     }

@@ -8,35 +8,10 @@
 #include <vector>
 
 #include "engine/state_digest.h"
+#include "game/restaurants/restaurant_plan.h"
 #include "game/rules/actions.h"
 
 class GuestGroupComponent;
-
-// A named floor area drawn as a tinted rectangle under the tiles.
-struct Zone {
-    std::string name;
-    sf::IntRect rect;  // in tiles: left, top, width, height
-    sf::Color color;
-};
-
-// The fixed places of the restaurant, in tiles. The level file is drawn around these.
-class Layout {
-public:
-    static const sf::Vector2<int> door;
-    static const sf::Vector2<int> podium;
-    static const sf::Vector2<int> bar_work;
-    static const sf::Vector2<int> bar_pickup;
-    static const sf::Vector2<int> pass_pickup;
-    static const sf::Vector2<int> reset_drop;
-    static const sf::Vector2<int> manager_start;
-
-    // Where a role waits when idle; the Manager (and anything else) starts at manager_start.
-    static sf::Vector2<int> home(Role role);
-    // Ten spots, in the order they are offered to waiting groups.
-    static const std::vector<sf::Vector2<int>>& queue_spots();
-    static const std::vector<Zone>& zones();
-    static int table_capacity(char letter);
-};
 
 struct Table {
     int number = 0;
@@ -62,9 +37,12 @@ struct Table {
 // filled once per service by build() and never resized while a service runs.
 class Restaurant {
 public:
+    // Where everything stands on this restaurant's floor; the service sets it before build().
+    RestaurantPlan plan;
     std::vector<Table> tables;
 
-    // One table per letter 'a'-'h' found in the loaded level, numbered in letter order.
+    // One table per letter 'a'-'h' found in the loaded level, numbered in letter order, seated
+    // as the plan says.
     void build();
     bool has_free_table_for(int guests) const;
     // The smallest free table that fits, the lowest number among equals; null when none.

@@ -129,8 +129,8 @@ std::vector<Leg> seat_legs(Task* task) {
     return {fetch, lead};
 }
 
-std::vector<Leg> serve_food_legs(Task* task) {
-    Leg pick = at_tile(Layout::pass_pickup, kShortStep, [task](Worker& w) {
+std::vector<Leg> serve_food_legs(Task* task, const RestaurantPlan& plan) {
+    Leg pick = at_tile(plan.pass_pickup, kShortStep, [task](Worker& w) {
         w.carry = Carry::Food;
         if (task->group) task->group->food_state = ItemState::Carried;
     });
@@ -141,8 +141,8 @@ std::vector<Leg> serve_food_legs(Task* task) {
     return {pick, serve};
 }
 
-std::vector<Leg> serve_drinks_legs(Task* task) {
-    Leg pick = at_tile(Layout::bar_pickup, kShortStep, [task](Worker& w) {
+std::vector<Leg> serve_drinks_legs(Task* task, const RestaurantPlan& plan) {
+    Leg pick = at_tile(plan.bar_pickup, kShortStep, [task](Worker& w) {
         w.carry = Carry::Drinks;
         if (task->group) task->group->drink_state = ItemState::Carried;
     });
@@ -159,7 +159,7 @@ std::vector<Leg> reset_legs(Task* task, Floor& floor) {
         task->dishes_taken = true;
         w.carry = Carry::Dishes;
     });
-    Leg drop = at_tile(Layout::reset_drop, kShortStep, [&floor](Worker& w) {
+    Leg drop = at_tile(floor.restaurant.plan.reset_drop, kShortStep, [&floor](Worker& w) {
         w.carry = Carry::Nothing;
         floor.events.record_reset_drop(w.role());
     });
@@ -181,12 +181,12 @@ std::vector<Leg> make_legs(Task* task, Floor& floor) {
         case TaskType::BILL:
             return {at_table(task, type, on_group(task, &GuestGroupComponent::pay_bill))};
         case TaskType::DRINKS:
-            return {at_tile(Layout::bar_work, action_info(type).seconds,
+            return {at_tile(floor.restaurant.plan.bar_work, action_info(type).seconds,
                             on_group(task, &GuestGroupComponent::drinks_made))};
         case TaskType::SERVE_FOOD:
-            return serve_food_legs(task);
+            return serve_food_legs(task, floor.restaurant.plan);
         case TaskType::SERVE_DRINKS:
-            return serve_drinks_legs(task);
+            return serve_drinks_legs(task, floor.restaurant.plan);
         case TaskType::RESET:
             return reset_legs(task, floor);
     }

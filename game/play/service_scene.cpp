@@ -94,8 +94,9 @@ void ServiceScene::build_views() {
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
     if (!replay_ && FirstServiceOverlay::due()) {
-        guide_ =
-            std::make_unique<FirstServiceOverlay>(font_, service_->manager->body()->get_position());
+        guide_ = std::make_unique<FirstServiceOverlay>(
+            font_, LevelSystem::get_tile_centre(service_->restaurant.plan.door),
+            service_->manager->body()->get_position());
         std::vector<std::pair<Role, sf::Vector2f>> staff;
         for (const StaffBrainComponent* brain : service_->staff)
             staff.emplace_back(brain->role(), brain->body()->get_position());

@@ -385,7 +385,7 @@ void ManagerControlComponent::drop_task() {
 }
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service) {
-    entity.set_position(LevelSystem::get_tile_centre(Layout::manager_start));
+    entity.set_position(LevelSystem::get_tile_centre(service.restaurant.plan.manager_start));
     auto physics = entity.add_component<PhysicsComponent>(true);
     physics->create_circle_shape(kBodyRadius, kDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kManagerCategory, kWallCategory));

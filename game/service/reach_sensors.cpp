@@ -41,8 +41,8 @@ void ReachSensors::build(const Restaurant& restaurant, PhysicsComponent& body) {
         body.add_sensor_box(full - sf::Vector2f{kInset, kInset}, centre, filter, entries.size());
     }
     const float side = kTileSpan * kCell - kInset;
-    for (const sf::Vector2<int> tile :
-         {Layout::bar_work, Layout::bar_pickup, Layout::pass_pickup, Layout::reset_drop}) {
+    for (const sf::Vector2<int> tile : {restaurant.plan.bar_work, restaurant.plan.bar_pickup,
+                                        restaurant.plan.pass_pickup, restaurant.plan.reset_drop}) {
         entries.push_back(Entry{false, 0, tile});
         const sf::Vector2f centre{(tile.x + 0.5f) * kCell, (tile.y + 0.5f) * kCell};
         body.add_sensor_box({side, side}, centre, filter, entries.size());

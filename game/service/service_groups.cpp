@@ -12,23 +12,17 @@
 #include "game/service/scoring.h"
 #include "game/service/service.h"
 
-namespace {
-
-// Groups appear just inside the door, a little down and to the left of its centre.
-const sf::Vector2f kSpawnOffset(-40.f, 30.f);
-
-}  // namespace
-
 void Service::spawn_group(int id, int size, GuestType type, float drain) {
     auto entity = make_entity();
-    entity->set_position(LevelSystem::get_tile_centre(Layout::door) + kSpawnOffset);
+    const sf::Vector2f arrival(RestaurantPlan::kArrivalOffsetX, RestaurantPlan::kArrivalOffsetY);
+    entity->set_position(LevelSystem::get_tile_centre(restaurant.plan.door) + arrival);
     GuestGroupComponent* group = make_guest_group(*entity, *this, id, size, type, drain);
     groups.push_back({entity, group});
     assign_spot(group);
 }
 
 void Service::assign_spot(GuestGroupComponent* group) {
-    for (const auto& candidate : Layout::queue_spots()) {
+    for (const auto& candidate : restaurant.plan.queue_spots) {
         bool taken = false;
         for (const auto& held : spots) taken = taken || held.second == candidate;
         if (taken) continue;

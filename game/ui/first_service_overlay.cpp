@@ -64,11 +64,11 @@ bool FirstServiceOverlay::due() {
            !GameSystem::quit_scheduled();
 }
 
-FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at)
+FirstServiceOverlay::FirstServiceOverlay(const sf::Font& font, sf::Vector2f door,
+                                         sf::Vector2f manager_at)
     : font_(font) {
     veil_.setSize(kViewSize);
     veil_.setFillColor(kVeil);
-    const sf::Vector2f door = LevelSystem::get_tile_centre(Layout::door);
     add_note(1,
              "Guests come in at the door. Your staff greet,\nseat and serve them by their "
              "rules. Each\ncoloured square is one role, named over it.",

@@ -30,7 +30,7 @@ public:
         bool screenshot = false;
     };
 
-    FirstServiceOverlay(const sf::Font& font, sf::Vector2f manager_at);
+    FirstServiceOverlay(const sf::Font& font, sf::Vector2f door, sf::Vector2f manager_at);
     // True once the guide has been put away; it is then remembered in the options file.
     bool update();
     bool update(const Frame& frame);

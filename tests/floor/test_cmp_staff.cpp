@@ -19,6 +19,7 @@
 #include "game/floor/task_board.h"
 #include "game/rules/rules.h"
 #include "tests/support/staff_board.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_P(RankTest, LeastPatienceThenNearestThenOldest) {
     StaffBrainComponent* host = hire(Role::Host, {rule("any_task", TaskType::GREET)});
     GuestGroupComponent* older = arrive();
     GuestGroupComponent* newer = arrive();
-    const auto& spots = Layout::queue_spots();
+    const auto& spots = todays_plan().queue_spots;
     sf::Vector2<int> near = spots.front();
     sf::Vector2<int> far = spots.front();
     for (const auto& s : spots) {

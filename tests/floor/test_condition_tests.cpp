@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/floor_fixture.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(ConditionFloorTest, AgeConditionsCountFromThePosting) {
 TEST_F(ConditionFloorTest, NearMeMeasuresTheLongerAxisToTheFirstLeg) {
     GuestGroupComponent& g = add_group();
     const TaskPtr drinks = floor.board.post(TaskType::DRINKS, &g, nullptr);
-    const sf::Vector2<int> bar = Layout::bar_work;
+    const sf::Vector2<int> bar = todays_plan().bar_work;
     struct Where {
         sf::Vector2<int> at;
         bool near;
@@ -218,7 +219,7 @@ TEST_F(ConditionFloorTest, ATableIsNeededWhenAWaitingGroupFitsNowhere) {
 
 TEST_F(ConditionFloorTest, AWorkerIsIdleWhenNoneOfItsOtherRulesFindsATask) {
     FakeWorker host(Role::Host);
-    host.stand_at(Layout::podium);
+    host.stand_at(todays_plan().podium);
     host.rules.role = Role::Host;
     host.rules.rules = {Rule::make("door_wait", TaskType::GREET, true),
                         Rule::make("host_idle", TaskType::RESET, true)};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/floor_fixture.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(TaskBoardTest, EligibleTasksComeOldestFirstAndSkipClaimedCoolingAndOtherK
                                 task_of(TaskType::GREET, &third)->id}));
 
     FakeWorker other(Role::Host);
-    other.stand_at(Layout::manager_start);
+    other.stand_at(todays_plan().manager_start);
     ASSERT_TRUE(floor.board.claim(*task_of(TaskType::GREET, &first), other));
     staff.cooling = task_of(TaskType::GREET, &third)->id;
     EXPECT_EQ(ids(floor.board.find_eligible(greet, staff)),
@@ -393,7 +394,7 @@ TEST_F(TaskBoardTest, LegTilesFollowTheGroupTheTableAndTheFixedPlaces) {
 
     const TaskPtr drinks = floor.board.post(TaskType::DRINKS, &g, nullptr);
     ASSERT_TRUE(floor.board.first_leg_tile(*drinks, tile));
-    EXPECT_EQ(tile, Layout::bar_work);
+    EXPECT_EQ(tile, todays_plan().bar_work);
 
     const TaskPtr gone = floor.board.post(TaskType::GREET, nullptr, nullptr);
     EXPECT_FALSE(floor.board.first_leg_tile(*gone, tile)) << "no group to walk to";

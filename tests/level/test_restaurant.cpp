@@ -7,6 +7,7 @@
 
 #include "engine/level_system.h"
 #include "tests/level/level_fixture.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -94,16 +95,16 @@ TEST(LayoutData, TableCapacities) {
     const std::string letters = "abcdefgh";
     const int seats[] = {2, 4, 4, 2, 6, 4, 2, 2};
     for (std::size_t i = 0; i < letters.size(); ++i) {
-        EXPECT_EQ(Layout::table_capacity(letters[i]), seats[i]) << letters[i];
+        EXPECT_EQ(todays_plan().table_capacity(letters[i]), seats[i]) << letters[i];
     }
-    EXPECT_EQ(Layout::table_capacity('z'), 2);
-    EXPECT_EQ(Layout::table_capacity('#'), 2);
+    EXPECT_EQ(todays_plan().table_capacity('z'), 2);
+    EXPECT_EQ(todays_plan().table_capacity('#'), 2);
 }
 
 TEST(LayoutData, ZonesTileTheFloorInsideTheWalls) {
     // Every cell of columns 1-30, rows 1-16 lies in exactly one zone.
     int covered[31][17] = {};
-    for (const Zone& z : Layout::zones()) {
+    for (const Zone& z : todays_plan().zones) {
         for (int x = z.rect.left; x < z.rect.left + z.rect.width; ++x) {
             for (int y = z.rect.top; y < z.rect.top + z.rect.height; ++y) ++covered[x][y];
         }
@@ -111,17 +112,17 @@ TEST(LayoutData, ZonesTileTheFloorInsideTheWalls) {
     for (int x = 1; x <= 30; ++x) {
         for (int y = 1; y <= 16; ++y) EXPECT_EQ(covered[x][y], 1) << x << "," << y;
     }
-    EXPECT_EQ(Layout::zones().front().name, "ENTRANCE");
-    EXPECT_EQ(Layout::zones().back().color, sf::Color(134, 169, 194));
+    EXPECT_EQ(todays_plan().zones.front().name, "ENTRANCE");
+    EXPECT_EQ(todays_plan().zones.back().color, sf::Color(134, 169, 194));
 }
 
 TEST(LayoutData, HomesAndQueueSpots) {
-    EXPECT_EQ(Layout::home(Role::Host), sf::Vector2i(4, 3));
-    EXPECT_EQ(Layout::home(Role::Waiter), sf::Vector2i(15, 6));
-    EXPECT_EQ(Layout::home(Role::Runner), sf::Vector2i(24, 12));
-    EXPECT_EQ(Layout::home(Role::Bartender), sf::Vector2i(26, 3));
-    EXPECT_EQ(Layout::home(Role::Manager), Layout::manager_start);
-    const auto& spots = Layout::queue_spots();
+    EXPECT_EQ(todays_plan().home(Role::Host), sf::Vector2i(4, 3));
+    EXPECT_EQ(todays_plan().home(Role::Waiter), sf::Vector2i(15, 6));
+    EXPECT_EQ(todays_plan().home(Role::Runner), sf::Vector2i(24, 12));
+    EXPECT_EQ(todays_plan().home(Role::Bartender), sf::Vector2i(26, 3));
+    EXPECT_EQ(todays_plan().home(Role::Manager), todays_plan().manager_start);
+    const auto& spots = todays_plan().queue_spots;
     ASSERT_EQ(spots.size(), 10u);
     EXPECT_EQ(spots.front(), sf::Vector2i(3, 5));
     EXPECT_EQ(spots[6], sf::Vector2i(5, 6));
@@ -137,7 +138,7 @@ protected:
             Table t;
             t.number = i + 1;
             t.letter = letters[i];
-            t.capacity = Layout::table_capacity(letters[i]);
+            t.capacity = todays_plan().table_capacity(letters[i]);
             r.tables.push_back(t);
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/flow_field.h"
 #include "engine/level_system.h"
 #include "game/floor/restaurant.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -32,22 +33,22 @@ protected:
     // Every tile the floor simulation sends someone to.
     static std::vector<Place> needed_places(const Restaurant& r) {
         std::vector<Place> places = {
-            {"door", Layout::door},
-            {"bar_work", Layout::bar_work},
-            {"bar_pickup", Layout::bar_pickup},
-            {"pass_pickup", Layout::pass_pickup},
-            {"reset_drop", Layout::reset_drop},
-            {"manager_start", Layout::manager_start},
+            {"door", todays_plan().door},
+            {"bar_work", todays_plan().bar_work},
+            {"bar_pickup", todays_plan().bar_pickup},
+            {"pass_pickup", todays_plan().pass_pickup},
+            {"reset_drop", todays_plan().reset_drop},
+            {"manager_start", todays_plan().manager_start},
             // Groups appear 40 px left of and 30 px below the door's centre.
             {"spawn point",
-             LevelSystem::get_grid_position(LevelSystem::get_tile_centre(Layout::door) +
+             LevelSystem::get_grid_position(LevelSystem::get_tile_centre(todays_plan().door) +
                                             sf::Vector2f(-40, 30))},
         };
         for (Role role : staff_roles) {
-            places.push_back(
-                {"home of role " + std::to_string(static_cast<int>(role)), Layout::home(role)});
+            places.push_back({"home of role " + std::to_string(static_cast<int>(role)),
+                              todays_plan().home(role)});
         }
-        for (const auto& spot : Layout::queue_spots()) places.push_back({"queue spot", spot});
+        for (const auto& spot : todays_plan().queue_spots) places.push_back({"queue spot", spot});
         for (const Table& t : r.tables) {
             places.push_back({std::string("spot of table ") + t.letter, t.spot});
         }
@@ -72,7 +73,7 @@ TEST_F(ShippedMap, FillsTheViewBetweenTheBarsWithAWalledRing) {
         const LevelSystem::Tile left = LevelSystem::get_tile({0, y});
         EXPECT_TRUE(left == LevelSystem::Wall || left == LevelSystem::Door) << y;
     }
-    EXPECT_EQ(LevelSystem::get_tile(Layout::door), LevelSystem::Door);
+    EXPECT_EQ(LevelSystem::get_tile(todays_plan().door), LevelSystem::Door);
 }
 
 TEST_F(ShippedMap, EightTablesWithTheirIntendedSeats) {
@@ -87,7 +88,7 @@ TEST_F(ShippedMap, EightTablesWithTheirIntendedSeats) {
                                  {'d', 2, {8, 9}},  {'e', 6, {13, 9}}, {'f', 4, {18, 9}},
                                  {'g', 2, {9, 14}}, {'h', 2, {16, 14}}};
     ASSERT_EQ(r.tables.size(), 8u);
-    const Zone& dining = Layout::zones()[1];
+    const Zone& dining = todays_plan().zones[1];
     for (std::size_t i = 0; i < r.tables.size(); ++i) {
         const Table& t = r.tables[i];
         EXPECT_EQ(t.number, static_cast<int>(i) + 1);
@@ -143,10 +144,13 @@ TEST_F(ShippedMap, CountersLieUnderTheBarAndPassMarkers) {
     }
     EXPECT_EQ(LevelSystem::get_tile_at({1384.f, 994.f}), LevelSystem::Pass);
     // The stations face their counters.
-    EXPECT_EQ(LevelSystem::get_tile(Layout::bar_work + sf::Vector2i(0, 1)), LevelSystem::Bar);
-    EXPECT_EQ(LevelSystem::get_tile(Layout::bar_pickup - sf::Vector2i(0, 1)), LevelSystem::Bar);
-    EXPECT_EQ(LevelSystem::get_tile(Layout::pass_pickup + sf::Vector2i(0, 1)), LevelSystem::Pass);
-    EXPECT_EQ(LevelSystem::get_tile(Layout::reset_drop + sf::Vector2i(0, 1)), LevelSystem::Reset);
+    EXPECT_EQ(LevelSystem::get_tile(todays_plan().bar_work + sf::Vector2i(0, 1)), LevelSystem::Bar);
+    EXPECT_EQ(LevelSystem::get_tile(todays_plan().bar_pickup - sf::Vector2i(0, 1)),
+              LevelSystem::Bar);
+    EXPECT_EQ(LevelSystem::get_tile(todays_plan().pass_pickup + sf::Vector2i(0, 1)),
+              LevelSystem::Pass);
+    EXPECT_EQ(LevelSystem::get_tile(todays_plan().reset_drop + sf::Vector2i(0, 1)),
+              LevelSystem::Reset);
 }
 
 TEST_F(ShippedMap, ZoneNamesLieOnUncolouredFloor) {
@@ -157,7 +161,7 @@ TEST_F(ShippedMap, ZoneNamesLieOnUncolouredFloor) {
     constexpr float kRaise = 26.f;
     constexpr float kSize = 16.f;
     constexpr float kAdvance = 0.6f * kSize;
-    for (const Zone& z : Layout::zones()) {
+    for (const Zone& z : todays_plan().zones) {
         const float left = kTile * z.rect.left + kInset;
         const float top = kTile * (z.rect.top + z.rect.height) - kRaise;
         const float right = left + kAdvance * static_cast<float>(z.name.size());

@@ -3,6 +3,7 @@
 #include "engine/physics_cmp.h"
 #include "game/floor/restaurant.h"
 #include "game/service/reach_sensors.h"
+#include "tests/support/todays_plan.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -86,10 +87,10 @@ TEST_F(ReachTest, SensorsCoverTheTableWithItsRingAndThreeCellsAroundWorkTiles) {
     const Box expected[] = {
         {{360.f, 270.f}, {238.f, 178.f}},   // table 1
         {{1470.f, 270.f}, {178.f, 178.f}},  // table 2
-        {centre_of(Layout::bar_work), {178.f, 178.f}},
-        {centre_of(Layout::bar_pickup), {178.f, 178.f}},
-        {centre_of(Layout::pass_pickup), {178.f, 178.f}},
-        {centre_of(Layout::reset_drop), {178.f, 178.f}},
+        {centre_of(todays_plan().bar_work), {178.f, 178.f}},
+        {centre_of(todays_plan().bar_pickup), {178.f, 178.f}},
+        {centre_of(todays_plan().pass_pickup), {178.f, 178.f}},
+        {centre_of(todays_plan().reset_drop), {178.f, 178.f}},
     };
     ASSERT_EQ(boxes.size(), std::size(expected));
     ASSERT_EQ(sensors.entries.size(), std::size(expected));
@@ -128,7 +129,7 @@ TEST_F(ReachTest, ProbeIsInReachExactlyWithinOneCell) {
         bool known = false;
         EXPECT_EQ(sensors.table_in_reach(1), c.table_one);
         EXPECT_EQ(sensors.table_in_reach(2), c.table_two);
-        EXPECT_EQ(sensors.tile_in_reach(Layout::bar_work, known), c.bar_work);
+        EXPECT_EQ(sensors.tile_in_reach(todays_plan().bar_work, known), c.bar_work);
         EXPECT_TRUE(known);
     }
     EXPECT_EQ(sensors.checks, std::size(cases));

@@ -5,6 +5,7 @@
 #include "engine/physics.h"
 #include "engine/physics_cmp.h"
 #include "game/floor/restaurant.h"
+#include "tests/support/todays_plan.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -333,9 +334,9 @@ protected:
         body->set_filter(Physics::make_filter(1, ~std::uint64_t{0}));
         Restaurant restaurant;
         restaurant.build();
-        places = {Layout::door, Layout::bar_work, Layout::bar_pickup, Layout::pass_pickup,
-                  Layout::reset_drop};
-        for (Role role : staff_roles) places.push_back(Layout::home(role));
+        places = {todays_plan().door, todays_plan().bar_work, todays_plan().bar_pickup,
+                  todays_plan().pass_pickup, todays_plan().reset_drop};
+        for (Role role : staff_roles) places.push_back(todays_plan().home(role));
         for (const Table& t : restaurant.tables) places.push_back(t.spot);
     }
     void TearDown() override {

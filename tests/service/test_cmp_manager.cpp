@@ -24,6 +24,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/service.h"
 #include "game/service/sounds.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
          [this] {
              GuestGroupComponent& g = seated_group(kSpotA);
              g.food_state = ItemState::Ready;
-             stand_at(Layout::pass_pickup);
+             stand_at(todays_plan().pass_pickup);
              return service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
          },
          [](const Task& task) { return "Now take it to the " + task.where() + " and press E"; },
@@ -420,7 +421,7 @@ TEST_F(ManagerTest, AGroupLeavingWhileTheManagerCarriesForItDropsTheTaskAndTheIt
     GuestGroupComponent& g = seated_group(kSpotA);
     g.food_state = ItemState::Ready;
     service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
-    stand_at(Layout::pass_pickup);
+    stand_at(todays_plan().pass_pickup);
     frame(K::E);
     run(1.f);
     ASSERT_EQ(manager->carry, Carry::Food);
@@ -602,7 +603,13 @@ TEST_F(ManagerTest, WalkingIntoAndOutOfReachNeverPutsTheSensorsAtOddsWithTheGrid
         {"north into table 4's ring", {8, 11}, {0.f, -s}, 0.5f, 1.f / 60.f, 4, {}},
         {"diagonal onto table 7's corner", {5, 10}, {d, d}, 0.9f, 1.f / 60.f, 7, {}},
         {"east with long frames", {5, 8}, {s, 0.f}, 0.6f, 0.05f, 4, {}},
-        {"south to the reset drop", {28, 12}, {0.f, s}, 0.6f, 1.f / 60.f, 0, Layout::reset_drop},
+        {"south to the reset drop",
+         {28, 12},
+         {0.f, s},
+         0.6f,
+         1.f / 60.f,
+         0,
+         todays_plan().reset_drop},
         {"west out of table 4's ring", {7, 9}, {-s, 0.f}, 0.6f, 1.f / 60.f, -4, {}},
     };
     for (const WalkCase& c : cases) {

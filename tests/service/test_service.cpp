@@ -6,6 +6,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
+#include "tests/support/todays_plan.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
 }
 
 TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
-    const std::size_t spots = Layout::queue_spots().size();
+    const std::size_t spots = todays_plan().queue_spots.size();
     for (std::size_t i = 0; i < spots + 2; ++i) {
         service->spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
     }

@@ -10,6 +10,7 @@
 #include "game/floor/cmp_guest.h"
 #include "game/floor/floor.h"
 #include "game/floor/restaurant.h"
+#include "tests/support/todays_plan.h"
 
 namespace floor_test {
 
@@ -67,7 +68,7 @@ struct FakeFloorEvents : FloorEvents {
 // Gives the group the first queue spot no other group on the floor holds, as the service's queue
 // does for a group that comes in.
 inline void take_free_spot(const Floor& floor, GuestGroupComponent& group) {
-    for (const sf::Vector2<int>& candidate : Layout::queue_spots()) {
+    for (const sf::Vector2<int>& candidate : todays_plan().queue_spots) {
         bool taken = false;
         for (const GroupRef& ref : floor.groups)
             taken = taken || (ref.group->has_spot && ref.group->spot == candidate);

@@ -15,6 +15,7 @@
 #include "game/floor/worker.h"
 #include "game/rules/rules.h"
 #include "tests/support/fake_floor_events.h"
+#include "tests/support/todays_plan.h"
 
 namespace floor_test {
 
@@ -53,7 +54,7 @@ protected:
         LevelSystem::load_level("res/restaurants/tavolune/level.txt", kTile);
         Physics::initialise(b2Vec2(0.f, 0.f));
         floor.restaurant.build();
-        staff.stand_at(Layout::manager_start);
+        staff.stand_at(todays_plan().manager_start);
     }
 
     void TearDown() override {
@@ -68,7 +69,8 @@ protected:
                                    float drain = 2.f) {
         auto entity = std::make_shared<Entity>();
         ents.list.push_back(entity);
-        entity->set_position(LevelSystem::get_tile_centre(Layout::door) + sf::Vector2f(40.f, 0.f));
+        entity->set_position(LevelSystem::get_tile_centre(todays_plan().door) +
+                             sf::Vector2f(40.f, 0.f));
         GuestGroupComponent* g = make_guest_group(*entity, floor, next_id++, size, type, drain);
         take_free_spot(floor, *g);
         floor.groups.push_back({entity, g});

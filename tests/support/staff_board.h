@@ -18,6 +18,7 @@
 #include "game/floor/restaurant.h"
 #include "game/rules/rules.h"
 #include "tests/support/fake_floor_events.h"
+#include "tests/support/todays_plan.h"
 
 namespace staff_board {
 
@@ -58,7 +59,7 @@ protected:
     GuestGroupComponent* arrive(int size = 2) {
         const sf::Vector2f kSpawnOffset(-40.f, 30.f);
         auto entity = make_entity();
-        entity->set_position(LevelSystem::get_tile_centre(Layout::door) + kSpawnOffset);
+        entity->set_position(LevelSystem::get_tile_centre(todays_plan().door) + kSpawnOffset);
         GuestGroupComponent* group =
             make_guest_group(*entity, floor, next_id++, size, GuestType::Normal, 1.f);
         floor_test::take_free_spot(floor, *group);

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Where the first note points; the notes are put away the same wherever it is.
+const sf::Vector2f kDoor(90.f, 510.f);
+
 class FirstServiceGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,7 +91,7 @@ TEST_F(FirstServiceGuideTest, TheScreenshotKeyLeavesItAnyOtherPressPutsItAway) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FirstServiceOverlay guide(font, {960.f, 540.f});
+        FirstServiceOverlay guide(font, kDoor, {960.f, 540.f});
         Input::begin_frame();
         for (const sf::Event& e : c.events) Input::handle_event(e);
         Input::PadInputs pad{};
@@ -131,7 +134,7 @@ TEST_F(FirstServiceGuideTest, AFrameWithAnyPressPutsItAwayUnlessItIsAScreenshot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FirstServiceOverlay guide(font, {960.f, 540.f});
+        FirstServiceOverlay guide(font, kDoor, {960.f, 540.f});
         EXPECT_EQ(guide.update(c.frame), c.puts_away);
         EXPECT_EQ(SaveSystem::load_options().first_service_seen, c.puts_away);
     }
