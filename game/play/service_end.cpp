@@ -6,6 +6,7 @@
 
 #include "engine/game_system.h"
 #include "game/common/fmt_time.h"
+#include "game/display/played_restaurant.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/end_scene.h"
 #include "game/play/run_result.h"
@@ -14,6 +15,7 @@
 #include "game/screens_common/screens.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service_outcome.h"
+#include "game/ui/restaurant_campaign.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);
@@ -21,8 +23,11 @@ RunResult run_result_of(const Service& service) {
     result.win_score = service.config().win_score;
     result.won = outcome.won;
     result.peak_score = outcome.peak_score;
+    const win_targets::Scores targets = played_targets(service.config());
     for (std::size_t i = 0; i < win_targets::kCount; ++i)
-        result.reached_at[i] = service.director->time_reaching(win_targets::at(i).score);
+        result.reached_at[i] = service.director->time_reaching(targets[i]);
+    if (const RestaurantDef* played = played_restaurant(service.config()))
+        result.restaurant = campaign_entry_of(*played);
     result.reason = outcome.reason;
     result.time = outcome.time;
     result.summary = outcome.summary;

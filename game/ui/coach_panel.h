@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/coach/coach_session.h"
+#include "game/common/win_targets.h"
 #include "game/rules/rules.h"
 #include "game/ui/hit_target.h"
 #include "game/ui/rule_lab_panel.h"
@@ -107,6 +108,7 @@ private:
                       int index, bool primary);
 
     int win_score_ = 0;  // of the last search
+    win_targets::Scores win_targets_ = win_targets::house_scores();
     State state_ = State::Idle;
     bool focused_ = false;
     // A new session per search: cancelling joins its thread, so none outlives the panel.

@@ -1,9 +1,12 @@
 #include "game/ui/restaurant_campaign.h"
 
 #include "game/common/win_targets.h"
+#include "game/rules/rule_book.h"
 #include "game/save/progress.h"
+#include "game/save/restaurant_rules.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/rule_editor_style.h"
 
 #include <cstddef>
 
@@ -55,10 +58,13 @@ CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& s
         if (!card.playable() && previous) card.note = opened_by_text(previous->name);
         if (def->id == in_force) out.focus = static_cast<int>(out.cards.size());
         out.cards.push_back(std::move(card));
+        out.restaurants.push_back(def);
         previous = def.get();
     }
-    for (const RefusedRestaurant& refused : catalogue.refused)
+    for (const RefusedRestaurant& refused : catalogue.refused) {
         out.cards.push_back(refused_card(refused));
+        out.restaurants.push_back(nullptr);
+    }
     return out;
 }
 
@@ -86,8 +92,23 @@ CampaignCards campaign_cards() {
         s.best = won.best.value_or(-1);
         return s;
     };
-    const int target = win_targets::index_of_score(PlaySettings::current().win_score);
-    return cards_of(catalogue, standing, kHomeRestaurantId, target);
+    const PlaySettings& play = PlaySettings::current();
+    const int target = win_targets::index_of_score(play.win_score, play.targets());
+    return cards_of(catalogue, standing, play.restaurant_id(), target);
 }
 
-std::string play_restaurant(const std::string&) { return ""; }
+// The rule book holds the rules of the restaurant in force: staying there keeps them as they
+// are (a save that failed still applies them), moving on reads the next one's.
+std::string play_restaurant(const std::shared_ptr<const RestaurantDef>& restaurant) {
+    PlaySettings& play = PlaySettings::current();
+    const std::string left = play.restaurant_id();
+    const std::string left_name = play.restaurant_name();
+    play.use_restaurant(restaurant);
+    play.rules_copied_from.clear();
+    if (RuleBook::override_active() || play.restaurant_id() == left) return "";
+    const restaurant_rules::Loaded loaded = restaurant_rules::load(play.restaurant_id(), left);
+    RuleBook::current() = loaded.sets;
+    if (loaded.copied_from.empty()) return "";
+    play.rules_copied_from = left_name;
+    return rule_editor::rules_copied_text(left_name, play.restaurant_name());
+}

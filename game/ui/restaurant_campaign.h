@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 // progress stands, and the choice of one to play.
 struct CampaignCards {
     std::vector<RestaurantCard> cards;
+    // What each card plays, null for a refused one.
+    std::vector<std::shared_ptr<const RestaurantDef>> restaurants;
     int focus = 0;             // the restaurant in force
     int target_in_force = -1;  // the target the next service plays to, -1 for none
 };
@@ -36,9 +39,10 @@ CampaignEntry campaign_entry_of(const RestaurantDef& def);
 // The campaign as the resources and the save folder hold it now.
 CampaignCards campaign_cards();
 
-// Puts restaurant `id` in force for the next service; what the service should say on arrival
-// ("" for nothing).
-std::string play_restaurant(const std::string& id);
+// Puts `restaurant` in force for the next service, on the target chosen, with its own rules: on
+// a first visit, a copy of those of the restaurant left (a --rules preset stays in force
+// everywhere). Returns what the service should say on arrival ("" for nothing).
+std::string play_restaurant(const std::shared_ptr<const RestaurantDef>& restaurant);
 
 // A level's rows, one character a cell, for drawing it.
 std::vector<std::string> level_rows(const LevelGrid& level);

@@ -48,13 +48,18 @@ std::string not_playable_text(const RestaurantCard& card) {
 
 void RestaurantScene::load() {
     load_screen_font(font_);
-    CampaignCards campaign = campaign_cards();
+    show(campaign_cards());
+}
+
+void RestaurantScene::show(CampaignCards campaign) {
     show(std::move(campaign.cards), campaign.focus, campaign.target_in_force);
+    restaurants_ = std::move(campaign.restaurants);
 }
 
 void RestaurantScene::show(std::vector<RestaurantCard> cards, int focus, int target_in_force) {
     if (font_.getInfo().family.empty()) load_screen_font(font_);
     cards_ = std::move(cards);
+    restaurants_.clear();
     target_in_force_ = target_in_force;
     std::vector<bool> playable;
     for (const RestaurantCard& card : cards_) playable.push_back(card.playable());
@@ -171,7 +176,10 @@ void RestaurantScene::refuse(int index) {
 void RestaurantScene::play(int index) {
     const RestaurantCard& card = cards_[static_cast<std::size_t>(index)];
     Log::info("Restaurant screen: plays " + card.name + " (" + card.id + ")");
-    const std::string notice = play_restaurant(card.id);
+    const std::size_t i = static_cast<std::size_t>(index);
+    const std::string notice = i < restaurants_.size() && restaurants_[i]
+                                   ? play_restaurant(restaurants_[i])
+                                   : std::string();
     GameSystem::change_scene(Screens::current().service(notice));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ecm.h"
 #include "engine/static_layer.h"
+#include "game/ui/restaurant_campaign.h"
 #include "game/ui/restaurant_card.h"
 #include "game/ui/restaurant_card_view.h"
 #include "game/ui/restaurant_picker.h"
@@ -33,6 +34,8 @@ public:
     // Puts `cards` on the screen with the focus on card `focus`; `target_in_force` is the target
     // the next service plays to (-1 for a --win-score of no target).
     void show(std::vector<RestaurantCard> cards, int focus, int target_in_force);
+    // The same, with what each card plays (null for none: the restaurant in force stays).
+    void show(CampaignCards campaign);
 
     const std::vector<RestaurantCard>& cards() const { return cards_; }
     const RestaurantPicker& picker() const { return picker_; }
@@ -51,6 +54,7 @@ private:
     sf::Font font_;
     sf::RectangleShape background_;
     std::vector<RestaurantCard> cards_;
+    std::vector<std::shared_ptr<const RestaurantDef>> restaurants_;
     RestaurantPicker picker_;
     int target_in_force_ = -1;
     int shown_page_ = -1;

@@ -318,8 +318,9 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
 
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
-    std::string text = kBeforeServiceNotes +
-                       win_targets::win_at_text(PlaySettings::current().win_score) +
+    const PlaySettings& play = PlaySettings::current();
+    std::string text = kBeforeServiceNotes + rules_for_text(play.restaurant_name()) +
+                       win_targets::win_at_text(play.win_score, play.targets()) +
                        kBeforeServiceSkills;
     if (mode == MidRun) {
         text = evidence + "\n\n" + role_name(role()) + " rules fired so far:";
