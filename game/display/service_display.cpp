@@ -74,8 +74,9 @@ ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
     build_bars();
     debug_panel_ = make_rect({kDebugPanelWidth, 0.f}, kDebugPanelAt, sf::Color(0, 0, 0, 184));
     debug_text_ = make_text(font, 15, sf::Color::White, false, {1250.f, 78.f});
-    cooking_text_ = make_text(font, 14, sf::Color(33, 33, 33), false, {1384.f, 994.f});
-    drink_orders_text_ = make_text(font, 14, kPale, false, {1444.f, 340.f});
+    // Placed on the restaurant's pass and bar as they are drawn.
+    cooking_text_ = make_text(font, 14, sf::Color(33, 33, 33), false, {});
+    drink_orders_text_ = make_text(font, 14, kPale, false, {});
     drink_orders_text_.setOutlineColor(sf::Color(0, 0, 0, 200));
     drink_orders_text_.setOutlineThickness(1.5f);
 }

@@ -151,3 +151,24 @@ std::string JsonFields::got(const Json& value) {
             return "null";
     }
 }
+
+// "expected ',' at offset 120" as the line and column a player's editor shows.
+std::string JsonFields::parse_failure(const std::string& text, const std::string& file,
+                                      const std::string& error) {
+    const std::string marker = " at offset ";
+    const std::size_t at = error.rfind(marker);
+    if (at == std::string::npos) return file + ": not valid JSON (" + error + ")";
+    const std::size_t offset = std::stoul(error.substr(at + marker.size()));
+    int line = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+           ": not valid JSON (" + error.substr(0, at) + ")";
+}

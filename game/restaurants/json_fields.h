@@ -37,6 +37,9 @@ public:
     static std::string member_path(const std::string& path, const std::string& key);
     static std::string item_path(const std::string& path, std::size_t index);
     static std::string number_text(double value);
+    // The reader's "expected ',' at offset 120" as the line and column an editor shows.
+    static std::string parse_failure(const std::string& text, const std::string& file,
+                                     const std::string& error);
     // What a wrong value was, in a few words: its number or text, or its kind.
     static std::string got(const json::Json& value);
 

@@ -9,24 +9,6 @@
 
 namespace {
 
-// The pace stops rising at this rush; later rushes are still counted and announced.
-constexpr int kPeakRush = 4;
-constexpr int kFirstTables = 6;
-constexpr int kAllTables = 8;
-
-constexpr float kStartInterval = 19.f;
-constexpr float kIntervalStep = 1.5f;
-constexpr float kShortestInterval = 8.f;
-constexpr float kDrainStep = 0.08f;
-constexpr float kMostDrain = 1.6f;
-constexpr float kStartImpatient = 0.08f;
-constexpr float kImpatientStep = 0.03f;
-constexpr float kComplainerStep = 0.06f;
-constexpr float kMostChance = 0.25f;
-constexpr float kStartBurst = 0.12f;
-constexpr float kBurstStep = 0.04f;
-constexpr float kMostBurst = 0.35f;
-
 // A burst arrival follows within 2 to 4 seconds; otherwise the gap is 75% to 125% of the mean.
 constexpr float kBurstGap = 2.f;
 constexpr float kBurstSpread = 2.f;
@@ -43,36 +25,57 @@ constexpr unsigned kRushFlashSize = 30;
 
 constexpr int kLoseBelowScore = 0;
 
-// Sizes of an ordinary group by the second draw: 40% twos, 20% threes, 25% fours, 8% fives and
-// the rest sixes.
-int ordinary_size(float u) {
-    if (u < 0.4f) return 2;
-    if (u < 0.6f) return 3;
-    if (u < 0.85f) return 4;
-    if (u < 0.93f) return 5;
-    return 6;
-}
+// The patience drain of a rush goes to new groups rounded to two decimals.
+constexpr float kDrainHundredths = 100.f;
+constexpr float kHalf = 0.5f;
 
 }  // namespace
 
-EndlessDirector::EndlessDirector(Service& service) : service(service) {
-    for (Table& table : service.restaurant.tables) table.open = table.number <= kFirstTables;
+EndlessDirector::EndlessDirector(Service& service)
+    : service(service), profile_(service.restaurant_def().arrivals) {
+    // Each threshold adds one share to the sum before it, in floats, so Tavolune's shares give
+    // exactly the 0.4, 0.6, 0.85 and 0.93 its arrivals have always been drawn against.
+    float below = 0.f;
+    for (std::size_t i = 0; i < size_below_.size(); ++i) {
+        below += profile_.group_sizes[i];
+        size_below_[i] = below;
+    }
+    // A draw above a sum that rounding left short of 1 goes to the largest size the restaurant
+    // sends, never to one it has no table for.
+    for (int size = ArrivalProfile::kSmallestGroup; size <= ArrivalProfile::kLargestGroup; ++size)
+        if (profile_.group_sizes[static_cast<std::size_t>(size - ArrivalProfile::kSmallestGroup)] >
+            0.f)
+            largest_size_ = size;
+    for (Table& table : service.restaurant.tables) table.open = false;
+    set_rush(1);
 }
 
 void EndlessDirector::set_rush(int r) {
+    const ArrivalProfile& p = profile_;
     rush = r;
-    const float a = static_cast<float>(std::min(r, kPeakRush) - 1);
-    base_interval = std::max(kShortestInterval, kStartInterval - kIntervalStep * a);
-    patience_drain =
-        std::min(kMostDrain, std::floor((1.f + kDrainStep * a) * 100.f + 0.5f) / 100.f);
-    impatient_chance = std::min(kMostChance, kStartImpatient + kImpatientStep * a);
-    complainer_chance = r >= 2 ? std::min(kMostChance, kComplainerStep * a) : 0.f;
-    burst_chance = std::min(kMostBurst, kStartBurst + kBurstStep * a);
-    open_table_limit = r == 1 ? kFirstTables : kAllTables;
+    const float a = static_cast<float>(std::min(r, p.peak_rush) - 1);
+    base_interval = std::max(p.shortest_interval, p.start_interval - p.interval_step * a);
+    patience_drain = std::min(
+        p.most_drain, std::floor((p.patience_drain + p.drain_step * a) * kDrainHundredths + kHalf) /
+                          kDrainHundredths);
+    impatient_chance = std::min(p.most_share, p.impatient_share + p.impatient_step * a);
+    complainer_chance = r >= p.complainers_from_rush
+                            ? std::min(p.most_share, p.complainer_share + p.complainer_step * a)
+                            : 0.f;
+    burst_chance = std::min(p.most_burst, p.burst_share + p.burst_step * a);
+    const std::size_t entry = std::min(static_cast<std::size_t>(r - 1), p.open_tables.size() - 1);
+    open_table_limit = p.open_tables[entry];
     // Tables opened by an earlier rush stay open.
     for (Table& table : service.restaurant.tables) {
         if (table.number <= open_table_limit) table.open = true;
     }
+}
+
+int EndlessDirector::ordinary_size(float u) const {
+    for (std::size_t i = 0; i < size_below_.size(); ++i) {
+        if (u < size_below_[i]) return ArrivalProfile::kSmallestGroup + static_cast<int>(i);
+    }
+    return largest_size_;
 }
 
 // An impatient guest needs one draw; every other group two.

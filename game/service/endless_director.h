@@ -1,14 +1,17 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/state_digest.h"
 #include "game/floor/visit.h"
+#include "game/restaurants/arrival_profile.h"
 
 class Service;
 
-// Sends the guests in two-minute rushes of rising pace and decides when the run is won or lost.
+// Sends the guests in two-minute rushes of rising pace, as the restaurant's arrival profile says,
+// and decides when the run is won or lost.
 class EndlessDirector {
 public:
     static constexpr float kRushSeconds = 120.f;
@@ -30,6 +33,8 @@ public:
 
     void set_rush(int r);
     GroupPick pick_group();
+    // The size of an ordinary group for the second draw `u`, by the profile's shares.
+    int ordinary_size(float u) const;
     void update(float dt);
     void finish(bool won, const std::string& reason);
     // When the director first saw a score of at least `score`, or a negative time if it never
@@ -64,4 +69,9 @@ private:
     void advance_rush(float dt);
     void spawn_step(float dt);
     void check_end();
+
+    const ArrivalProfile& profile_;
+    // An ordinary group has 2 guests below the first of these draws, 3 below the second, ...
+    std::array<float, ArrivalProfile::kGroupSizes - 1> size_below_{};
+    int largest_size_ = ArrivalProfile::kLargestGroup;
 };

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr const char* kLevelPath = "res/restaurants/tavolune/level.txt";
-constexpr float kTileSize = 60.f;
+constexpr float kTileSize = RestaurantPlan::kTilePixels;
 constexpr float kSeparationRadius = 42.f;
 constexpr float kSeparationWeight = 0.6f;
 
@@ -36,6 +35,7 @@ Service::Service(const ServiceConfig& config, ServiceEvents* events)
     : Floor(static_cast<FloorEvents&>(*this)),
       rng(config.seed_offset + ServiceConfig::kSeedBase),
       config_(config),
+      restaurant_def_(config.restaurant ? config.restaurant : home_restaurant()),
       events_(events),
       rules_(config.rules) {}
 
@@ -56,7 +56,8 @@ Service::~Service() {
 
 void Service::start() {
     started_ = true;
-    LevelSystem::load_level(kLevelPath, kTileSize);
+    LevelSystem::load_level(restaurant_def_->level_path(), kTileSize);
+    restaurant.plan = restaurant_def_->plan;
     restaurant.build();
     Physics::initialise(b2Vec2(0.f, 0.f));
     Physics::set_step_listener([this] { sensors.on_step(); });

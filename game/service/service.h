@@ -85,6 +85,9 @@ public:
     void play_sound_varied(const char* id) const override;
 
     const ServiceConfig& config() const { return config_; }
+    // The restaurant played: the configuration's, or Tavolune when it names none (read when the
+    // service is made, which throws when Tavolune's files cannot be read).
+    const RestaurantDef& restaurant_def() const { return *restaurant_def_; }
     // The rules the staff work from now (the configuration's, or a later recorded change).
     const RuleSets& rules() const { return rules_; }
     // The C library's seed the next service of a session starts from.
@@ -128,6 +131,7 @@ private:
     void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
 
     ServiceConfig config_;
+    std::shared_ptr<const RestaurantDef> restaurant_def_;
     ServiceEvents* events_;
     RuleSets rules_;
     std::uint32_t next_c_seed_ = 0;

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/restaurants/restaurant_def.h"
 #include "game/rules/rules.h"
-
-struct RestaurantDef;
 
 // Everything a service starts from. Two services made from equal configurations and fed the
 // same frame times and commands play the same, on any build.
@@ -22,15 +21,17 @@ struct ServiceConfig {
     RuleSets rules = default_rule_sets();
     // The frame time of a service played with nobody at the window.
     float step = kDefaultStep;
-    // The restaurant played; null: today's.
+    // The restaurant played; none plays Tavolune from the resources folder.
     std::shared_ptr<const RestaurantDef> restaurant;
 };
 
 // A service with nobody at the window: the seed names the arrivals and the staff's stagger both,
 // so one number reproduces it.
 inline ServiceConfig headless_config(std::uint32_t seed, int win_score, const RuleSets& rules,
-                                     float step) {
+                                     float step,
+                                     std::shared_ptr<const RestaurantDef> restaurant = nullptr) {
     ServiceConfig config;
+    config.restaurant = std::move(restaurant);
     config.seed_offset = seed;
     config.c_seed = seed;
     config.win_score = win_score;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/restaurants/restaurant_def.h"
-#include "restaurant_folders.h"
+#include "tests/support/restaurant_folders.h"
 
 namespace {
 
