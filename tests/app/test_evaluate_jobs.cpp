@@ -1,4 +1,5 @@
 #include "game/evaluation/evaluation_workers.h"
+#include "game/restaurants/restaurant_def.h"
 #include "tests/app/run_command.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,30 @@ TEST_F(EvaluateJobs, AWorkerThatCannotStartLosesEverySeed) {
     }
     EXPECT_EQ(run.lost_seeds(), (std::vector<std::uint32_t>{5, 6, 7}));
     EXPECT_FALSE(run.failures().empty());
+    EXPECT_EQ(children(), "");
+}
+
+// A restaurant changed on disk after the parent loaded it is refused by every worker, which says
+// why: the run reports the seeds lost with that reason, not as a crash.
+TEST_F(EvaluateJobs, WorkersRefuseARestaurantChangedSinceTheRunStarted) {
+    auto changed = std::make_shared<RestaurantDef>(*home_restaurant());
+    changed->folder = fs::absolute(changed->folder).u8string();
+    changed->arrivals.start_interval += 1.f;  // what the parent loaded, not what the folder holds
+    EvaluationJob job;
+    job.services = 3;
+    job.restaurant = changed;
+    EvaluationRun run;
+    ASSERT_TRUE(run.start(job, 2, dir / "tavolune"));
+    while (run.poll(1000)) {
+    }
+    EXPECT_EQ(run.lost_seeds(), (std::vector<std::uint32_t>{0, 1, 2}));
+    ASSERT_FALSE(run.failures().empty());
+    for (const std::string& why : run.failures())
+        EXPECT_EQ(why.rfind("a worker refused the job: restaurant 'tavolune' has changed since the "
+                            "run started",
+                            0),
+                  0u)
+            << why;
     EXPECT_EQ(children(), "");
 }
 

@@ -441,6 +441,14 @@ TEST_F(ReplayTest, ARecordingInAMissingOrChangedRestaurantIsRefused) {
         EXPECT_EQ(verify(file, code), c.line) << c.fields;
         EXPECT_EQ(code, 2) << c.fields;
     }
+    // A service given its restaurant records it by id and digest.
+    ServiceConfig in_home = config();
+    in_home.restaurant = home_restaurant();
+    const Replay in_home_recorded = play(in_home, {60, hand_keys, 0}, nullptr);
+    EXPECT_EQ(in_home_recorded.restaurant, "tavolune");
+    EXPECT_EQ(in_home_recorded.restaurant_digest, home_restaurant()->digest());
+    EXPECT_NE(replay_to_json(in_home_recorded).find("  \"restaurant_digest\": \""),
+              std::string::npos);
     // Named as what it is, the home restaurant unchanged, it plays as it did without the names.
     Replay with_names = recorded;
     with_names.restaurant = "tavolune";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/win_targets.h"
+#include "game/restaurants/restaurant_def.h"
 
 namespace {
 
@@ -58,6 +59,28 @@ TEST(PlaySettings, TheCoachPlaysToTheWinScoreInForce) {
     PlaySettings budgeted;
     budgeted.coach_budget = 100;
     EXPECT_EQ(budgeted.coach_settings(tuning).budget, 100) << "--coach-budget";
+}
+
+}  // namespace
+
+namespace {
+
+// The restaurant in force reaches everything that plays a service for the window: the next
+// service, the editor's Coach and the rule lab's trials.
+TEST(PlaySettings, EveryServiceOfTheRunPlaysTheRestaurantInForce) {
+    auto cafe = std::make_shared<RestaurantDef>();
+    cafe->id = "cafe";
+    PlaySettings play;
+    play.restaurant = cafe;
+    play.lab_services = 6;
+    play.worker_stop_at_seed = 3;
+    EXPECT_EQ(play.next_config().restaurant, cafe);
+    EXPECT_EQ(play.coach_settings(CoachSettings{}).restaurant, cafe);
+    const rule_lab::TrialHooks hooks = play.lab_hooks();
+    EXPECT_EQ(hooks.restaurant, cafe);
+    EXPECT_EQ(hooks.services, 6);
+    EXPECT_EQ(hooks.stop_at_seed, 3);
+    EXPECT_EQ(PlaySettings{}.lab_hooks().services, rule_lab::kServices);
 }
 
 }  // namespace
