@@ -101,11 +101,11 @@ Progress Progress::read(const std::vector<CampaignEntry>& order) {
                                    [&](const ProgressMap& map) {
                                        Progress written = rebuilt;
                                        written.restaurants_ = map;
-                                       written.merge_high_scores();
+                                       written.merge(rebuilt.restaurants_);
                                        return written.save();
                                    },
                                    "wrote the repaired progress back to " + file.u8string()});
-    progress.merge_high_scores();
+    progress.merge(rebuilt.restaurants_);
     return progress;
 }
 
@@ -114,6 +114,16 @@ Progress Progress::read(const std::vector<CampaignEntry>& order) {
 void Progress::merge_high_scores() {
     for (const SaveSystem::HighScore& h : SaveSystem::peek_high_scores())
         if (entry(h.restaurant) != nullptr) record_result(h.restaurant, h.target, h.score, h.won);
+}
+
+// Stars are only ever added and the best only rises, so merging twice changes nothing.
+void Progress::merge(const std::map<std::string, RestaurantProgress>& other) {
+    for (const auto& [id, theirs] : other) {
+        RestaurantProgress& mine = restaurants_[id];
+        for (std::size_t k = 0; k < win_targets::kCount; ++k)
+            mine.stars[k] = mine.stars[k] || theirs.stars[k];
+        if (theirs.best) mine.best = mine.best ? std::max(*mine.best, *theirs.best) : theirs.best;
+    }
 }
 
 const CampaignEntry* Progress::entry(const std::string& id) const {

@@ -56,6 +56,7 @@ public:
 private:
     const CampaignEntry* entry(const std::string& id) const;
     void merge_high_scores();
+    void merge(const std::map<std::string, RestaurantProgress>& other);
 
     std::vector<CampaignEntry> order_;
     std::map<std::string, RestaurantProgress> restaurants_;

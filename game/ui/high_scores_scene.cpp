@@ -13,6 +13,7 @@
 #include "game/screens_common/play_settings.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
+#include "game/ui/campaign_order.h"
 #include "game/ui/screen_font.h"
 
 #include <algorithm>
@@ -102,6 +103,9 @@ void HighScoresScene::load() {
     const int shown_table = table;
     const int shown_row = selected;
     all_scores = SaveSystem::load_high_scores();
+    if (restaurants.empty()) restaurants = campaign_order();
+    // Without any restaurant that loads, the home restaurant's own tables still show.
+    if (restaurants.empty()) restaurants.push_back(restaurant_ids::home());
     tables = score_tables(restaurants, all_scores);
     table = opening_table(tables, all_scores, {playing, PlaySettings::current().win_score});
     if (loaded_before_ && shown_table < static_cast<int>(tables.size())) table = shown_table;

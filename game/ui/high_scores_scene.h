@@ -64,9 +64,10 @@ public:
                              const std::vector<SaveSystem::HighScore>& scores,
                              const ScoreTable& in_force);
 
-    // The restaurants whose tables show, in the campaign's order. Until the screen is told of
-    // others, the home restaurant alone; runs of any other still get tables, named by id.
-    std::vector<CampaignEntry> restaurants{restaurant_ids::home()};
+    // The restaurants whose tables show, in the campaign's order; when empty at load, the
+    // catalogue's. Runs of a restaurant not among them (one since removed) still get tables,
+    // named by id.
+    std::vector<CampaignEntry> restaurants;
     // The restaurant being played, whose table of the target in force opens when no run is new.
     std::string playing = restaurant_ids::kHome;
 

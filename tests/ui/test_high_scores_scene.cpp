@@ -6,7 +6,9 @@
 #include "game/screens_common/play_settings.h"
 #include "tests/support/key_events.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -161,7 +163,7 @@ TEST_F(HighScoresTest, EachRestaurantShowsATablePerTargetBesideAnOlderFile) {
     harbour.score = 3900;
     SaveSystem::record_high_score(harbour, nullptr);
     HighScoresScene scene;
-    scene.restaurants.push_back({"harbour", "Harbour", {3000, 4000, 6000}, false});
+    scene.restaurants = {restaurant_ids::home(), {"harbour", "Harbour", {3000, 4000, 6000}, false}};
     scene.load();
     const std::vector<ScoreTable> expected = {
         {"tavolune", 2250}, {"tavolune", 3250}, {"tavolune", 5000}, {"harbour", 3000},
