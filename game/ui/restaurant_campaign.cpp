@@ -1,11 +1,13 @@
 #include "game/ui/restaurant_campaign.h"
 
 #include "game/common/win_targets.h"
+#include "game/replay/replay_restaurant.h"
 #include "game/rules/rule_book.h"
 #include "game/save/progress.h"
 #include "game/save/restaurant_rules.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/campaign_order.h"
 #include "game/ui/rule_editor_style.h"
 
 #include <cstddef>
@@ -78,12 +80,8 @@ CampaignEntry campaign_entry_of(const RestaurantDef& def) {
 }
 
 CampaignCards campaign_cards() {
-    const std::filesystem::path players = SaveSystem::dir() / "restaurants";
-    const RestaurantCatalogue catalogue =
-        load_catalogue(kShippedRestaurantsRoot, SaveSystem::dir().empty() ? "" : players.string());
-    std::vector<CampaignEntry> order;
-    for (const auto& def : catalogue.restaurants) order.push_back(campaign_entry_of(*def));
-    const Progress progress = Progress::read(order);
+    const RestaurantCatalogue catalogue = installed_restaurants();
+    const Progress progress = Progress::read(campaign_order(catalogue));
     const StandingOf standing = [&progress](const RestaurantDef& def) {
         RestaurantStanding s;
         s.open = progress.is_open(def.id);

@@ -36,12 +36,12 @@ constexpr unsigned kRefusalSize = 15;
 // The monospaced font's columns at these sizes over a card's inner width.
 constexpr std::size_t kLineColumns = 40;
 constexpr std::size_t kRefusalColumns = 44;
-constexpr std::size_t kLineRows = 2;
+constexpr std::size_t kLineRows = 3;
 constexpr std::size_t kRefusalRows = 9;
 constexpr float kLineTop = 48.f;
 constexpr float kLineStep = 20.f;
-constexpr float kFloorTop = 94.f;
-constexpr float kFloorHeight = 218.f;
+constexpr float kFloorTop = 114.f;
+constexpr float kFloorHeight = 198.f;
 constexpr float kTargetsTop = 320.f;
 constexpr float kTargetHeight = 40.f;
 constexpr float kBestTop = 366.f;
