@@ -1,5 +1,6 @@
 #include "game/ui/restaurant_campaign.h"
 
+#include "engine/log.h"
 #include "game/common/win_targets.h"
 #include "game/replay/replay_restaurant.h"
 #include "game/rules/rule_book.h"
@@ -81,6 +82,9 @@ CampaignEntry campaign_entry_of(const RestaurantDef& def) {
 
 CampaignCards campaign_cards() {
     const RestaurantCatalogue catalogue = installed_restaurants();
+    // In the words of --restaurants, so the log reads the same whichever way it was found.
+    for (const RefusedRestaurant& refused : catalogue.refused)
+        Log::warn("Restaurant '" + refused.id + "' cannot be played: " + refused.message);
     const Progress progress = Progress::read(campaign_order(catalogue));
     const StandingOf standing = [&progress](const RestaurantDef& def) {
         RestaurantStanding s;

@@ -1,6 +1,7 @@
 #include "game/ui/restaurant_card_view.h"
 
 #include "game/common/text_format.h"
+#include "game/common/utf8_text.h"
 #include "game/display/palette.h"
 #include "game/ui/floor_sketch.h"
 
@@ -62,9 +63,22 @@ void fit_width(sf::Text& t, float width) {
     }
 }
 
+// Words wider than a line (a refusal's file path) are broken where the line is full.
+std::vector<std::string> hard_wrap(const std::string& text, std::size_t columns) {
+    std::vector<std::string> lines;
+    for (const std::string& line : word_wrap(text, columns))
+        for (std::size_t at = 0; at < line.size();) {
+            std::string piece = utf8::cut(line.substr(at), columns);
+            if (piece.empty()) piece = line.substr(at, 1);
+            at += piece.size();
+            lines.push_back(piece);
+        }
+    return lines;
+}
+
 // At most `rows` lines of `columns`, the last cut with an ellipsis when the text runs on.
 std::vector<std::string> wrapped(const std::string& text, std::size_t columns, std::size_t rows) {
-    std::vector<std::string> lines = word_wrap(text, columns);
+    std::vector<std::string> lines = hard_wrap(text, columns);
     if (lines.size() <= rows) return lines;
     lines.resize(rows);
     std::string& last = lines.back();

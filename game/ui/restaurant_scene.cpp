@@ -41,7 +41,8 @@ constexpr const char* kHintText =
 std::string not_playable_text(const RestaurantCard& card) {
     if (card.state == RestaurantCard::State::Locked)
         return card.name + " is locked: " + card.note + " to open it.";
-    return card.name + " was refused: " + card.note;
+    // The whole reason, a file's path among it, is on the card, where it has room.
+    return card.name + " was refused and cannot be played: its card says why.";
 }
 
 }  // namespace

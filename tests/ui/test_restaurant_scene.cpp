@@ -64,9 +64,7 @@ TEST_F(RestaurantScreen, OnlyAnOpenRestaurantStartsAService) {
         std::string notice;
     } refused[] = {
         {2, "Little Cafe is locked: Win Tavolune at Relaxed to open it."},
-        {3,
-         "Broken was refused: restaurants/broken/level.txt: table 'e' (6 seats) cannot be "
-         "reached from the door"},
+        {3, "Broken was refused and cannot be played: its card says why."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.notice);
@@ -96,6 +94,11 @@ TEST_F(RestaurantScreen, AFullPageOfLongTextsStaysInsideItsCards) {
         RestaurantCard c = card("The Restaurant With A Name Far Too Long For Any Card",
                                 static_cast<RestaurantCard::State>(i % 3), long_text + long_text);
         c.line = long_text;
+        // A refusal names a file by a path longer than a line.
+        if (c.state == RestaurantCard::State::Refused)
+            c.note =
+                "/home/player/.local/share/Tavolune/restaurants/a-very-long-id/"
+                "restaurant.json: \"line\" is missing";
         c.players_own = true;
         c.best = 123456;
         c.targets = {99999, 123456, 999999};
