@@ -1,9 +1,16 @@
 #include "game/ui/restaurant_campaign.h"
 
 #include "engine/level_system.h"
+#include "game/rules/rule_book.h"
+#include "game/save/restaurant_rules.h"
+#include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
+#include "game/ui/rule_editor_panel.h"
+#include "tests/support/font_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +74,88 @@ TEST(RestaurantCampaign, CardsFollowTheCatalogueAndTheStanding) {
     EXPECT_TRUE(out.cards[4].rows.empty());
     // A restaurant in force that is not there leaves the focus on the first.
     EXPECT_EQ(cards_of(catalogue, standing, "gone", 0).focus, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What play_restaurant does to the rules: a first visit copies those of the restaurant left and
+// says so once, in the service's notice and in the first editor opened; staying keeps the rules
+// in force; a rule preset stays in force everywhere and nothing is copied.
+// The rule sets told apart by the length of each role's list, which these tests change.
+std::array<std::size_t, 4> lengths(const RuleSets& sets) {
+    std::array<std::size_t, 4> n{};
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = sets[i].rules.size();
+    return n;
+}
+
+class PlayRestaurant : public FontTest {
+protected:
+    void SetUp() override {
+        FontTest::SetUp();
+        if (!ready()) return;
+        save_dir = std::filesystem::path(::testing::TempDir()) / "play_restaurant";
+        std::filesystem::remove_all(save_dir);
+        SaveSystem::init(save_dir, save_dir);
+        RuleBook::current() = default_rule_sets();
+        RuleBook::override_active() = false;
+        PlaySettings::current() = PlaySettings{};
+    }
+    void TearDown() override {
+        PlaySettings::current() = PlaySettings{};
+        RuleBook::current() = default_rule_sets();
+        RuleBook::override_active() = false;
+        if (!save_dir.empty()) std::filesystem::remove_all(save_dir);
+    }
+    std::filesystem::path save_dir;
+};
+
+TEST_F(PlayRestaurant, AFirstVisitStartsFromTheRulesOfTheRestaurantLeft) {
+    if (!ready()) GTEST_SKIP() << "no display";
+    RuleBook::current()[0].rules.resize(1);
+    ASSERT_TRUE(restaurant_rules::save("tavolune", RuleBook::current()));
+    const RuleSets house = RuleBook::current();
+    const std::string notice = play_restaurant(def("cafe", "Little Cafe"));
+    EXPECT_EQ(notice,
+              "First visit to Little Cafe: these rules are a copy of your Tavolune rules. "
+              "Changes here stay with Little Cafe.");
+    EXPECT_EQ(PlaySettings::current().restaurant_id(), "cafe");
+    EXPECT_EQ(lengths(RuleBook::current()), lengths(house));
+    EXPECT_TRUE(std::filesystem::exists(save_dir / "rules-cafe.json"));
+    // The editor says so once, and saves there as the restaurant's own.
+    RuleEditorPanel editor;
+    editor.load(font, RuleEditorPanel::BeforeService);
+    EXPECT_EQ(editor.message, notice);
+    RuleEditorPanel again;
+    again.load(font, RuleEditorPanel::BeforeService);
+    EXPECT_EQ(again.message, "");
+    RuleBook::current()[1].rules.clear();
+    ASSERT_TRUE(editor.commit());
+    EXPECT_EQ(lengths(SaveSystem::load_rules(save_dir / "rules-cafe.json")),
+              lengths(RuleBook::current()));
+    EXPECT_EQ(lengths(SaveSystem::load_rules()), lengths(house))
+        << "the house rules stay the house's";
+    // Back to Tavolune: its own rules, no copy, nothing to say.
+    auto tavolune = def("tavolune", "Tavolune");
+    EXPECT_EQ(play_restaurant(tavolune), "");
+    EXPECT_EQ(lengths(RuleBook::current()), lengths(house));
+    // Staying keeps the rules in force as they are, saved or not.
+    RuleBook::current()[2].rules.clear();
+    const RuleSets unsaved = RuleBook::current();
+    EXPECT_EQ(play_restaurant(tavolune), "");
+    EXPECT_EQ(lengths(RuleBook::current()), lengths(unsaved));
+}
+
+TEST_F(PlayRestaurant, ARulePresetStaysInForceEverywhere) {
+    if (!ready()) GTEST_SKIP() << "no display";
+    RuleBook::override_active() = true;
+    RuleBook::current()[0].rules.clear();
+    const RuleSets preset = RuleBook::current();
+    EXPECT_EQ(play_restaurant(def("cafe", "Little Cafe")), "");
+    EXPECT_EQ(lengths(RuleBook::current()), lengths(preset));
+    EXPECT_EQ(PlaySettings::current().restaurant_id(), "cafe");
+    EXPECT_FALSE(std::filesystem::exists(save_dir / "rules-cafe.json"));
 }
 
 }  // namespace
