@@ -54,13 +54,13 @@ LevelSystem::Tile LevelSystem::tile_of(char c) {
 
 bool LevelSystem::is_known_char(char c) { return c == '.' || tile_of(c) != Floor; }
 
-LevelGrid LevelSystem::parse(const std::string& bytes) {
-    LevelGrid grid;
+ParsedLevel LevelSystem::parse(const std::string& bytes) {
+    ParsedLevel grid;
     int column = 0;
     int line = 1;
     const auto end_row = [&grid, &column, &line](bool terminated) {
         if (grid.width != 0 && column != grid.width) {
-            grid.fault = LevelGrid::Fault::RaggedRow;
+            grid.fault = ParsedLevel::Fault::RaggedRow;
             grid.fault_unterminated = !terminated;
             grid.fault_row = grid.height + 1;
             grid.fault_line = line;
@@ -87,7 +87,7 @@ LevelGrid LevelSystem::parse(const std::string& bytes) {
     }
     // A last row without a line feed is a row too.
     if (column > 0 && !end_row(false)) return grid;
-    if (grid.tiles.empty()) grid.fault = LevelGrid::Fault::NoCells;
+    if (grid.tiles.empty()) grid.fault = ParsedLevel::Fault::NoCells;
     return grid;
 }
 
@@ -96,13 +96,13 @@ void LevelSystem::load_level(const std::string& path, float tile_size) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw "Couldn't open level file: " + path;
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    LevelGrid grid = parse(bytes);
+    ParsedLevel grid = parse(bytes);
     // Said for every cell read up to a fault, as the file is read.
     for (const char c : grid.chars) {
         if (!is_known_char(c)) Log::warn(std::string("Unknown tile '") + c + "' treated as floor");
     }
     // An unterminated last row of the wrong length reads as a file cut short.
-    if (grid.fault == LevelGrid::Fault::RaggedRow && !grid.fault_unterminated) {
+    if (grid.fault == ParsedLevel::Fault::RaggedRow && !grid.fault_unterminated) {
         throw "Ragged row " + std::to_string(grid.fault_row) + " in " + path;
     }
     if (!grid.ok()) throw "Can't parse level file: " + path;

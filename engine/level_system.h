@@ -16,7 +16,7 @@ namespace sf {
 class RenderWindow;
 }
 
-struct LevelGrid;
+struct ParsedLevel;
 
 // The floor as a rectangular grid of tiles read from a text file, one character a cell and one
 // line a row. There is one level at a time, so this is a set of static operations.
@@ -38,7 +38,7 @@ public:
     static void load_level(const std::string& path, float tile_size);
     // The grammar alone: reads the bytes of a level file into a grid, or says why it cannot,
     // touching no state, so a level can be checked without being loaded.
-    static LevelGrid parse(const std::string& bytes);
+    static ParsedLevel parse(const std::string& bytes);
     static Tile tile_of(char c);
     static bool is_known_char(char c);
 
@@ -106,7 +106,7 @@ private:
 };
 
 // A level file read by the grammar: the cells row-major, or the first fault found.
-struct LevelGrid {
+struct ParsedLevel {
     enum class Fault { None, NoCells, RaggedRow };
 
     std::vector<LevelSystem::Tile> tiles;

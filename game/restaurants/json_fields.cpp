@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "game/restaurants/restaurant_read.h"
 
@@ -158,7 +159,7 @@ std::string JsonFields::parse_failure(const std::string& text, const std::string
     const std::string marker = " at offset ";
     const std::size_t at = error.rfind(marker);
     if (at == std::string::npos) return file + ": not valid JSON (" + error + ")";
-    const std::size_t offset = std::stoul(error.substr(at + marker.size()));
+    const std::size_t offset = std::strtoull(error.c_str() + at + marker.size(), nullptr, 10);
     int line = 1;
     int column = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {

@@ -35,7 +35,7 @@ struct TableBox {
     sf::Vector2<int> spot() const { return {(low.x + high.x) / 2, high.y + 1}; }
 };
 
-std::vector<TableBox> tables_of(const LevelGrid& grid, const RestaurantPlan& plan) {
+std::vector<TableBox> tables_of(const ParsedLevel& grid, const RestaurantPlan& plan) {
     std::map<char, TableBox> boxes;
     for (int y = 0; y < grid.height; ++y) {
         for (int x = 0; x < grid.width; ++x) {
@@ -85,8 +85,8 @@ private:
     }
 
     void check_grammar() const {
-        if (grid_.fault == LevelGrid::Fault::NoCells) refuse(level_ + ": holds no cells");
-        if (grid_.fault == LevelGrid::Fault::RaggedRow) {
+        if (grid_.fault == ParsedLevel::Fault::NoCells) refuse(level_ + ": holds no cells");
+        if (grid_.fault == ParsedLevel::Fault::RaggedRow) {
             refuse(level_ + ": line " + std::to_string(grid_.fault_line) + ": row " +
                    std::to_string(grid_.fault_row) + " has " + std::to_string(grid_.fault_cells) +
                    " cells where the rows above have " + std::to_string(grid_.width));
@@ -239,7 +239,7 @@ private:
 
     const RestaurantDef& def_;
     const RestaurantPlan& plan_;
-    const LevelGrid& grid_;
+    const ParsedLevel& grid_;
     std::string json_;
     std::string level_;
     std::vector<bool> reached_;

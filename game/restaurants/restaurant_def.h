@@ -27,7 +27,7 @@ struct RestaurantDef {
     RestaurantPlan plan;
     ArrivalProfile arrivals;
     // The level's cells as they were read and checked.
-    LevelGrid level;
+    ParsedLevel level;
 
     std::string level_path() const;
     // FNV-1a over the level's cells and every value above but the folder and who owns it, so

@@ -211,4 +211,47 @@ TEST_F(LevelGrid, SpritesCoverOnlyColouredKinds) {
     EXPECT_EQ(LevelSystem::sprite_count(), 1u);
 }
 
+// The grammar on its own: a restaurant's level is checked before anything loads it.
+TEST_F(LevelGrid, ParsingBytesTouchesNoLoadedGrid) {
+    ASSERT_EQ(load_error("###\n#D#\n"), "");
+    const std::uint32_t revision = LevelSystem::get_revision();
+    const ParsedLevel level = LevelSystem::parse("\n.a.x\r\n\n#DD#\n");
+    EXPECT_EQ(LevelSystem::get_revision(), revision);
+    EXPECT_EQ(LevelSystem::get_width(), 3);
+    ASSERT_TRUE(level.ok());
+    EXPECT_EQ(level.width, 4);
+    EXPECT_EQ(level.height, 2);
+    // Blank lines are no rows, but the rows keep the lines an editor shows them on.
+    EXPECT_EQ(level.row_lines, (std::vector<int>{2, 4}));
+    EXPECT_EQ(level.char_at({3, 0}), 'x');
+    EXPECT_TRUE(level.walkable({3, 0}));  // an unknown character is floor
+    EXPECT_FALSE(level.walkable({1, 0}));
+    EXPECT_TRUE(level.walkable({1, 1}));
+    EXPECT_FALSE(level.walkable({4, 1}));
+    EXPECT_EQ(level.char_at({-1, 0}), '#');
+}
+
+TEST_F(LevelGrid, ParsingNamesTheFirstRaggedRowAndItsLine) {
+    const struct {
+        const char* bytes;
+        ParsedLevel::Fault fault;
+        int row;
+        int line;
+        int cells;
+        bool unterminated;
+    } cases[] = {
+        {"###\n\n##\n###\n", ParsedLevel::Fault::RaggedRow, 2, 3, 2, false},
+        {"###\n###\n####", ParsedLevel::Fault::RaggedRow, 3, 3, 4, true},
+        {"\n\r\n", ParsedLevel::Fault::NoCells, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        const ParsedLevel level = LevelSystem::parse(c.bytes);
+        EXPECT_EQ(level.fault, c.fault) << c.bytes;
+        EXPECT_EQ(level.fault_row, c.row) << c.bytes;
+        EXPECT_EQ(level.fault_line, c.line) << c.bytes;
+        EXPECT_EQ(level.fault_cells, c.cells) << c.bytes;
+        EXPECT_EQ(level.fault_unterminated, c.unterminated) << c.bytes;
+    }
+}
+
 }  // namespace

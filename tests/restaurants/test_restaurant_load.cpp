@@ -354,4 +354,32 @@ TEST_F(RestaurantLoadTest, CrLfLineEndsReadAsTheSameRestaurant) {
     EXPECT_EQ(lf.def->digest(), dos.def->digest());
 }
 
+// A player's folder can hold anything: whatever bytes are changed, the loader answers with a
+// restaurant or a message naming the folder, and never throws or reads out of bounds.
+TEST_F(RestaurantLoadTest, DamagedFilesAlwaysGetAnAnswer) {
+    constexpr int kTries = 1500;
+    constexpr std::uint32_t kMultiplier = 1664525u;
+    constexpr std::uint32_t kIncrement = 1013904223u;
+    const char bytes[] = "{}[],:\"0123456789.-e #.DPBSRabhxz\n";
+    std::uint32_t state = 7;
+    const auto next = [&state](std::size_t below) {
+        state = state * kMultiplier + kIncrement;
+        return static_cast<std::size_t>(state >> 8) % below;
+    };
+    for (int i = 0; i < kTries; ++i) {
+        std::string json = json_;
+        std::string level = level_;
+        std::string& target = i % 2 == 0 ? json : level;
+        for (int edits = 1 + static_cast<int>(next(3)); edits > 0; --edits) {
+            target[next(target.size())] = bytes[next(sizeof bytes - 1)];
+        }
+        const std::string folder = write("cafe", json, level);
+        RestaurantLoad load;
+        ASSERT_NO_THROW(load = load_restaurant(folder, "cafe", true)) << i;
+        if (!load) {
+            EXPECT_EQ(load.message.rfind(folder, 0), 0u) << load.message;
+        }
+    }
+}
+
 }  // namespace
