@@ -182,6 +182,10 @@ void install_service_switches(const CommandLine& cl) {
     if (cl.has_win_score) {
         play.win_score = cl.win_score;
         play.win_score_fixed = true;
+    } else if (play.restaurant) {
+        // A scripted run plays to the restaurant's Expert target, 5,000 in the home restaurant,
+        // so every target's wins can be told.
+        play.win_score = play.restaurant->targets.back();
     }
     play.start_debug = cl.debug;
     play.scripted_guide = cl.test_guide;

@@ -47,13 +47,25 @@ const char* verdict(const ServiceOutcome& o) {
 
 }  // namespace
 
-EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win_score) {
+std::array<int, win_targets::kCount> home_target_scores() {
+    std::array<int, win_targets::kCount> scores{};
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i] = win_targets::at(i).score;
+    return scores;
+}
+
+std::array<int, win_targets::kCount> target_scores_of(const RestaurantDef* restaurant) {
+    return restaurant ? restaurant->targets : home_target_scores();
+}
+
+EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes, int win_score,
+                            const std::array<int, win_targets::kCount>& targets) {
     EvaluationSummary s;
     s.services = static_cast<int>(outcomes.size());
     s.win_score = win_score;
-    std::vector<int> peaks;
-    for (const ServiceOutcome& o : outcomes) peaks.push_back(o.peak_score);
-    s.target_wins = win_targets::wins_by_target(peaks);
+    s.target_scores = targets;
+    for (const ServiceOutcome& o : outcomes)
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            if (o.peak_score >= targets[i]) ++s.target_wins[i];
     std::vector<int> scores;
     std::vector<float> times;
     std::array<double, kStageCount> wait_total{};
@@ -143,8 +155,16 @@ void print_summary(const EvaluationSummary& s, std::ostream& out) {
     out << "Lost points: " << biggest_losses_text(s.lost_points) << '\n';
 }
 
+// As the window words it, with the restaurant's own scores deciding which targets go untold.
 std::string target_wins_line(const EvaluationSummary& s) {
-    return "wins by target: " + win_targets::wins_line(s.target_wins, s.services, s.win_score);
+    std::string line = "wins by target: ";
+    for (std::size_t i = 0; i < s.target_wins.size(); ++i) {
+        line += std::string(i > 0 ? " . " : "") + win_targets::at(i).name;
+        line += s.target_scores[i] > s.win_score
+                    ? " untold"
+                    : " " + std::to_string(s.target_wins[i]) + " of " + std::to_string(s.services);
+    }
+    return line;
 }
 
 std::string restaurant_id(const EvaluationSettings& settings) {
@@ -261,7 +281,8 @@ std::string run_evaluation(const EvaluationSettings& settings, std::ostream& out
         outcomes = play_here(settings, out, progress);
         progress << '\n';
     }
-    const EvaluationSummary summary = summarise(outcomes, settings.win_score);
+    const EvaluationSummary summary =
+        summarise(outcomes, settings.win_score, target_scores_of(settings.restaurant.get()));
     print_summary(summary, out);
     out << run_line(settings) << '\n';
     if (settings.json_out.empty()) return "";

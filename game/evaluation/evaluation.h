@@ -32,6 +32,9 @@ struct EvaluationSettings {
     std::shared_ptr<const RestaurantDef> restaurant;
 };
 
+// The home restaurant's targets, Relaxed to Expert.
+std::array<int, win_targets::kCount> home_target_scores();
+
 struct EvaluationSummary {
     int services = 0;
     int wins = 0;
@@ -39,6 +42,8 @@ struct EvaluationSummary {
     // target from their peak scores (told only for targets up to that win score).
     int win_score = ServiceConfig::kDefaultWinScore;
     std::array<int, win_targets::kCount> target_wins{};
+    // The scores of those targets: the restaurant's own, Relaxed to Expert.
+    std::array<int, win_targets::kCount> target_scores = home_target_scores();
     double mean = 0.0;
     double median = 0.0;
     double p10 = 0.0;
@@ -64,8 +69,12 @@ struct EvaluationSummary {
 // "Idle alerts: Runner Reset table 3, ..." or "Idle alerts: none".
 std::string idle_alerts_line(const std::array<int, 9>& counts);
 
-EvaluationSummary summarise(const std::vector<ServiceOutcome>& outcomes,
-                            int win_score = ServiceConfig::kDefaultWinScore);
+// The targets of the restaurant played (null: the home restaurant as the service loads it).
+std::array<int, win_targets::kCount> target_scores_of(const RestaurantDef* restaurant);
+
+EvaluationSummary summarise(
+    const std::vector<ServiceOutcome>& outcomes, int win_score = ServiceConfig::kDefaultWinScore,
+    const std::array<int, win_targets::kCount>& targets = home_target_scores());
 // "wins by target: Relaxed 31 of 40 . Standard 4 of 40 . Expert 0 of 40"
 std::string target_wins_line(const EvaluationSummary& s);
 std::string outcome_line(const ServiceOutcome& o);

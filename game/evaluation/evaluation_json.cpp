@@ -27,11 +27,11 @@ std::string outcome_json(const ServiceOutcome& o) {
 std::string target_wins_json(const EvaluationSummary& s) {
     std::string out;
     for (std::size_t i = 0; i < win_targets::kCount; ++i) {
-        const WinTarget& target = win_targets::at(i);
-        const std::string wins =
-            target.score > s.win_score ? "null" : std::to_string(s.target_wins[i]);
-        out += std::string(i ? ", " : "") + "{" + field("target", json::quote(target.name)) + ", " +
-               field("win_score", std::to_string(target.score)) + ", " + field("wins", wins) + "}";
+        const int score = s.target_scores[i];
+        const std::string wins = score > s.win_score ? "null" : std::to_string(s.target_wins[i]);
+        out += std::string(i ? ", " : "") + "{" +
+               field("target", json::quote(win_targets::at(i).name)) + ", " +
+               field("win_score", std::to_string(score)) + ", " + field("wins", wins) + "}";
     }
     return "[" + out + "]";
 }

@@ -9,7 +9,6 @@
 #include "engine/platform_process.h"
 #include "game/evaluation/evaluation_protocol.h"
 #include "game/evaluation/headless_service.h"
-#include "game/restaurants/restaurant_catalogue.h"
 #include "game/restaurants/restaurant_def.h"
 
 namespace {
@@ -48,8 +47,8 @@ int run_evaluation_worker(std::istream& in, std::ostream& out) {
             return kBadJob;
         }
     }
+    // Said to the parent alone, which reports it once for all its workers.
     if (const std::string why = find_restaurant(job); !why.empty()) {
-        Log::error("Evaluation worker: " + why);
         out << protocol::refusal_text(why) << std::flush;
         return kBadJob;
     }

@@ -92,8 +92,14 @@ bool EvaluationRun::take_lines(Worker& w) {
 void EvaluationRun::worker_ended(Worker& w, bool expected) {
     const platform::ChildEnd end =
         expected ? platform::reap_child(w.process) : platform::kill_child(w.process);
+    // Every worker refuses the same job alike: the reason is told once, the seeds are named by
+    // whoever reports the lost ones.
     if (!w.refusal.empty()) {
-        lose_seeds(w, "a worker refused the job: " + w.refusal);
+        for (int index : w.playing) state_[static_cast<std::size_t>(index)] = Seed::Lost;
+        w.playing.clear();
+        const std::string why = "a worker refused the job: " + w.refusal;
+        if (std::find(failures_.begin(), failures_.end(), why) == failures_.end())
+            failures_.push_back(why);
         return;
     }
     if (expected && end.clean && w.playing.empty()) return;

@@ -1,6 +1,7 @@
 #include "game/evaluation/headless_service.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/game_system.h"
 #include "game/service/service.h"
@@ -9,9 +10,7 @@ ServiceOutcome play_headless_service(std::uint32_t seed, float step, float max_t
                                      const RuleSets& rules,
                                      std::shared_ptr<const RestaurantDef> restaurant) {
     const float dt = std::min(step, GameSystem::kMaxFrameTime);
-    ServiceConfig config = headless_config(seed, win_score, rules, dt);
-    config.restaurant = std::move(restaurant);
-    Service service(config);
+    Service service(headless_config(seed, win_score, rules, dt, std::move(restaurant)));
     service.start();
     service.play_to_end(max_time);
     ServiceOutcome outcome = outcome_of(service);

@@ -50,7 +50,7 @@ Trial make_trial(const RuleSets& rules, int win_score, const std::vector<Service
     t.key = trial_key(rules, win_score, restaurant);
     t.rules = rules;
     t.win_score = win_score;
-    t.summary = summarise(outcomes, win_score);
+    t.summary = summarise(outcomes, win_score, target_scores_of(restaurant));
     for (const ServiceOutcome& o : outcomes) t.scores.push_back(o.score);
     return t;
 }

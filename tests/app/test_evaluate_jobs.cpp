@@ -145,13 +145,9 @@ TEST_F(EvaluateJobs, WorkersRefuseARestaurantChangedSinceTheRunStarted) {
     while (run.poll(1000)) {
     }
     EXPECT_EQ(run.lost_seeds(), (std::vector<std::uint32_t>{0, 1, 2}));
-    ASSERT_FALSE(run.failures().empty());
-    for (const std::string& why : run.failures())
-        EXPECT_EQ(why.rfind("a worker refused the job: restaurant 'tavolune' has changed since the "
-                            "run started",
-                            0),
-                  0u)
-            << why;
+    EXPECT_EQ(run.failures(),
+              std::vector<std::string>{"a worker refused the job: restaurant 'tavolune' has "
+                                       "changed since the run started"});
     EXPECT_EQ(children(), "");
 }
 

@@ -129,6 +129,33 @@ TEST(Evaluation, TheResultsNameTheRestaurant) {
               std::string::npos);
 }
 
+// A restaurant's wins by target count up to its own three scores, in the words the home
+// restaurant's have; a target above the win score played to goes untold.
+TEST(Evaluation, WinsByTargetCountToTheRestaurantsOwnScores) {
+    auto cafe = restaurant("cafe", "a");
+    cafe->targets = {1000, 2000, 3000};
+    std::vector<ServiceOutcome> outcomes(3);
+    outcomes[0].peak_score = 900;
+    outcomes[1].peak_score = 1500;
+    outcomes[2].peak_score = 2400;
+    const EvaluationSummary s = summarise(outcomes, 2500, target_scores_of(cafe.get()));
+    EXPECT_EQ(target_wins_line(s),
+              "wins by target: Relaxed 2 of 3 . Standard 1 of 3 . Expert untold");
+    EvaluationSettings settings;
+    settings.restaurant = cafe;
+    EXPECT_NE(evaluation_json(outcomes, s, settings)
+                  .find("[{\"target\": \"Relaxed\", \"win_score\": 1000, \"wins\": 2}, "
+                        "{\"target\": \"Standard\", \"win_score\": 2000, \"wins\": 1}, "
+                        "{\"target\": \"Expert\", \"win_score\": 3000, \"wins\": null}]"),
+              std::string::npos);
+    // The home restaurant's, whether named or not, count as they always did.
+    EXPECT_EQ(target_wins_line(summarise(outcomes, 5000)),
+              "wins by target: Relaxed 1 of 3 . Standard 0 of 3 . Expert 0 of 3");
+    EXPECT_EQ(
+        target_wins_line(summarise(outcomes, 5000, target_scores_of(home_restaurant().get()))),
+        target_wins_line(summarise(outcomes, 5000)));
+}
+
 // The lab remembers trials by what they play: the same rules in another restaurant, or in the
 // same one changed on disk, are another trial.
 TEST(RuleLab, ATrialIsKnownByItsRestaurantToo) {
