@@ -15,19 +15,19 @@
 #include "game/screens_common/screens.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service_outcome.h"
-#include "game/ui/restaurant_campaign.h"
+#include "game/ui/campaign_order.h"
 
 RunResult run_result_of(const Service& service) {
     const ServiceOutcome outcome = outcome_of(service);
     RunResult result;
+    if (const auto& restaurant = service.config().restaurant)
+        result.restaurant = campaign_entry_of(*restaurant);
     result.win_score = service.config().win_score;
     result.won = outcome.won;
     result.peak_score = outcome.peak_score;
     const win_targets::Scores targets = played_targets(service.config());
     for (std::size_t i = 0; i < win_targets::kCount; ++i)
         result.reached_at[i] = service.director->time_reaching(targets[i]);
-    if (const RestaurantDef* played = played_restaurant(service.config()))
-        result.restaurant = campaign_entry_of(*played);
     result.reason = outcome.reason;
     result.time = outcome.time;
     result.summary = outcome.summary;

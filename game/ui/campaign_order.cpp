@@ -8,10 +8,13 @@ constexpr const char* kPlayersFolder = "restaurants";
 
 }  // namespace
 
+CampaignEntry campaign_entry_of(const RestaurantDef& def) {
+    return {def.id, def.name, def.targets, def.players_own};
+}
+
 std::vector<CampaignEntry> campaign_order(const RestaurantCatalogue& catalogue) {
     std::vector<CampaignEntry> order;
-    for (const auto& def : catalogue.restaurants)
-        order.push_back({def->id, def->name, def->targets, def->players_own});
+    for (const auto& def : catalogue.restaurants) order.push_back(campaign_entry_of(*def));
     return order;
 }
 

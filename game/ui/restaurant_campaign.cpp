@@ -71,15 +71,6 @@ CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& s
     return out;
 }
 
-CampaignEntry campaign_entry_of(const RestaurantDef& def) {
-    CampaignEntry entry;
-    entry.id = def.id;
-    entry.name = def.name;
-    entry.targets = def.targets;
-    entry.players_own = def.players_own;
-    return entry;
-}
-
 CampaignCards campaign_cards() {
     const RestaurantCatalogue catalogue = installed_restaurants();
     // In the words of --restaurants, so the log reads the same whichever way it was found.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/restaurants/restaurant_catalogue.h"
-#include "game/save/campaign_entry.h"
 #include "game/ui/restaurant_card.h"
 
 #include <array>
@@ -32,9 +31,6 @@ using StandingOf = std::function<RestaurantStanding(const RestaurantDef&)>;
 // restaurant before it, whose win opens it. The focus is on `in_force` (by id) when it is there.
 CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& standing,
                        const std::string& in_force, int target_in_force);
-
-// What the save files know of a restaurant.
-CampaignEntry campaign_entry_of(const RestaurantDef& def);
 
 // The campaign as the resources and the save folder hold it now.
 CampaignCards campaign_cards();

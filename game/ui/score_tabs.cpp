@@ -25,7 +25,7 @@ constexpr float kTabGap = 10.f;
 constexpr float kMarkerRoom = 30.f;
 constexpr float kHintGap = 8.f;
 constexpr unsigned kTabTextSize = 18;
-constexpr unsigned kPlaceTextSize = 16;
+constexpr unsigned kPlaceTextSize = 18;
 constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
@@ -34,6 +34,7 @@ const sf::Color kTab = palette::kButton;
 const sf::Color kTabShown = palette::kGreen;
 const sf::Color kHint = palette::kGrey;
 const sf::Color kPlace = palette::kMist;
+constexpr const char* kCutMark = "~";
 constexpr const char* kHintText = "Left / Right: another target's table";
 
 // A band of the row, top and height.
@@ -50,9 +51,15 @@ constexpr Band kTargetLine{kTabsTop + kPlaceHeight, kTabHeight - kPlaceHeight - 
 sf::Text centred_label(const sf::Font& font, const std::string& text, unsigned size, float x,
                        float width, Band band, bool bold = false) {
     sf::Text label = screen_text(font, text, size, sf::Color::White, bold);
-    while (label.getCharacterSize() > kSmallestTabText &&
-           label.getLocalBounds().width > width - 2.f * kLabelMargin)
+    const auto too_wide = [&] { return label.getLocalBounds().width > width - 2.f * kLabelMargin; };
+    while (label.getCharacterSize() > kSmallestTabText && too_wide())
         label.setCharacterSize(label.getCharacterSize() - 1);
+    // A player's restaurant may have a long name: past the smallest size it is cut, marked so.
+    sf::String shown = label.getString();
+    while (too_wide() && shown.getSize() > 1) {
+        shown.erase(shown.getSize() - 1);
+        label.setString(shown + kCutMark);
+    }
     const sf::FloatRect b = label.getLocalBounds();
     label.setPosition(std::round(x + (width - b.width) / 2.f - b.left),
                       std::round(band.top + (band.height - b.height) / 2.f - b.top));

@@ -202,6 +202,60 @@ TEST_F(HighScoresTest, EachRestaurantShowsATablePerTargetBesideAnOlderFile) {
     }
 }
 
+// Told of no restaurants, the screen reads the catalogue: the shipped ones and the player's own
+// from the save folder, each named on its tabs by its restaurant.json.
+TEST_F(HighScoresTest, APlayersOwnRestaurantFromTheSaveFolderHasTablesOfItsOwn) {
+    const std::filesystem::path own = save_dir / "restaurants" / "my-diner";
+    std::filesystem::create_directories(own);
+    std::filesystem::copy_file("res/restaurants/tavolune/level.txt", own / "level.txt");
+    std::ifstream in("res/restaurants/tavolune/restaurant.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "\"name\": \"Tavolune\"";
+    const std::string targets = "\"relaxed\": 2250, \"standard\": 3250, \"expert\": 5000";
+    ASSERT_NE(json.find(name), std::string::npos);
+    ASSERT_NE(json.find(targets), std::string::npos);
+    json.replace(json.find(name), name.size(), "\"name\": \"My Diner\"");
+    json.replace(json.find(targets), targets.size(),
+                 "\"relaxed\": 1000, \"standard\": 2000, \"expert\": 3000");
+    std::ofstream(own / "restaurant.json") << json;
+    SaveSystem::HighScore mine = played_to(2000, 2010);
+    mine.restaurant = "my-diner";
+    SaveSystem::record_high_score(mine, nullptr);
+    HighScoresScene scene;
+    scene.load();
+    ASSERT_EQ(scene.restaurants.size(), 2u);
+    EXPECT_EQ(scene.restaurants[0].name, "Tavolune");
+    EXPECT_TRUE(scene.restaurants[1].players_own);
+    const std::vector<ScoreTable> expected = {{"tavolune", 2250}, {"tavolune", 3250},
+                                              {"tavolune", 5000}, {"my-diner", 1000},
+                                              {"my-diner", 2000}, {"my-diner", 3000}};
+    ASSERT_EQ(scene.tables, expected);
+    EXPECT_EQ(scene.table, 4);
+    EXPECT_NE(find(scene.tabs.places, "My Diner"), nullptr);
+    EXPECT_NE(find(scene.tabs.labels, "Standard 2,000"), nullptr);
+    ASSERT_EQ(scene.scores.size(), 1u);
+    EXPECT_EQ(scene.scores[0].score, 2010);
+}
+
+// A player's restaurant may carry a long name, in any script: on its tab it is made smaller, then
+// cut and marked, and never runs past the tab.
+TEST_F(HighScoresTest, ALongRestaurantNameIsCutToItsTab) {
+    const std::string long_name = "The Grand Harbour Brasserie \xC3\xA0 la Mer";
+    HighScoresScene scene;
+    scene.restaurants = {{"harbour", long_name, {3000, 4000, 6000}, true}};
+    scene.load();
+    ASSERT_EQ(scene.tabs.places.size(), 3u);
+    for (std::size_t i = 0; i < scene.tabs.tabs.size(); ++i) {
+        const sf::FloatRect tab = scene.tabs.tabs[i].getGlobalBounds();
+        const sf::FloatRect place = scene.tabs.places[i].getGlobalBounds();
+        EXPECT_GE(place.left, tab.left);
+        EXPECT_LE(place.left + place.width, tab.left + tab.width);
+        const std::string shown = scene.tabs.places[i].getString().toAnsiString();
+        EXPECT_EQ(shown.substr(0, 9), "The Grand");
+        EXPECT_EQ(shown.back(), '~');
+    }
+}
+
 TEST(HighScoresOpening, WithNoNewRunOpensOnTheRestaurantAndTargetInForce) {
     const std::vector<ScoreTable> tables = {{"tavolune", 2250},
                                             {"tavolune", 3250},
