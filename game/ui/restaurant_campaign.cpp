@@ -41,7 +41,7 @@ RestaurantCard refused_card(const RefusedRestaurant& refused) {
 
 }  // namespace
 
-std::vector<std::string> level_rows(const LevelGrid& level) {
+std::vector<std::string> level_rows(const ParsedLevel& level) {
     std::vector<std::string> rows;
     if (!level.ok() || level.width <= 0) return rows;
     const std::size_t width = static_cast<std::size_t>(level.width);

@@ -41,4 +41,4 @@ CampaignCards campaign_cards();
 std::string play_restaurant(const std::shared_ptr<const RestaurantDef>& restaurant);
 
 // A level's rows, one character a cell, for drawing it.
-std::vector<std::string> level_rows(const LevelGrid& level);
+std::vector<std::string> level_rows(const ParsedLevel& level);
