@@ -68,6 +68,14 @@ CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& s
         out.cards.push_back(refused_card(refused));
         out.restaurants.push_back(nullptr);
     }
+    // The restaurant in force may not be open to this save (a new save is in the house
+    // restaurant until it chooses): then the first open one, where a new save starts.
+    if (!out.cards.empty() && !out.cards[static_cast<std::size_t>(out.focus)].playable())
+        for (std::size_t i = 0; i < out.cards.size(); ++i)
+            if (out.cards[i].playable()) {
+                out.focus = static_cast<int>(i);
+                break;
+            }
     return out;
 }
 

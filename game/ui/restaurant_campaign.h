@@ -28,7 +28,8 @@ struct RestaurantStanding {
 using StandingOf = std::function<RestaurantStanding(const RestaurantDef&)>;
 
 // The cards of `catalogue` in its order, then its refused restaurants; a locked card names the
-// restaurant before it, whose win opens it. The focus is on `in_force` (by id) when it is there.
+// restaurant before it, whose win opens it. The focus is on `in_force` (by id) when it is there
+// and open, else on the first open one.
 CampaignCards cards_of(const RestaurantCatalogue& catalogue, const StandingOf& standing,
                        const std::string& in_force, int target_in_force);
 

@@ -72,8 +72,12 @@ TEST(RestaurantCampaign, CardsFollowTheCatalogueAndTheStanding) {
     EXPECT_TRUE(out.cards[3].players_own);
     EXPECT_TRUE(out.cards[4].players_own);
     EXPECT_TRUE(out.cards[4].rows.empty());
-    // A restaurant in force that is not there leaves the focus on the first.
+    // A restaurant in force that is not there, or not open, gives the focus to the first open
+    // one: a new save in the house restaurant starts where the campaign starts.
     EXPECT_EQ(cards_of(catalogue, standing, "gone", 0).focus, 0);
+    EXPECT_EQ(cards_of(catalogue, standing, "cafe", 0).focus, 0);
+    standings["first"].open = false;
+    EXPECT_EQ(cards_of(catalogue, standing, "cafe", 0).focus, 1);
 }
 
 }  // namespace
