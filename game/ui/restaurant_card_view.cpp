@@ -29,23 +29,23 @@ const sf::Color kInForce = palette::kGreen;
 
 constexpr float kPad = 14.f;
 constexpr unsigned kNameSize = 26;
-constexpr unsigned kLineSize = 16;
-constexpr unsigned kTagSize = 15;
-constexpr unsigned kTargetSize = 15;
-constexpr unsigned kBestSize = 18;
-constexpr unsigned kRefusalSize = 15;
+constexpr unsigned kLineSize = 18;
+constexpr unsigned kTagSize = 17;
+constexpr unsigned kTargetSize = 17;
+constexpr unsigned kBestSize = 20;
+constexpr unsigned kRefusalSize = 17;
 // The monospaced font's columns at these sizes over a card's inner width.
-constexpr std::size_t kLineColumns = 40;
-constexpr std::size_t kRefusalColumns = 44;
-constexpr std::size_t kLineRows = 3;
-constexpr std::size_t kRefusalRows = 9;
-constexpr float kLineTop = 48.f;
-constexpr float kLineStep = 20.f;
-constexpr float kFloorTop = 114.f;
-constexpr float kFloorHeight = 198.f;
+constexpr std::size_t kLineColumns = 36;
+constexpr std::size_t kRefusalColumns = 38;
+constexpr std::size_t kLineRows = 4;
+constexpr std::size_t kRefusalRows = 14;
+constexpr float kLineTop = 46.f;
+constexpr float kLineStep = 21.f;
+constexpr float kFloorTop = 136.f;
+constexpr float kFloorHeight = 180.f;
 constexpr float kTargetsTop = 320.f;
-constexpr float kTargetHeight = 40.f;
-constexpr float kBestTop = 366.f;
+constexpr float kTargetHeight = 42.f;
+constexpr float kBestTop = 368.f;
 constexpr float kStarRadius = 9.f;
 constexpr float kStarInner = 0.45f;
 constexpr float kChipOutline = 2.f;
@@ -195,7 +195,7 @@ void CardPageView::add(const RestaurantCard& card, const sf::FloatRect& box, int
         add_star(stars, {x + 16.f, y + kTargetHeight / 2.f}, card.stars[i] ? kWonStar : kStarToWin);
         const WinTarget target = win_targets::at(i, card.targets);
         parts.text(target.name, x + 30.f, y + 1.f, kTargetSize, kName);
-        parts.text(win_targets::points_text(target.score), x + 30.f, y + 20.f, kTargetSize,
+        parts.text(win_targets::points_text(target.score), x + 30.f, y + 21.f, kTargetSize,
                    card.stars[i] ? kWonStar : kPoints);
     }
     if (card.state == RestaurantCard::State::Locked) {
