@@ -111,5 +111,5 @@ std::string play_restaurant(const std::shared_ptr<const RestaurantDef>& restaura
     RuleBook::current() = loaded.sets;
     if (loaded.copied_from.empty()) return "";
     play.rules_copied_from = left_name;
-    return rule_editor::rules_copied_text(left_name, play.restaurant_name());
+    return rule_editor::rules_copied_notice(left_name);
 }

@@ -115,6 +115,12 @@ inline std::string rules_for_text(const std::string& restaurant) {
     return "These are your rules for " + restaurant + ". ";
 }
 
+// The first service's note in a restaurant whose rules were copied, short enough to read in
+// passing; the editor says the whole of it.
+inline std::string rules_copied_notice(const std::string& from) {
+    return "First visit: your " + from + " rules came along.";
+}
+
 // The editor's note on a restaurant's first rules.
 inline std::string rules_copied_text(const std::string& from, const std::string& here) {
     return "First visit to " + here + ": these rules are a copy of your " + from +

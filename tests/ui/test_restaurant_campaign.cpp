@@ -121,16 +121,16 @@ TEST_F(PlayRestaurant, AFirstVisitStartsFromTheRulesOfTheRestaurantLeft) {
     ASSERT_TRUE(restaurant_rules::save("tavolune", RuleBook::current()));
     const RuleSets house = RuleBook::current();
     const std::string notice = play_restaurant(def("cafe", "Little Cafe"));
-    EXPECT_EQ(notice,
-              "First visit to Little Cafe: these rules are a copy of your Tavolune rules. "
-              "Changes here stay with Little Cafe.");
+    EXPECT_EQ(notice, "First visit: your Tavolune rules came along.");
     EXPECT_EQ(PlaySettings::current().restaurant_id(), "cafe");
     EXPECT_EQ(lengths(RuleBook::current()), lengths(house));
     EXPECT_TRUE(std::filesystem::exists(save_dir / "rules-cafe.json"));
     // The editor says so once, and saves there as the restaurant's own.
     RuleEditorPanel editor;
     editor.load(font, RuleEditorPanel::BeforeService);
-    EXPECT_EQ(editor.message, notice);
+    EXPECT_EQ(editor.message,
+              "First visit to Little Cafe: these rules are a copy of your Tavolune rules. "
+              "Changes here stay with Little Cafe.");
     RuleEditorPanel again;
     again.load(font, RuleEditorPanel::BeforeService);
     EXPECT_EQ(again.message, "");
