@@ -120,6 +120,7 @@ TEST_F(PlayRestaurant, AFirstVisitStartsFromTheRulesOfTheRestaurantLeft) {
     RuleBook::current()[0].rules.resize(1);
     ASSERT_TRUE(restaurant_rules::save("tavolune", RuleBook::current()));
     const RuleSets house = RuleBook::current();
+    PlaySettings::current().use_target(1);
     const std::string notice = play_restaurant(def("cafe", "Little Cafe"));
     EXPECT_EQ(notice, "First visit: your Tavolune rules came along.");
     EXPECT_EQ(PlaySettings::current().restaurant_id(), "cafe");
@@ -134,6 +135,11 @@ TEST_F(PlayRestaurant, AFirstVisitStartsFromTheRulesOfTheRestaurantLeft) {
     RuleEditorPanel again;
     again.load(font, RuleEditorPanel::BeforeService);
     EXPECT_EQ(again.message, "");
+    // Its notes name the restaurant and its own target.
+    std::string notes;
+    for (const sf::Text& t : again.texts) notes += t.getString().toAnsiString() + " ";
+    EXPECT_NE(notes.find("rules for Little Cafe."), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Win at 2,000 points (Standard)."), std::string::npos) << notes;
     RuleBook::current()[1].rules.clear();
     ASSERT_TRUE(editor.commit());
     EXPECT_EQ(lengths(SaveSystem::load_rules(save_dir / "rules-cafe.json")),
