@@ -1,4 +1,5 @@
 #include "game/ui/restaurant_scene.h"
+#include "tests/support/key_events.h"
 #include "tests/support/marker_screens.h"
 #include "tests/support/screen_fixture.h"
 
@@ -159,6 +160,45 @@ TEST_F(RestaurantScreen, ManyRestaurantsArePaged) {
     RestaurantScene one_page;
     one_page.show(campaign(), 0, 0);
     EXPECT_EQ(find(one_page.frame_parts().texts, "Page 1 of 1"), nullptr);
+}
+
+// The keys and the pad reach the cards through the actions every menu uses: arrows or the
+// D-pad and the stick walk them, Enter or A plays, Escape, Backspace or B goes back.
+TEST_F(RestaurantScreen, KeysAndThePadReachTheCards) {
+    using F = RestaurantPicker::Frame;
+    const struct {
+        const char* what;
+        sf::Keyboard::Key key;
+        int pad;  // an Input::Pad, or -1
+        bool F::*expected;
+    } cases[] = {
+        {"Right", sf::Keyboard::Right, -1, &F::right},
+        {"Left", sf::Keyboard::Left, -1, &F::left},
+        {"Up", sf::Keyboard::Up, -1, &F::up},
+        {"Down", sf::Keyboard::Down, -1, &F::down},
+        {"Enter", sf::Keyboard::Enter, -1, &F::confirm},
+        {"Escape", sf::Keyboard::Escape, -1, &F::back},
+        {"Backspace", sf::Keyboard::Backspace, -1, &F::back},
+        {"D-pad right", sf::Keyboard::Unknown, Input::PovXPlus, &F::right},
+        {"D-pad left", sf::Keyboard::Unknown, Input::PovXMinus, &F::left},
+        {"D-pad up", sf::Keyboard::Unknown, Input::PovYPlus, &F::up},
+        {"D-pad down", sf::Keyboard::Unknown, Input::PovYMinus, &F::down},
+        {"stick right", sf::Keyboard::Unknown, Input::StickRight, &F::right},
+        {"A", sf::Keyboard::Unknown, Input::Button0, &F::confirm},
+        {"B", sf::Keyboard::Unknown, Input::Button1, &F::back},
+    };
+    bool F::*const all[] = {&F::left, &F::right, &F::up, &F::down, &F::confirm, &F::back};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset_for_tests();
+        test_keys::begin_frame(c.key);
+        Input::PadInputs pad{};
+        if (c.pad >= 0) pad[static_cast<std::size_t>(c.pad)] = true;
+        Input::take_pad_sample(pad);
+        const F frame = RestaurantScene::read_frame().picker;
+        for (bool F::*field : all) EXPECT_EQ(frame.*field, field == c.expected);
+    }
+    Input::reset_for_tests();
 }
 
 }  // namespace
