@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -166,6 +167,52 @@ TEST_F(PlayRestaurant, ARulePresetStaysInForceEverywhere) {
     EXPECT_EQ(lengths(RuleBook::current()), lengths(preset));
     EXPECT_EQ(PlaySettings::current().restaurant_id(), "cafe");
     EXPECT_FALSE(std::filesystem::exists(save_dir / "rules-cafe.json"));
+}
+
+}  // namespace
+
+namespace {
+
+using CampaignCardsTest = PlayRestaurant;
+
+// The installed campaign as the save folder stands: a run won at Relaxed in Tavolune gives its
+// star and best score, a restaurant of the player's own is open and marked, and the player's
+// folder that does not load is listed as refused with the loader's message.
+TEST_F(CampaignCardsTest, TheCardsReadTheSaveFolder) {
+    if (!ready()) GTEST_SKIP() << "no display";
+    namespace fs = std::filesystem;
+    const fs::path mine = save_dir / "restaurants" / "mine";
+    fs::create_directories(mine);
+    fs::copy_file("res/restaurants/tavolune/level.txt", mine / "level.txt");
+    fs::copy_file("res/restaurants/tavolune/restaurant.json", mine / "restaurant.json");
+    fs::create_directories(save_dir / "restaurants" / "broken");
+    SaveSystem::HighScore run;
+    run.score = 2400;
+    run.won = true;
+    run.target = win_targets::at(0).score;
+    SaveSystem::record_high_score(run, nullptr);
+    const CampaignCards campaign = campaign_cards();
+    ASSERT_GE(campaign.cards.size(), 3u);
+    // Other shipped restaurants may come before it: the campaign's first is not the house.
+    const auto at = std::find_if(campaign.cards.begin(), campaign.cards.end(),
+                                 [](const RestaurantCard& c) { return c.id == "tavolune"; });
+    ASSERT_NE(at, campaign.cards.end());
+    const RestaurantCard& house = *at;
+    EXPECT_EQ(house.stars, (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(house.best, 2400);
+    EXPECT_EQ(house.rows.size(), 18u);
+    const RestaurantCard& own = campaign.cards[campaign.cards.size() - 2];
+    EXPECT_EQ(own.id, "mine");
+    EXPECT_TRUE(own.players_own);
+    EXPECT_TRUE(own.playable());
+    EXPECT_EQ(own.best, -1);
+    const RestaurantCard& refused = campaign.cards.back();
+    EXPECT_EQ(refused.id, "broken");
+    EXPECT_EQ(refused.state, RestaurantCard::State::Refused);
+    EXPECT_NE(refused.note.find("broken"), std::string::npos) << refused.note;
+    EXPECT_EQ(campaign.restaurants.back(), nullptr);
+    EXPECT_EQ(campaign.restaurants[static_cast<std::size_t>(at - campaign.cards.begin())]->id,
+              "tavolune");
 }
 
 }  // namespace
