@@ -123,6 +123,17 @@ sf::Color card_colour(RestaurantCard::State state) {
     }
 }
 
+sf::Color tag_colour(const RestaurantCard& card) {
+    switch (card.state) {
+        case RestaurantCard::State::Locked:
+            return kLockedText;
+        case RestaurantCard::State::Refused:
+            return kRefusedText;
+        default:
+            return kYours;
+    }
+}
+
 std::string tag_of(const RestaurantCard& card) {
     switch (card.state) {
         case RestaurantCard::State::Locked:
@@ -146,46 +157,61 @@ void CardPageView::clear() {
     stars.clear();
 }
 
+// A card reads top to bottom: its name and tag, its line (or why it was refused), its floor, its
+// targets with their stars, and its best score (or what opens it).
 void CardPageView::add(const RestaurantCard& card, const sf::FloatRect& box, int target_in_force) {
     parts.rect(box.left, box.top, box.width, box.height, card_colour(card.state));
-    const float left = box.left + kPad;
-    const float inner = box.width - 2.f * kPad;
+    add_heading(card, box);
+    if (card.state == RestaurantCard::State::Refused) {
+        add_lines(card.note, kRefusalColumns, kRefusalRows, kRefusalSize, kRefusedText, box);
+        parts.text("Not offered until its files are fixed.", box.left + kPad, box.top + kBestTop,
+                   kRefusalSize, kLine);
+        return;
+    }
+    add_lines(card.line, kLineColumns, kLineRows, kLineSize, kLine, box);
+    add_floor(card, box);
+    add_targets(card, box, target_in_force);
+    add_standing(card, box);
+}
+
+void CardPageView::add_heading(const RestaurantCard& card, const sf::FloatRect& box) {
     const std::string tag = tag_of(card);
     float tag_width = 0.f;
     if (!tag.empty()) {
-        const sf::Color colour = card.state == RestaurantCard::State::Refused  ? kRefusedText
-                                 : card.state == RestaurantCard::State::Locked ? kLockedText
-                                                                               : kYours;
-        sf::Text& t = parts.text(tag, 0.f, box.top + kPad + 6.f, kTagSize, colour, true);
+        sf::Text& t = parts.text(tag, 0.f, box.top + kPad + 6.f, kTagSize, tag_colour(card), true);
         tag_width = t.getLocalBounds().width + kPad;
         t.setPosition(std::round(box.left + box.width - kPad - t.getLocalBounds().width),
                       t.getPosition().y);
     }
-    sf::Text& name = parts.text(card.name, left, box.top + kPad - 4.f, kNameSize, kName, true);
-    fit_width(name, inner - tag_width);
-    const sf::FloatRect floor_box = card_floor_box(box);
-    if (card.state == RestaurantCard::State::Refused) {
-        std::vector<std::string> lines = wrapped(card.note, kRefusalColumns, kRefusalRows);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            parts.text(lines[i], left, box.top + kLineTop + kLineStep * static_cast<float>(i),
-                       kRefusalSize, kRefusedText);
-        parts.text("Not offered until its files are fixed.", left, box.top + kBestTop, kRefusalSize,
-                   kLine);
-        return;
-    }
-    std::vector<std::string> lines = wrapped(card.line, kLineColumns, kLineRows);
+    sf::Text& name =
+        parts.text(card.name, box.left + kPad, box.top + kPad - 4.f, kNameSize, kName, true);
+    fit_width(name, box.width - 2.f * kPad - tag_width);
+}
+
+void CardPageView::add_lines(const std::string& text, std::size_t columns, std::size_t rows,
+                             unsigned size, const sf::Color& colour, const sf::FloatRect& box) {
+    const std::vector<std::string> lines = wrapped(text, columns, rows);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        parts.text(lines[i], left, box.top + kLineTop + kLineStep * static_cast<float>(i),
-                   kLineSize, kLine);
+        parts.text(lines[i], box.left + kPad,
+                   box.top + kLineTop + kLineStep * static_cast<float>(i), size, colour);
+}
+
+// A locked restaurant's floor shows through dimmed, as a room not open yet.
+void CardPageView::add_floor(const RestaurantCard& card, const sf::FloatRect& box) {
+    const sf::FloatRect floor_box = card_floor_box(box);
     parts.rect(floor_box.left, floor_box.top, floor_box.width, floor_box.height, kFloorBack);
     const std::size_t first = floors.getVertexCount();
     const sf::VertexArray floor = floor_sketch(card.rows, floor_box);
     for (std::size_t i = 0; i < floor.getVertexCount(); ++i) floors.append(floor[i]);
     if (card.state == RestaurantCard::State::Locked) dim(floors, first);
-    const float chip = inner / static_cast<float>(win_targets::kCount);
+}
+
+void CardPageView::add_targets(const RestaurantCard& card, const sf::FloatRect& box,
+                               int target_in_force) {
+    const float chip = (box.width - 2.f * kPad) / static_cast<float>(win_targets::kCount);
+    const float y = box.top + kTargetsTop;
     for (std::size_t i = 0; i < win_targets::kCount; ++i) {
-        const float x = left + chip * static_cast<float>(i);
-        const float y = box.top + kTargetsTop;
+        const float x = box.left + kPad + chip * static_cast<float>(i);
         if (static_cast<int>(i) == target_in_force && card.playable()) {
             sf::RectangleShape& r = parts.rect(x + 1.f, y, chip - 4.f, kTargetHeight, kOpenCard);
             r.setFillColor(sf::Color::Transparent);
@@ -198,9 +224,13 @@ void CardPageView::add(const RestaurantCard& card, const sf::FloatRect& box, int
         parts.text(win_targets::points_text(target.score), x + 30.f, y + 21.f, kTargetSize,
                    card.stars[i] ? kWonStar : kPoints);
     }
+}
+
+void CardPageView::add_standing(const RestaurantCard& card, const sf::FloatRect& box) {
+    const float left = box.left + kPad;
     if (card.state == RestaurantCard::State::Locked) {
         sf::Text& t = parts.text(card.note, left, box.top + kBestTop, kBestSize, kLockedText);
-        fit_width(t, inner);
+        fit_width(t, box.width - 2.f * kPad);
         return;
     }
     const bool played = card.best >= 0;
