@@ -12,15 +12,26 @@ const std::array<WinTarget, kCount> s_targets = {{
     {"Expert", 5000},
 }};
 
+const Scores s_house_scores = {s_targets[0].score, s_targets[1].score, s_targets[2].score};
+
 }  // namespace
 
 const std::array<WinTarget, kCount>& all() { return s_targets; }
 
 const WinTarget& at(std::size_t index) { return s_targets[index < kCount ? index : kDefault]; }
 
-int index_of_score(int score) {
+const Scores& house_scores() { return s_house_scores; }
+
+WinTarget at(std::size_t index, const Scores& scores) {
+    const std::size_t i = index < kCount ? index : kDefault;
+    return {s_targets[i].name, scores[i]};
+}
+
+int index_of_score(int score) { return index_of_score(score, s_house_scores); }
+
+int index_of_score(int score, const Scores& scores) {
     for (std::size_t i = 0; i < kCount; ++i)
-        if (s_targets[i].score == score) return static_cast<int>(i);
+        if (scores[i] == score) return static_cast<int>(i);
     return -1;
 }
 
@@ -53,21 +64,27 @@ std::string points_text(int score) {
     return (score < 0 ? "-" : "") + out;
 }
 
-std::string label_of_score(int score) {
-    const int index = index_of_score(score);
+std::string label_of_score(int score) { return label_of_score(score, s_house_scores); }
+
+std::string label_of_score(int score, const Scores& scores) {
+    const int index = index_of_score(score, scores);
     if (index < 0) return points_text(score);
     return points_text(score) + " (" + at(static_cast<std::size_t>(index)).name + ")";
 }
 
-std::string reach_text(int score) {
-    const int index = index_of_score(score);
+std::string reach_text(int score) { return reach_text(score, s_house_scores); }
+
+std::string reach_text(int score, const Scores& scores) {
+    const int index = index_of_score(score, scores);
     if (index < 0) return "Reach " + points_text(score) + " points to win.";
     return std::string(at(static_cast<std::size_t>(index)).name) + " target: reach " +
            points_text(score) + " points to win.";
 }
 
-std::string win_at_text(int score) {
-    const int index = index_of_score(score);
+std::string win_at_text(int score) { return win_at_text(score, s_house_scores); }
+
+std::string win_at_text(int score, const Scores& scores) {
+    const int index = index_of_score(score, scores);
     const std::string name =
         index < 0 ? std::string()
                   : std::string(" (") + at(static_cast<std::size_t>(index)).name + ")";
@@ -75,19 +92,28 @@ std::string win_at_text(int score) {
 }
 
 std::array<int, kCount> wins_by_target(const std::vector<int>& peaks) {
+    return wins_by_target(peaks, s_house_scores);
+}
+
+std::array<int, kCount> wins_by_target(const std::vector<int>& peaks, const Scores& scores) {
     std::array<int, kCount> wins{};
     for (int peak : peaks)
         for (std::size_t i = 0; i < kCount; ++i)
-            if (peak >= s_targets[i].score) ++wins[i];
+            if (peak >= scores[i]) ++wins[i];
     return wins;
 }
 
 std::string wins_line(const std::array<int, kCount>& wins, int services, int win_score) {
+    return wins_line(wins, services, win_score, s_house_scores);
+}
+
+std::string wins_line(const std::array<int, kCount>& wins, int services, int win_score,
+                      const Scores& scores) {
     std::string line;
     for (std::size_t i = 0; i < kCount; ++i) {
         if (i > 0) line += " . ";
         line += s_targets[i].name;
-        if (s_targets[i].score > win_score) {
+        if (scores[i] > win_score) {
             line += " untold";
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include "engine/input.h"
 #include "game/common/fmt_time.h"
+#include "game/common/utf8_text.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/service/endless_director.h"
@@ -22,6 +23,8 @@ constexpr std::size_t kDebugLineLimit = 75;
 constexpr std::size_t kCookingShown = 4;
 constexpr int kReputationGood = 60;
 constexpr int kReputationFair = 30;
+// The room between the clock and the score at the score bar's type size.
+constexpr std::size_t kRestaurantBytes = 26;
 
 const sf::Color kScoreColour = palette::kGold;
 const sf::Color kNegativeScoreColour = palette::kAlarm;
@@ -125,8 +128,17 @@ std::string trace_text(const std::map<Role, std::string>& last_rule, std::size_t
 sf::Color score_colour(int score) { return score < 0 ? kNegativeScoreColour : kScoreColour; }
 
 std::string target_text(int win_score) {
+    return target_text(win_score, win_targets::house_scores());
+}
+
+std::string restaurant_text(const std::string& name) {
+    if (name.size() <= kRestaurantBytes) return name;
+    return utf8::cut(name, kRestaurantBytes - 1) + "~";
+}
+
+std::string target_text(int win_score, const win_targets::Scores& targets) {
     const std::string score = "/ " + std::to_string(win_score);
-    const int index = win_targets::index_of_score(win_score);
+    const int index = win_targets::index_of_score(win_score, targets);
     if (index < 0) return score + " POINTS TO WIN";
     // Shorter than the plain line, so the target's name fits before the reputation.
     std::string name;

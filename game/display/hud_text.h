@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/win_targets.h"
 #include "game/rules/actions.h"
 
 // The texts and colours of the service's heads-up display, built from plain values so they can
@@ -28,6 +29,9 @@ float score_fraction(int score, int win_score);
 // The score bar's "/ 3250 TO WIN (STANDARD)", or "/ 400 POINTS TO WIN" for a score that is no
 // target.
 std::string target_text(int win_score);
+std::string target_text(int win_score, const win_targets::Scores& targets);
+// The score bar's name of the restaurant played, cut to fit beside the score.
+std::string restaurant_text(const std::string& name);
 sf::Color reputation_colour(int reputation);
 
 // A long debug line keeps its first 73 characters and a "~", so the panel keeps its width.

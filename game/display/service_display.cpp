@@ -9,6 +9,7 @@
 #include "engine/renderer.h"
 #include "game/display/hud_text.h"
 #include "game/display/palette.h"
+#include "game/display/played_restaurant.h"
 #include "game/display/screen_text.h"
 #include "game/floor/cmp_guest.h"
 #include "game/service/service.h"
@@ -35,6 +36,8 @@ constexpr float kReputationRight = 1486.f;
 constexpr float kReputationTop = 8.f;
 constexpr float kLockRight = 1900.f;
 constexpr float kLockTop = 18.f;
+// Under the warm-up's count, left of the score.
+const sf::Vector2f kRestaurantAt(300.f, 35.f);
 
 const sf::Vector2f kDebugPanelAt(1240.f, 70.f);
 constexpr float kDebugPanelWidth = 670.f;
@@ -85,8 +88,11 @@ void ServiceDisplay::build_bars() {
     clock_text_ = make_text(font, 16, kMuted, false, {150.f, 8.f});
     warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
-    target_text_ = make_text(font, 20, kPale, true, {830.f, 18.f},
-                             hud::target_text(service_.config().win_score));
+    target_text_ =
+        make_text(font, 20, kPale, true, {830.f, 18.f},
+                  hud::target_text(service_.config().win_score, played_targets(service_.config())));
+    restaurant_text_ = make_text(font, 15, kGreyBlue, false, kRestaurantAt,
+                                 hud::restaurant_text(played_name(service_.config())));
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
     score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, palette::kGold);
     reputation_label_ = make_text(font, 18, kPale, true, {1190.f, 8.f}, "REPUTATION");
@@ -238,7 +244,7 @@ void ServiceDisplay::queue() {
         &score_bar_back_,   &score_bar_fill_,      &score_text_,          &target_text_,
         &reputation_label_, &reputation_bar_back_, &reputation_bar_fill_, &reputation_value_,
         &counters_text_,    &lock_text_,           &bottom_bar_,          &trace_text_,
-        &controls_text_};
+        &controls_text_,    &restaurant_text_};
     for (const sf::Drawable* d : display) Renderer::queue(d);
     for (const Flash& f : flashes_) Renderer::queue(&f.text);
     if (service_.look.debug) {

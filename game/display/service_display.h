@@ -81,6 +81,7 @@ private:
     sf::RectangleShape score_bar_fill_;
     sf::Text score_text_;
     sf::Text target_text_;
+    sf::Text restaurant_text_;
     sf::Text reputation_label_;
     sf::RectangleShape reputation_bar_back_;
     sf::RectangleShape reputation_bar_fill_;

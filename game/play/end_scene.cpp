@@ -43,6 +43,8 @@ const sf::Color kRule = palette::kPewter;
 const sf::Vector2f kPanelPosition(120.f, 30.f);
 const sf::Vector2f kPanelSize(1680.f, 1020.f);
 constexpr float kLeft = 160.f;
+constexpr float kRestaurantY = 30.f;
+constexpr unsigned kRestaurantSize = 18;
 constexpr std::size_t kWrapWidth = 140;
 constexpr float kLineStep = 24.f;
 constexpr float kParagraphGap = 6.f;
@@ -212,14 +214,21 @@ float EndScene::add_heading_lines() {
     const char* title = result.won               ? "You win! The restaurant is a hit."
                         : result.left_unfinished ? "Service left unfinished."
                                                  : "Service over: you lose.";
+    add_restaurant_line();
     add_text(title, 46, tone, kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
     add_text("Score " + std::to_string(result.points.score) + " / " +
-                 win_targets::label_of_score(result.win_score) + "  .  time played " +
-                 fmt_time(result.time) + "  .  reached Rush " + std::to_string(result.rush) +
-                 "  .  reputation " + std::to_string(result.points.reputation),
+                 win_targets::label_of_score(result.win_score, result.restaurant.targets) +
+                 "  .  time played " + fmt_time(result.time) + "  .  reached Rush " +
+                 std::to_string(result.rush) + "  .  reputation " +
+                 std::to_string(result.points.reputation),
              28, kGold, kLeft, 160.f, true);
     return 210.f;
+}
+
+// Over the title: where the run was played, as the campaign's runs may be anywhere.
+void EndScene::add_restaurant_line() {
+    add_text(result.restaurant.name, kRestaurantSize, dim_col, kLeft, kRestaurantY, true);
 }
 
 float EndScene::add_paragraph(const std::string& text, sf::Color colour, float y) {

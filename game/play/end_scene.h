@@ -83,6 +83,7 @@ public:
 
 private:
     float add_heading_lines();
+    void add_restaurant_line();
     void add_replay_note();
     void watch_this_run();
     // The target row and its note (end_scene_target.cpp).

@@ -18,7 +18,8 @@ constexpr float kChipWidth = 150.f;
 }  // namespace
 
 std::string target_note(const RunResult& result) {
-    const int played = win_targets::index_of_score(result.win_score);
+    const win_targets::Scores& scores = result.restaurant.targets;
+    const int played = win_targets::index_of_score(result.win_score, scores);
     if (result.won) {
         if (played < 0) return "";
         const std::size_t next = static_cast<std::size_t>(played) + 1;
@@ -26,10 +27,10 @@ std::string target_note(const RunResult& result) {
             return std::string("Won ") + win_targets::at(next - 1).name + ", the hardest target.";
         return std::string("Won ") + win_targets::at(next - 1).name +
                ". Next: " + win_targets::at(next).name + ", " +
-               win_targets::points_text(win_targets::at(next).score) + " points.";
+               win_targets::points_text(scores[next]) + " points.";
     }
     for (std::size_t i = win_targets::kCount; i-- > 0;) {
-        const WinTarget& target = win_targets::at(i);
+        const WinTarget target = win_targets::at(i, scores);
         if (target.score >= result.win_score || result.reached_at[i] < 0.f) continue;
         return std::string("This run would have won ") + target.name + " at " +
                fmt_time(result.reached_at[i]) + ".";
@@ -38,7 +39,7 @@ std::string target_note(const RunResult& result) {
 }
 
 void EndScene::add_target_row() {
-    const int played = win_targets::index_of_score(result.win_score);
+    const int played = win_targets::index_of_score(result.win_score, result.restaurant.targets);
     targets.chip_width = kChipWidth;
     targets.setup(font, 0.f, kRowTop, TargetChoice::won_targets());
     // After a win the next target is offered; a recording watched again changes nothing.

@@ -6,6 +6,7 @@
 
 #include "engine/game_system.h"
 #include "game/common/fmt_time.h"
+#include "game/display/played_restaurant.h"
 #include "game/floor/cmp_staff.h"
 #include "game/play/end_scene.h"
 #include "game/play/run_result.h"
@@ -24,8 +25,9 @@ RunResult run_result_of(const Service& service) {
     result.win_score = service.config().win_score;
     result.won = outcome.won;
     result.peak_score = outcome.peak_score;
+    const win_targets::Scores targets = played_targets(service.config());
     for (std::size_t i = 0; i < win_targets::kCount; ++i)
-        result.reached_at[i] = service.director->time_reaching(win_targets::at(i).score);
+        result.reached_at[i] = service.director->time_reaching(targets[i]);
     result.reason = outcome.reason;
     result.time = outcome.time;
     result.summary = outcome.summary;

@@ -18,6 +18,7 @@
 #include "game/display/frozen_floor.h"
 #include "game/display/inspect_panel.h"
 #include "game/display/palette.h"
+#include "game/display/played_restaurant.h"
 #include "game/display/service_display.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
@@ -57,6 +58,12 @@ void set_tile_colours() {
     LevelSystem::set_color(LevelSystem::TableCell, sf::Color(150, 100, 58));
 }
 
+// The call that opens the service names the room, as the player may have come from another.
+std::string start_flash_text(const std::string& restaurant, const std::string& reach) {
+    if (restaurant.empty()) return "Service starts. " + reach;
+    return "Service starts at " + restaurant + ". " + reach;
+}
+
 // The picture lands in the game's folder, which the player may never have looked for.
 std::string whole_path(const std::string& path) {
     std::error_code ec;
@@ -79,10 +86,10 @@ void ServiceScene::load() {
     build_views();
     paused_ = false;
     start_recording();
-    const std::string reach = win_targets::reach_text(config_.win_score);
+    const std::string reach = win_targets::reach_text(config_.win_score, played_targets(config_));
     Log::info("Service starts. " + reach);
-    flash(kBannerPosition, "Service starts. " + reach, kBannerColour, kStartBannerSeconds,
-          kStartBannerSize);
+    flash(kBannerPosition, start_flash_text(played_name(config_), reach), kBannerColour,
+          kStartBannerSeconds, kStartBannerSize);
     if (!arrival_notice_.empty()) {
         flash(kNoticePosition, arrival_notice_, kBannerColour, kNoticeSeconds, kNoticeSize);
     }

@@ -1,20 +1,41 @@
 #include "game/screens_common/play_settings.h"
 
 #include "game/common/win_targets.h"
+#include "game/restaurants/restaurant_def.h"
 #include "game/rules/rule_book.h"
+#include "game/save/campaign_entry.h"
+
+#include <utility>
 
 PlaySettings& PlaySettings::current() {
     static PlaySettings settings;
     return settings;
 }
 
-void PlaySettings::use_target(int index) {
-    if (!win_score_fixed) win_score = win_targets::at(static_cast<std::size_t>(index)).score;
+win_targets::Scores PlaySettings::targets() const {
+    return restaurant ? restaurant->targets : win_targets::house_scores();
 }
 
-int PlaySettings::trial_win_score() const {
-    return win_score_fixed ? win_score : win_targets::all().back().score;
+std::string PlaySettings::restaurant_id() const {
+    return restaurant ? restaurant->id : std::string(kHomeRestaurantId);
 }
+
+std::string PlaySettings::restaurant_name() const {
+    return restaurant ? restaurant->name : restaurant_ids::home().name;
+}
+
+void PlaySettings::use_target(int index) {
+    if (!win_score_fixed)
+        win_score = win_targets::at(static_cast<std::size_t>(index), targets()).score;
+}
+
+void PlaySettings::use_restaurant(std::shared_ptr<const RestaurantDef> def) {
+    const int target = win_targets::index_of_score(win_score, targets());
+    restaurant = std::move(def);
+    if (target >= 0) use_target(target);
+}
+
+int PlaySettings::trial_win_score() const { return win_score_fixed ? win_score : targets().back(); }
 
 ServiceConfig PlaySettings::next_config() const {
     ServiceConfig config;

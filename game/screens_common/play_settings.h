@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/coach/coach_search.h"
+#include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/service/service_config.h"
 
@@ -34,8 +36,17 @@ struct PlaySettings {
     // (null only when it could not be loaded: the service then loads it by itself). Every
     // service, trial and search of the run plays it.
     std::shared_ptr<const RestaurantDef> restaurant;
+    // The restaurant whose rules the one in force started from when it was first opened, until
+    // the rule editor has said so; empty otherwise.
+    std::string rules_copied_from;
 
     static PlaySettings& current();
+    // The restaurant in force's three targets, id and name (the home restaurant's when none is).
+    win_targets::Scores targets() const;
+    std::string restaurant_id() const;
+    std::string restaurant_name() const;
+    // Puts `def` in force, on the same target as before (the same index, its own score).
+    void use_restaurant(std::shared_ptr<const RestaurantDef> def);
     // Puts target `index` in force, unless --win-score fixed the score.
     void use_target(int index);
     // What the rule lab plays its trials to: the highest target, so one trial tells them all.

@@ -115,6 +115,7 @@ void CoachPanel::start(const RuleSets& rules, Note& note) {
     session_->start(rules, s, worker_exe, jobs, evaluator);
     from_ = rules;
     win_score_ = s.win_score;
+    win_targets_ = play_.targets();
     has_report_ = false;
     offered_.clear();
     chosen_ = 0;

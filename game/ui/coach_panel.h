@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/coach/coach_session.h"
+#include "game/common/win_targets.h"
 #include "game/display/screen_parts.h"
 #include "game/rules/rules.h"
 #include "game/screens_common/play_settings.h"
@@ -111,6 +112,7 @@ private:
     // The settings the editor was opened with; they do not change while it is up.
     PlaySettings play_;
     int win_score_ = 0;  // of the last search
+    win_targets::Scores win_targets_ = win_targets::house_scores();
     State state_ = State::Idle;
     bool focused_ = false;
     // A new session per search: cancelling joins its thread, so none outlives the panel.

@@ -123,8 +123,8 @@ void CoachPanel::build_progress() {
 void CoachPanel::build_results() {
     const CoachReport& r = report();
     parts_.rect(0, 0, kViewW, kViewH, kBg);
-    parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_), kLeft, 26, 32,
-                sf::Color::White, true);
+    parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_, win_targets_),
+                kLeft, 26, 32, sf::Color::White, true);
     const CoachSettings& s = settings;
     parts_.text(coach_search_line(r, s, !offered_.empty()), kLeft, 74, 16, kHelp);
     float y = 98;
@@ -262,7 +262,8 @@ float CoachPanel::build_histogram(const std::vector<int>& scores, std::pair<int,
                                   const std::string& title, float x, float y) {
     parts_.text(title, x, y, 18, sf::Color::White, true);
     const float top = y + 30;
-    ScoreHistogram chart{scores, range, win_score_, {x, top, kHistW, kHistH}, kResultCard};
+    ScoreHistogram chart{scores,      range,       win_score_, {x, top, kHistW, kHistH},
+                         kResultCard, win_targets_};
     return top + kHistH + add_score_histogram(chart, parts_);
 }
 

@@ -8,6 +8,7 @@
 #include "game/display/screen_text.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
+#include "game/ui/restaurant_scene.h"
 #include "game/ui/screen_font.h"
 
 #include <memory>
@@ -132,7 +133,8 @@ void MenuScene::step(const Frame& frame) {
 void MenuScene::choose(int choice) {
     switch (choice) {
         case Play:
-            GameSystem::change_scene(screens_.service(""));
+            // The restaurant screen is a menu of this layer: the menu opens it itself.
+            GameSystem::change_scene(std::make_shared<RestaurantScene>(screens_));
             break;
         case EditRules:
             GameSystem::change_scene(screens_.rule_editor(std::nullopt));

@@ -312,8 +312,9 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
 
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
-    std::string text =
-        kBeforeServiceNotes + win_targets::win_at_text(play_.win_score) + kBeforeServiceSkills;
+    std::string text = kBeforeServiceNotes + rules_for_text(play_.restaurant_name()) +
+                       win_targets::win_at_text(play_.win_score, play_.targets()) +
+                       kBeforeServiceSkills;
     if (mode == MidRun) {
         text = evidence + "\n\n" + role_name(role()) + " rules fired so far:";
         for (const auto& [label, count] : fired[tab])

@@ -6,7 +6,9 @@
 #include "engine/renderer.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
+#include "game/save/restaurant_rules.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/play_settings.h"
 #include "game/ui/save_failed_text.h"
 
 #include <algorithm>
@@ -33,7 +35,17 @@ void RuleEditorPanel::load(const sf::Font& f, Mode m, const PlaySettings& play) 
     lab.load(f, play);
     coach.load(f, play);
     clamp_focus();
+    tell_rules_copied();
     build();
+}
+
+// A restaurant first opened starts from the rules of the one left; the first editor to open
+// there says whose they are, once.
+void RuleEditorPanel::tell_rules_copied() {
+    PlaySettings& play = PlaySettings::current();
+    if (play.rules_copied_from.empty()) return;
+    set_message(rules_copied_text(play.rules_copied_from, play.restaurant_name()), false);
+    play.rules_copied_from.clear();
 }
 
 RuleSet& RuleEditorPanel::rules() { return RuleBook::current()[tab]; }
@@ -234,9 +246,12 @@ bool RuleEditorPanel::commit() {
         Log::info("Rules: not saved (--rules test preset is overriding the saved rules)");
         return true;
     }
-    if (!SaveSystem::save_rules(RuleBook::current())) {
+    const std::string here = play_.restaurant_id();
+    if (!restaurant_rules::save(here, RuleBook::current())) {
         save_failed = true;
-        set_message(save_failed_text("rules.json", "The rules still apply to this run."), true);
+        set_message(save_failed_text(restaurant_rules::path(here).filename().u8string(),
+                                     "The rules still apply to this run."),
+                    true);
     }
     return true;
 }

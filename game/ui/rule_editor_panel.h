@@ -164,6 +164,7 @@ private:
     bool valid_row(int r) const;
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);
+    void tell_rules_copied();
 
     int update_frame(const Frame& frame);
     // True when the coach took the frame.

@@ -112,6 +112,23 @@ constexpr const char* kBeforeServiceSkills =
     "\n\nOnly the Bartender can make drinks; other roles work 50% slower outside their "
     "own job (x1.5).";
 
+// Before the target: whose rules these are, since each restaurant keeps its own.
+inline std::string rules_for_text(const std::string& restaurant) {
+    return "These are your rules for " + restaurant + ". ";
+}
+
+// The first service's note in a restaurant whose rules were copied, short enough to read in
+// passing; the editor says the whole of it.
+inline std::string rules_copied_notice(const std::string& from) {
+    return "First visit: your " + from + " rules came along.";
+}
+
+// The editor's note on a restaurant's first rules.
+inline std::string rules_copied_text(const std::string& from, const std::string& here) {
+    return "First visit to " + here + ": these rules are a copy of your " + from +
+           " rules. Changes here stay with " + here + ".";
+}
+
 inline int wrap_index(int i, int n) { return ((i % n) + n) % n; }
 
 inline std::string plural(int n, const std::string& word) {

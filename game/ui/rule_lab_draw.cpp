@@ -175,11 +175,12 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
     parts_.text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
     // Every target's wins from the one trial; the arrow follows the target in force.
     const EvaluationSummary& s = t.summary;
-    sf::Text& wins = parts_.text(win_targets::wins_line(s.target_wins, s.services, t.win_score),
-                                 x + kPad, kColumnY + 60, 24, sf::Color::White, true);
+    sf::Text& wins =
+        parts_.text(win_targets::wins_line(s.target_wins, s.services, t.win_score, play_.targets()),
+                    x + kPad, kColumnY + 60, 24, sf::Color::White, true);
     if (other) {
         const sf::FloatRect r = wins.getGlobalBounds();
-        const int focus = win_targets::index_of_score(play_.win_score);
+        const int focus = win_targets::index_of_score(play_.win_score, play_.targets());
         const auto wins_in_force = [focus](const EvaluationSummary& e) {
             return focus >= 0 ? e.target_wins[static_cast<std::size_t>(focus)] : e.wins;
         };
@@ -217,7 +218,9 @@ float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
                                     std::pair<int, int> range) {
     parts_.text("Final scores, services per bin", x, y, 15, kHelp);
     const float top = y + 24;
-    ScoreHistogram chart{t.scores, range, t.win_score, {x, top, kHistW, kHistH}, kBg};
+    ScoreHistogram chart{t.scores,    range,
+                         t.win_score, {x, top, kHistW, kHistH},
+                         kBg,         play_.targets()};
     return top + kHistH + add_score_histogram(chart, parts_);
 }
 

@@ -41,11 +41,12 @@ float add_score_histogram(const ScoreHistogram& h, ScreenParts& p) {
     const auto at = [&](int score) { return b.left + b.width * (score - h.range.first) / span; };
     const float under = b.top + b.height + kLabelGap;
     p.rect(at(h.win_score) - 1.5f, b.top - 4, 3, b.height + 8, kChartWinLine);
-    if (win_targets::index_of_score(h.win_score) < 0)
+    if (win_targets::index_of_score(h.win_score, h.targets) < 0)
         p.centred("win " + std::to_string(h.win_score), at(h.win_score), under, kMarkSize,
                   kChartWinLine);
     // Each target the services were played far enough to tell, named under the bars.
-    for (const WinTarget& target : win_targets::all()) {
+    for (std::size_t i = 0; i < win_targets::kCount; ++i) {
+        const WinTarget target = win_targets::at(i, h.targets);
         if (target.score > h.win_score || target.score < h.range.first) continue;
         if (target.score != h.win_score)
             p.rect(at(target.score) - 1.f, b.top, 2, b.height, kTargetLine);

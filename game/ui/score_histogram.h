@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/win_targets.h"
 #include "game/display/screen_parts.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -16,6 +17,8 @@ struct ScoreHistogram {
     int win_score = 0;
     sf::FloatRect box;  // where the bars stand; the labels go under it
     sf::Color back;
+    // The targets of the restaurant played.
+    win_targets::Scores targets = win_targets::house_scores();
 };
 
 // Adds the chart to `parts`; returns the height its labels take under the box.

@@ -46,8 +46,9 @@ void TargetChoice::setup(const sf::Font& font, float centre_x, float top,
     centre_x_ = centre_x;
     top_ = top;
     won_ = won;
+    scores_ = play.targets();
     fixed = play.win_score_fixed;
-    chosen = win_targets::index_of_score(play.win_score);
+    chosen = win_targets::index_of_score(play.win_score, scores_);
     build();
 }
 
@@ -73,7 +74,7 @@ void TargetChoice::build() {
     texts.clear();
     const float left = centre_x_ - row_width() / 2.f;
     for (std::size_t i = 0; i < win_targets::kCount; ++i) {
-        const WinTarget& target = win_targets::at(i);
+        const WinTarget target = win_targets::at(i, scores_);
         const float x = left + static_cast<float>(i) * (chip_width + kGap);
         const bool lit = static_cast<int>(i) == chosen;
         sf::RectangleShape chip({chip_width, kChipHeight});
@@ -116,14 +117,17 @@ bool TargetChoice::step(int step) {
 
 std::string TargetChoice::play_label(const std::string& verb) const {
     if (chosen < 0) return verb;
-    return verb + ": " + win_targets::at(static_cast<std::size_t>(chosen)).name;
+    return verb + ": " + win_targets::at(static_cast<std::size_t>(chosen), scores_).name;
 }
 
 std::array<bool, win_targets::kCount> TargetChoice::won_targets() {
     std::array<bool, win_targets::kCount> won{};
+    const PlaySettings& play = PlaySettings::current();
+    const std::string here = play.restaurant_id();
     for (const SaveSystem::HighScore& h : SaveSystem::peek_high_scores()) {
-        const int index = win_targets::index_of_score(h.target);
-        if (h.won && index >= 0) won[static_cast<std::size_t>(index)] = true;
+        const int index = win_targets::index_of_score(h.target, play.targets());
+        if (h.won && index >= 0 && h.restaurant == here)
+            won[static_cast<std::size_t>(index)] = true;
     }
     return won;
 }

@@ -45,7 +45,7 @@ public:
     int hit(sf::Vector2f p) const;
     // "Play Standard": what a button that starts a service says with this choice.
     std::string play_label(const std::string& verb) const;
-    // The targets the high-score tables hold a won run for.
+    // The targets of the restaurant in force the high-score tables hold a won run for.
     static std::array<bool, win_targets::kCount> won_targets();
     void render() const;
 
@@ -69,4 +69,6 @@ private:
     float centre_x_ = 0.f;
     float top_ = 0.f;
     std::array<bool, win_targets::kCount> won_{};
+    // The restaurant in force's scores, taken at setup.
+    win_targets::Scores scores_ = win_targets::house_scores();
 };

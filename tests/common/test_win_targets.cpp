@@ -53,4 +53,26 @@ TEST(WinTargets, TextsNameTheTargetInForce) {
     EXPECT_EQ(win_targets::points_text(999), "999");
 }
 
+// Another restaurant's scores keep the names and move every text and count with them; the
+// house scores are no longer targets there.
+TEST(WinTargets, ARestaurantsOwnScoresNameItsTargets) {
+    const win_targets::Scores cafe = {1800, 2600, 4100};
+    EXPECT_EQ(win_targets::at(0, cafe).score, 1800);
+    EXPECT_STREQ(win_targets::at(2, cafe).name, "Expert");
+    EXPECT_EQ(win_targets::index_of_score(2600, cafe), 1);
+    EXPECT_EQ(win_targets::index_of_score(3250, cafe), -1);
+    EXPECT_EQ(win_targets::reach_text(1800, cafe), "Relaxed target: reach 1,800 points to win.");
+    EXPECT_EQ(win_targets::reach_text(2250, cafe), "Reach 2,250 points to win.");
+    EXPECT_EQ(win_targets::win_at_text(4100, cafe), "Win at 4,100 points (Expert).");
+    EXPECT_EQ(win_targets::label_of_score(2600, cafe), "2,600 (Standard)");
+    EXPECT_EQ(win_targets::wins_by_target({1799, 1800, 2600, 4100}, cafe),
+              (std::array<int, 3>{3, 2, 1}));
+    EXPECT_EQ(win_targets::wins_line({3, 2, 1}, 4, 2600, cafe),
+              "Relaxed 3 of 4 . Standard 2 of 4 . Expert untold");
+    // The house scores are the targets of every text that names none.
+    EXPECT_EQ(win_targets::house_scores(), (win_targets::Scores{2250, 3250, 5000}));
+    EXPECT_EQ(win_targets::reach_text(3250, win_targets::house_scores()),
+              win_targets::reach_text(3250));
+}
+
 }  // namespace

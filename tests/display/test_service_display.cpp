@@ -120,6 +120,21 @@ TEST(HudScore, TargetTextNamesTheTargetInForce) {
     EXPECT_EQ(hud::target_text(win_targets::at(0).score),
               "/ " + std::to_string(win_targets::at(0).score) + " TO WIN (RELAXED)");
     EXPECT_EQ(hud::target_text(400), "/ 400 POINTS TO WIN");
+    // Another restaurant's scores name its targets, and Tavolune's are no targets there.
+    const win_targets::Scores cafe = {1800, 2600, 4100};
+    EXPECT_EQ(hud::target_text(2600, cafe), "/ 2600 TO WIN (STANDARD)");
+    EXPECT_EQ(hud::target_text(5000, cafe), "/ 5000 POINTS TO WIN");
+}
+
+// The restaurant's name on the score bar is cut to the room beside the score, never inside a
+// character.
+TEST(HudScore, TheRestaurantsNameFitsBesideTheScore) {
+    EXPECT_EQ(hud::restaurant_text("Tavolune"), "Tavolune");
+    const std::string exact(26, 'x');
+    EXPECT_EQ(hud::restaurant_text(exact), exact);
+    EXPECT_EQ(hud::restaurant_text(exact + "y"), std::string(25, 'x') + "~");
+    EXPECT_EQ(hud::restaurant_text(std::string(24, 'x') + "\xc3\xa9\xc3\xa9"),
+              std::string(24, 'x') + "~");
 }
 
 TEST(HudScore, BarFractionIsClampedAndNegativeScoresAreRed) {

@@ -131,6 +131,13 @@ TEST(EndSceneText, TheTargetNoteOffersTheNextOrTheNearestReached) {
         {run(6000, false, {10.f, 20.f, 30.f}), "This run would have won Expert at 00:30."},
     };
     for (const auto& c : cases) EXPECT_EQ(target_note(c.result), c.note) << c.result.win_score;
+    // A run in another restaurant is told by that restaurant's targets.
+    RunResult cafe = run(1800, true, {300.f, -1.f, -1.f});
+    cafe.restaurant = {"cafe", "Little Cafe", {1800, 2600, 4100}, false};
+    EXPECT_EQ(target_note(cafe), "Won Relaxed. Next: Standard, 2,600 points.");
+    cafe = run(4100, false, {100.f, 200.f, -1.f});
+    cafe.restaurant = {"cafe", "Little Cafe", {1800, 2600, 4100}, false};
+    EXPECT_EQ(target_note(cafe), "This run would have won Standard at 03:20.");
 }
 
 class EndSceneTest : public ::testing::Test {

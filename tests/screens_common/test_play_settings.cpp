@@ -84,3 +84,35 @@ TEST(PlaySettings, EveryServiceOfTheRunPlaysTheRestaurantInForce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A restaurant's own targets: choosing a target there plays to its score, moving to another
+// restaurant keeps the target chosen on the new scores, and --win-score holds through both.
+TEST(PlaySettings, TheTargetInForceIsTheRestaurantsOwn) {
+    auto cafe = std::make_shared<RestaurantDef>();
+    cafe->id = "cafe";
+    cafe->name = "Little Cafe";
+    cafe->targets = {1800, 2600, 4100};
+    PlaySettings play;
+    EXPECT_EQ(play.restaurant_id(), "tavolune");
+    EXPECT_EQ(play.restaurant_name(), "Tavolune");
+    play.use_target(1);
+    play.use_restaurant(cafe);
+    EXPECT_EQ(play.win_score, 2600);
+    EXPECT_EQ(play.restaurant_name(), "Little Cafe");
+    EXPECT_EQ(play.trial_win_score(), 4100);
+    play.use_target(0);
+    EXPECT_EQ(play.next_config().win_score, 1800);
+    play.use_restaurant(nullptr);
+    EXPECT_EQ(play.win_score, win_targets::at(0).score);
+
+    PlaySettings fixed;
+    fixed.win_score = 400;
+    fixed.win_score_fixed = true;
+    fixed.use_restaurant(cafe);
+    EXPECT_EQ(fixed.win_score, 400);
+    EXPECT_EQ(fixed.trial_win_score(), 400);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "game/ui/menu_scene.h"
+#include "game/ui/restaurant_scene.h"
 #include "tests/support/key_events.h"
 #include "tests/support/marker_screens.h"
 #include "tests/support/screen_fixture.h"
@@ -18,7 +19,6 @@ TEST_F(MenuChoices, EachButtonOpensItsScreenThroughTheTable) {
         const char* entry;
         const char* arguments;
     } cases[] = {
-        {MenuScene::Play, "service", ""},
         {MenuScene::EditRules, "rule_editor", "no role"},
         {MenuScene::HighScores, "high_scores", "untouched"},
         {MenuScene::OptionsItem, "options", "untouched"},
@@ -35,6 +35,20 @@ TEST_F(MenuChoices, EachButtonOpensItsScreenThroughTheTable) {
         EXPECT_EQ(opened_entry(GameSystem::next_scene()), c.entry);
         EXPECT_EQ(markers.arguments, c.arguments);
     }
+    GameSystem::reset();
+}
+
+// Play leads to the choice of a restaurant, a menu of the same layer, and starts nothing yet.
+TEST_F(MenuChoices, PlayOpensTheRestaurantScreen) {
+    MarkerScreens screens;
+    GameSystem::reset();
+    MenuScene menu(screens.screens);
+    menu.load();
+    menu.buttons.selected = MenuScene::Play;
+    test_keys::begin_frame(sf::Keyboard::Enter);
+    menu.update(1.f / 60.f);
+    EXPECT_NE(std::dynamic_pointer_cast<RestaurantScene>(GameSystem::next_scene()), nullptr);
+    EXPECT_EQ(screens.arguments, "untouched");
     GameSystem::reset();
 }
 

@@ -1,3 +1,4 @@
+#include "game/restaurants/restaurant_def.h"
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
@@ -7,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -117,6 +120,39 @@ TEST_F(TargetChoiceTest, TheEndsHoldAndAFixedScoreTakesNoChoice) {
     EXPECT_FALSE(fixed.update(keys(false, true)));
     EXPECT_FALSE(fixed.update(click(over(2))));
     EXPECT_EQ(fixed.chosen, before);
+}
+
+}  // namespace
+
+namespace {
+
+// In another restaurant the chips carry its three scores, the choice plays to them, and only a
+// run won there marks a target won: a Tavolune win at the same score marks nothing.
+TEST_F(TargetChoiceTest, TheRowIsTheRestaurantInForcesOwn) {
+    auto cafe = std::make_shared<RestaurantDef>();
+    cafe->id = "cafe";
+    cafe->name = "Little Cafe";
+    cafe->targets = {1800, 2600, 4100};
+    PlaySettings::current().use_restaurant(cafe);
+    SaveSystem::HighScore house;
+    house.score = 2700;
+    house.won = true;
+    house.target = 2600;
+    SaveSystem::record_high_score(house, nullptr);
+    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{false, false, false}));
+    SaveSystem::HighScore here = house;
+    here.restaurant = "cafe";
+    SaveSystem::record_high_score(here, nullptr);
+    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{false, true, false}));
+
+    TargetChoice row;
+    row.setup(font, kCentre, kTop, TargetChoice::won_targets());
+    EXPECT_EQ(row.chosen, 1);
+    EXPECT_EQ(row.texts[3].getString().toAnsiString(), "2,600 . won");
+    EXPECT_EQ(row.texts[5].getString().toAnsiString(), "4,100");
+    EXPECT_TRUE(row.update(keys(true, false)));
+    EXPECT_EQ(PlaySettings::current().win_score, 1800);
+    EXPECT_EQ(row.play_label("Play"), "Play: Relaxed");
 }
 
 }  // namespace
