@@ -90,6 +90,7 @@ void ServiceScene::load() {
 void ServiceScene::build_views() {
     decor_ = std::make_unique<FloorDecor>(font_, service_->restaurant);
     display_ = std::make_unique<ServiceDisplay>(*service_, font_);
+    service_->look.labels = &display_->labels();
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
