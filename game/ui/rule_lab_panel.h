@@ -72,6 +72,8 @@ public:
     int focus() const { return focus_; }
     State state() const { return state_; }
     const rule_lab::Runner& runner() const { return runner_; }
+    // What the lab shows now (for tests that check its layout).
+    const ScreenParts& parts() const { return parts_; }
 
     // Test seams: the clipboard, and where the workers come from.
     std::unique_ptr<Clipboard> clipboard;
@@ -97,6 +99,8 @@ private:
     void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other,
                       const rule_lab::Trial* partner, float x, bool is_b,
                       std::pair<int, int> range);
+    void build_wins_change(const EvaluationSummary& s, const EvaluationSummary& before, float right,
+                           float y);
     float build_trouble(const rule_lab::Trial& t, float x, float y);
     float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
     float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
