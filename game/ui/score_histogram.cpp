@@ -16,13 +16,15 @@ namespace {
 constexpr float kCountRoom = 24.f;  // over the tallest bar, for its count
 constexpr float kCountRise = 22.f;
 constexpr float kLabelGap = 4.f;
-constexpr float kLabelsHeight = 28.f;
+constexpr float kLabelsHeight = 28.f;  // a row of names under the bars
+constexpr float kNameGap = 8.f;        // least room between two names, or a name and the scale
 constexpr unsigned kCountSize = kLeastTextSize, kScaleSize = kLeastTextSize,
                    kMarkSize = kLeastTextSize;
 
+// Closer than the gap counts as running into each other: "Expert6,000" reads as one word.
 bool overlap(const sf::FloatRect& a, const sf::FloatRect& b) {
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
+    return a.left < b.left + b.width + kNameGap && b.left < a.left + a.width + kNameGap &&
+           a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 sf::Text screen_text_like(const ScreenParts& p, const std::string& s, unsigned size,
@@ -72,21 +74,29 @@ float add_score_histogram(const ScoreHistogram& h, ScreenParts& p) {
     const auto at = [&](int score) { return b.left + b.width * (score - h.range.first) / span; };
     const float under = b.top + b.height + kLabelGap;
     p.rect(at(h.win_score) - 1.5f, b.top - 4, 3, b.height + 8, kChartWinLine);
-    std::vector<sf::FloatRect> names;
-    if (win_targets::index_of_score(h.win_score) < 0)
-        names.push_back(p.centred("win " + win_targets::points_text(h.win_score), at(h.win_score),
-                                  under, kMarkSize, kChartWinLine)
-                            .getGlobalBounds());
-    // Each target the services were played far enough to tell, named under the bars.
+    // Each target the services were played far enough to tell, named under the bars, lowest
+    // first; on a narrow chart a name that would run into the one before it takes a second row.
+    std::vector<std::pair<int, std::string>> marks;
     for (const WinTarget& target : win_targets::all()) {
         if (target.score > h.win_score || target.score < h.range.first) continue;
         if (target.score != h.win_score)
             p.rect(at(target.score) - 1.f, b.top, 2, b.height, kTargetLine);
-        names.push_back(p.centred(target.name, at(target.score), under, kMarkSize, kChartWinLine)
-                            .getGlobalBounds());
+        marks.emplace_back(target.score, target.name);
+    }
+    if (win_targets::index_of_score(h.win_score) < 0)
+        marks.emplace_back(h.win_score, "win " + win_targets::points_text(h.win_score));
+    std::vector<sf::FloatRect> names;
+    bool second_row = false;
+    for (const auto& [score, name] : marks) {
+        sf::Text& text = p.centred(name, at(score), under, kMarkSize, kChartWinLine);
+        if (!names.empty() && overlap(text.getGlobalBounds(), names.back())) {
+            text.move(0.f, kLabelsHeight);
+            second_row = true;
+        }
+        names.push_back(text.getGlobalBounds());
     }
     add_scale_end(p, win_targets::points_text(h.range.first), b.left, false, under, names);
     add_scale_end(p, win_targets::points_text(h.range.second), b.left + b.width, true, under,
                   names);
-    return kLabelsHeight;
+    return second_row ? 2.f * kLabelsHeight : kLabelsHeight;
 }
