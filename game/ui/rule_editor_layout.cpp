@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/screen_text.h"
 #include "game/rules/conditions.h"
@@ -316,6 +317,20 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
     add_hit(kRemoveX, top, kButtonSize, kButtonSize, Hit::Remove, r, -1);
 }
 
+namespace {
+
+// The side panel's texts at the least readable size (12 pixels in a 1280 x 720 window), wrapped
+// to the panel's inner width of 408 units.
+constexpr unsigned kSideSize = kLeastTextSize;
+constexpr std::size_t kSideChars = 37, kMessageChars = 34;
+constexpr float kSideTextX = 1446.f, kSideTextY = 206.f, kSideStep = 23.f, kMessageStep = 24.f;
+constexpr float kSidePad = 14.f;
+constexpr std::size_t kMessageLines = 12;
+
+}  // namespace
+
+// The message stands at the panel's foot and grows upwards, however long it is (a worker's
+// failure names its reason); the panel's own text gives way to it, ending in "..." when cut.
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
     std::string text = kBeforeServiceNotes +
@@ -327,16 +342,35 @@ void RuleEditorPanel::build_side_panel() {
             text += "\n" + label + " x" + std::to_string(count);
         if (fired[tab].empty()) text += "\nnone yet";
     }
-    const auto lines = word_wrap(text, kSideWrap);
-    for (std::size_t k = 0; k < lines.size() && k < kSideLines; ++k)
-        add_text(lines[k], 1446, 206 + 22 * k, 16, kEvidence);
+    const float bottom = message_top() - kSidePad;
+    const auto room = static_cast<std::size_t>(std::max(0.f, (bottom - kSideTextY) / kSideStep));
+    std::vector<std::string> lines = word_wrap(text, kSideChars);
+    if (lines.size() > room) {
+        lines.resize(room);
+        if (!lines.empty()) lines.back() = "...";
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        add_text(lines[k], kSideTextX, kSideTextY + kSideStep * k, kSideSize, kEvidence);
+}
+
+std::vector<std::string> RuleEditorPanel::message_lines() const {
+    if (message.empty()) return {};
+    std::vector<std::string> lines = word_wrap(message, kMessageChars);
+    if (lines.size() > kMessageLines) lines.resize(kMessageLines);
+    return lines;
+}
+
+float RuleEditorPanel::message_top() const {
+    const std::size_t n = message_lines().size();
+    return kSideY + kSideH - kSidePad - kMessageStep * static_cast<float>(n);
 }
 
 void RuleEditorPanel::build_message() {
-    if (message.empty()) return;
-    const auto lines = word_wrap(message, kMessageWrap);
+    const std::vector<std::string> lines = message_lines();
+    const float top = message_top();
     for (std::size_t k = 0; k < lines.size(); ++k)
-        add_text(lines[k], 1446, 772 + 23 * k, 17, message_is_error ? kErrorText : kMsg, true);
+        add_text(lines[k], kSideTextX, top + kMessageStep * k, kSideSize,
+                 message_is_error ? kErrorText : kMsg, true);
 }
 
 void RuleEditorPanel::build_footer() {
