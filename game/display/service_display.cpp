@@ -42,8 +42,9 @@ constexpr float kLockTop = 1050.f;
 // The floor's labels keep this far inside the view and off the bars.
 constexpr float kLabelMargin = 4.f;
 
-const sf::Vector2f kDebugPanelAt(1240.f, 70.f);
-constexpr float kDebugPanelWidth = 670.f;
+// Wide enough for a debug line of 73 characters and its "~" at the least readable size.
+const sf::Vector2f kDebugPanelAt(1100.f, 70.f);
+constexpr float kDebugPanelWidth = 810.f;
 constexpr float kDebugPanelPadding = 24.f;
 
 const sf::Color kFlashOutline(0, 0, 0, 200);
@@ -79,7 +80,8 @@ ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
                kBottomBarTop - kBarHeight - 2.f * kLabelMargin}) {
     build_bars();
     debug_panel_ = make_rect({kDebugPanelWidth, 0.f}, kDebugPanelAt, sf::Color(0, 0, 0, 184));
-    debug_text_ = make_text(font, 15, sf::Color::White, false, {1250.f, 78.f});
+    debug_text_ = make_text(font, kLeastTextSize, sf::Color::White, false,
+                            kDebugPanelAt + sf::Vector2f(10.f, 8.f));
     cooking_text_ = make_text(font, kLeastTextSize, sf::Color(33, 33, 33), false, {1384.f, 990.f});
     drink_orders_text_ = make_text(font, kLeastTextSize, kPale, false, {1444.f, 336.f});
     drink_orders_text_.setOutlineColor(sf::Color(0, 0, 0, 200));
