@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include "engine/draw_batch.h"
+#include "engine/frame_capture.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -15,6 +16,8 @@ DrawBatch s_batch;
 bool s_batching = true;
 bool s_composing = true;
 std::size_t s_last_draws = 0;
+bool s_capturing = false;
+FrameCapture s_capture;
 
 void require_window() {
     if (s_rw == nullptr) throw std::runtime_error("No render window set!");
@@ -37,7 +40,9 @@ void Renderer::render() {
     require_window();
     s_batch.reset_draws();
     std::size_t direct = 0;
+    if (s_capturing) s_capture.clear();
     while (!s_sprites.empty()) {
+        if (s_capturing) s_capture.note(*s_rw, *s_sprites.front());
         if (s_batching) {
             s_batch.draw(*s_rw, *s_sprites.front());
         } else {
@@ -68,3 +73,10 @@ void Renderer::set_composing(bool on) { s_composing = on; }
 bool Renderer::composing() { return s_composing; }
 
 std::size_t Renderer::last_draws() { return s_last_draws; }
+
+void Renderer::set_capture(bool on) {
+    s_capturing = on;
+    s_capture.clear();
+}
+
+const FrameCapture& Renderer::captured() { return s_capture; }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+struct FrameCapture;
+
 namespace sf {
 class Drawable;
 class RenderWindow;
@@ -29,4 +31,9 @@ public:
     static bool composing();
     // Draw calls the last render() handed to the window.
     static std::size_t last_draws();
+    // For tests that judge a screen's layout: while on, each render() notes every text and
+    // filled rectangle it draws (composing should be off, or a screen's still layers arrive as
+    // one picture). Off by default; the game never turns it on.
+    static void set_capture(bool on);
+    static const FrameCapture& captured();
 };
