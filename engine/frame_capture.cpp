@@ -6,6 +6,9 @@
 
 namespace {
 
+// A fill at least this opaque leaves what lies under it unreadable.
+constexpr sf::Uint8 kHidingAlpha = 200;
+
 // The view's units to window pixels, as the target maps them (no rotation in this game).
 struct ViewToPixels {
     explicit ViewToPixels(const sf::RenderTarget& target) {
@@ -41,13 +44,14 @@ void FrameCapture::note(const sf::RenderTarget& target, const sf::Drawable& draw
             static_cast<float>(text->getCharacterSize()) * text->getScale().y * to_pixels.scale.y;
         const auto utf8 = text->getString().toUtf8();
         texts.push_back({std::string(utf8.begin(), utf8.end()), text->getCharacterSize(), pixels,
-                         to_pixels.map(ink)});
+                         to_pixels.map(ink), texts.size() + boxes.size()});
         return;
     }
     if (const auto* rect = dynamic_cast<const sf::RectangleShape*>(&drawable)) {
         // The filled face, not its outline: a frame drawn around a panel is not room inside it.
         const sf::FloatRect box = rect->getTransform().transformRect({{0.f, 0.f}, rect->getSize()});
         if (rect->getFillColor().a == 0 || box.width <= 0.f || box.height <= 0.f) return;
-        boxes.push_back(to_pixels.map(box));
+        boxes.push_back({to_pixels.map(box), texts.size() + boxes.size(),
+                         rect->getFillColor().a >= kHidingAlpha});
     }
 }

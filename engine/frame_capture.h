@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ struct CapturedText {
     float pixels = 0.f;
     // The ink, in window pixels.
     sf::FloatRect bounds;
+    // Its place in the frame's drawing order, counted over texts and boxes together.
+    std::size_t order = 0;
+};
+
+// One filled rectangle as it landed on the window.
+struct CapturedBox {
+    sf::FloatRect bounds;  // the face, without its outline, in window pixels
+    std::size_t order = 0;
+    // Its fill hides what was drawn under it.
+    bool opaque = false;
 };
 
 // What one flush of the draw queue put on the window, for tests that judge a screen's layout:
@@ -27,7 +38,7 @@ struct FrameCapture {
     // The part of the window the view is shown in (inside the letterbox bars).
     sf::FloatRect view;
     std::vector<CapturedText> texts;
-    std::vector<sf::FloatRect> boxes;
+    std::vector<CapturedBox> boxes;
 
     void clear();
     // Notes `drawable` if it is a text or a filled rectangle, as `target` shows it now.

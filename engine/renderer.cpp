@@ -7,6 +7,7 @@
 
 #include <queue>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,6 @@ void Renderer::render() {
     require_window();
     s_batch.reset_draws();
     std::size_t direct = 0;
-    if (s_capturing) s_capture.clear();
     while (!s_sprites.empty()) {
         if (s_capturing) s_capture.note(*s_rw, *s_sprites.front());
         if (s_batching) {
@@ -79,4 +79,8 @@ void Renderer::set_capture(bool on) {
     s_capture.clear();
 }
 
-const FrameCapture& Renderer::captured() { return s_capture; }
+FrameCapture Renderer::take_capture() {
+    FrameCapture taken = std::move(s_capture);
+    s_capture.clear();
+    return taken;
+}

@@ -52,15 +52,18 @@ TEST_F(RendererCapture, NotesTextsAndFilledBoxesInWindowPixels) {
              &panel, &frame_only, &marker, &label, &hidden, &blank})
         Renderer::queue(d);
     Renderer::render();
-    const FrameCapture& c = Renderer::captured();
+    const FrameCapture c = Renderer::take_capture();
 
     const float scale = 1280.f / 1920.f, top = 1024.f * 0.1484375f;
     EXPECT_FLOAT_EQ(c.view.top, top);
     EXPECT_FLOAT_EQ(c.view.height, 720.f);
     ASSERT_EQ(c.boxes.size(), 1u);
-    EXPECT_FLOAT_EQ(c.boxes[0].left, 300.f * scale);
-    EXPECT_FLOAT_EQ(c.boxes[0].top, top + 150.f * scale);
-    EXPECT_FLOAT_EQ(c.boxes[0].width, 400.f);
+    EXPECT_FLOAT_EQ(c.boxes[0].bounds.left, 300.f * scale);
+    EXPECT_FLOAT_EQ(c.boxes[0].bounds.top, top + 150.f * scale);
+    EXPECT_FLOAT_EQ(c.boxes[0].bounds.width, 400.f);
+    EXPECT_TRUE(c.boxes[0].opaque);
+    EXPECT_EQ(c.boxes[0].order, 0u);
+    EXPECT_EQ(c.texts[0].order, 1u) << "drawn after the panel, whatever was skipped between";
     ASSERT_EQ(c.texts.size(), 1u);
     EXPECT_EQ(c.texts[0].utf8, "Rules fired");
     EXPECT_EQ(c.texts[0].size, 18u);
@@ -71,17 +74,25 @@ TEST_F(RendererCapture, NotesTextsAndFilledBoxesInWindowPixels) {
     EXPECT_FLOAT_EQ(c.texts[0].bounds.width, ink.width * scale);
 }
 
-TEST_F(RendererCapture, EachRenderStartsAfreshAndNothingIsNotedWhileOff) {
+// A frame that flushes the queue twice (the debug overlay draws the physics between) is noted
+// whole; taking the notes starts afresh, and nothing is noted while off.
+TEST_F(RendererCapture, GathersEveryFlushUntilTakenAndNothingWhileOff) {
     sf::Text label("Coach", font_, 26);
+    sf::Text other("Try these rules", font_, 26);
     Renderer::set_capture(true);
     Renderer::queue(&label);
     Renderer::render();
+    Renderer::queue(&other);
     Renderer::render();
-    EXPECT_TRUE(Renderer::captured().texts.empty()) << "an empty frame";
+    const FrameCapture both = Renderer::take_capture();
+    ASSERT_EQ(both.texts.size(), 2u);
+    EXPECT_EQ(both.texts[1].utf8, "Try these rules");
+    EXPECT_LT(both.texts[0].order, both.texts[1].order);
+    EXPECT_TRUE(Renderer::take_capture().texts.empty());
     Renderer::set_capture(false);
     Renderer::queue(&label);
     Renderer::render();
-    EXPECT_TRUE(Renderer::captured().texts.empty());
+    EXPECT_TRUE(Renderer::take_capture().texts.empty());
 }
 
 }  // namespace
