@@ -17,11 +17,6 @@ const char* const kEditorSizes = "editor hints, cells and side panel at 14-17 (r
 
 const std::vector<KnownProblem>& known_layout_problems() {
     static const std::vector<KnownProblem> known = {
-        // The results (readable-check, fixed in the next change).
-        {"results/", kSmall, "", "paragraphs at 17, rules fired at 15, scores at 14, charts at 13"},
-        {"results/", kShortened, "~", "rule names cut at 22 characters in the rules fired"},
-        {"results/", kOverlap, "A recorded service", "the replay note over the charts' legend"},
-        {"menu/", kSmall, "", "the target chips' scores and hint at 15"},
         // The floor and its display, live or watched again (readable-floor).
         {"service/", kSmall, "", kFloorSizes},
         {"replay/", kSmall, "", kFloorSizes},
