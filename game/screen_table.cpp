@@ -29,6 +29,14 @@ Screens::Opened open_rule_editor(std::optional<Role> role) {
     return editor;
 }
 
+Screens::Opened open_rule_editor_starting(Role role, Screens::EditorStart start) {
+    auto editor = std::make_shared<RuleEditorScene>();
+    editor->open_on(role);
+    editor->start_on_opening(start == Screens::EditorStart::Coach ? RuleEditorScene::Start::Coach
+                                                                  : RuleEditorScene::Start::Lab);
+    return editor;
+}
+
 Screens::Opened open_replay(const std::filesystem::path& file, Screens::LeaveTo leave_to,
                             std::string& problem) {
     auto scene = make_replay_scene(file, problem);
@@ -43,6 +51,7 @@ Screens game_screens() {
     screens.menu = open_menu;
     screens.service = open_service;
     screens.rule_editor = open_rule_editor;
+    screens.rule_editor_starting = open_rule_editor_starting;
     screens.high_scores = [] { return std::make_shared<HighScoresScene>(); };
     screens.options = [] { return std::make_shared<OptionsScene>(); };
     screens.replay = open_replay;
