@@ -43,7 +43,7 @@ constexpr float kLockTop = 1050.f;
 constexpr float kLabelMargin = 4.f;
 
 // Wide enough for a debug line of 73 characters and its "~" at the least readable size.
-const sf::Vector2f kDebugPanelAt(1100.f, 70.f);
+const sf::Vector2f kDebugPanelAt(1080.f, 70.f);
 constexpr float kDebugPanelWidth = 810.f;
 constexpr float kDebugPanelPadding = 24.f;
 
@@ -151,6 +151,8 @@ sf::String fitted(const std::string& text, const sf::Font& font, unsigned size) 
 
 void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
                            float seconds, unsigned size) {
+    // A caller's small size (a tip's "+17") is read at arm's length too.
+    size = std::max(size, kLeastTextSize);
     sf::Text t(fitted(text, font_, size), font_, size);
     t.setFillColor(colour);
     t.setOutlineColor(kFlashOutline);

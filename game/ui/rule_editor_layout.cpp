@@ -176,8 +176,8 @@ void RuleEditorPanel::build_tab(int i) {
     add_text(std::string(role_name(staff_roles[i])) + (valid ? "" : "  (!)"), x + 18, 102, 24,
              valid ? sf::Color::White : kTabInvalid, true);
     const int n = set.enabled_count();
-    add_text(plural(n, "rule") + " . decide " + fmt_decision(decision_time(n)), x + 18, 138, 15,
-             kTabSubline);
+    add_text(plural(n, "rule") + " . decide " + fmt_decision(decision_time(n)), x + 18, 136,
+             kLeastTextSize, kTabSubline);
     add_hit(x, kTabY, kTabW, kTabH, Hit::Tab, -1, i);
 }
 
@@ -194,17 +194,26 @@ void RuleEditorPanel::build_decision_strip() {
         text += std::to_string(k) + ": " + fmt_decision(decision_time(k));
         text += k < kMaxRules ? ", " : ")";
     }
-    add_text(text, 66, 201, 16, c.text, t >= kSlowDecision);
+    add_text(text, 66, 201, kLeastTextSize, c.text, t >= kSlowDecision);
 }
+
+namespace {
+
+// The tip and the help at the least readable size, wrapped to the rule list's and the screen's
+// widths.
+constexpr std::size_t kTipChars = 120, kHelpChars = 166;
+constexpr float kHelpTop = 970.f, kHelpStep = 22.f;
+
+}  // namespace
 
 // The tip nudges a new player away from the house defaults; it has no place mid-service.
 void RuleEditorPanel::build_tip() {
     if (mode == MidRun || !is_default_rules(RuleBook::current())) return;
     add_rect(kLeft, 238, kListWidth, 52, kTipFill);
     add_rect(kLeft, 238, 6, 52, kTipAccent);
-    const auto lines = word_wrap(kTipText, kTipWrap);
+    const auto lines = word_wrap(kTipText, kTipChars);
     for (std::size_t k = 0; k < lines.size(); ++k)
-        add_text(lines[k], 66, 243 + 21 * k, 15, kTipInk);
+        add_text(lines[k], 66, 241 + 22 * k, kLeastTextSize, kTipInk);
 }
 
 void RuleEditorPanel::build_headings() {
@@ -213,7 +222,7 @@ void RuleEditorPanel::build_headings() {
         float x;
     } headings[] = {
         {"#", 62}, {"ON", 108}, {"IF (condition)", 196}, {"VALUE", 810}, {"THEN (action)", 1070}};
-    for (const auto& h : headings) add_text(h.text, h.x, 298, 16, kHeading, true);
+    for (const auto& h : headings) add_text(h.text, h.x, 298, kLeastTextSize, kHeading, true);
     if (rule_count() == 0) {
         add_text(
             "No rules. This staff member will stay at their station. Press A / Insert (pad Y) "
@@ -255,13 +264,13 @@ void RuleEditorPanel::build_switch(const Rule& rule, float y, int r) {
 
 void RuleEditorPanel::build_condition_cell(const Rule& rule, float y, int r, const sf::Color& ink) {
     if (const Condition* c = find_condition(rule.condition)) {
-        add_text(condition_group_label(c->group, role()), 198, y + 8, 13,
+        add_text(condition_group_label(c->group, role()), 198, y + 4, kLeastTextSize,
                  rule.enabled ? kBtn : kInkDim);
     }
     add_text(rule.condition_text(), 198, y + 28, 18, ink);
     const std::string problem = rule_problem(rule, role());
-    if (!problem.empty()) add_text("! " + problem, 198, y + 54, 14, kBad, true);
-    if (r == row && column == 1) add_text("<  >", 734, y + 8, 16, kFocus, true);
+    if (!problem.empty()) add_text("! " + problem, 198, y + 56, kLeastTextSize, kBad, true);
+    if (r == row && column == 1) add_text("<  >", 734, y + 6, kLeastTextSize, kFocus, true);
     add_hit(kIfX, y, kIfW, kRowH, Hit::Condition, r, -1);
 }
 
@@ -288,8 +297,8 @@ void RuleEditorPanel::build_action_cell(const Rule& rule, float y, int r, const 
     const bool outside = info.role != role();
     add_text("->", 1018, y + 26, 22, ink, true);
     add_text(info.label, 1072, outside ? y + 18 : y + 28, 18, ink, true);
-    if (outside) add_text("x1.5 outside role", 1072, y + 46, 14, kWarn);
-    if (r == row && column == 2) add_text("<  >", 1230, y + 8, 16, kFocus, true);
+    if (outside) add_text("x1.5 outside role", 1072, y + 48, kLeastTextSize, kWarn);
+    if (r == row && column == 2) add_text("<  >", 1230, y + 6, kLeastTextSize, kFocus, true);
     add_hit(kThenX, y, kThenW, kRowH, Hit::Action, r, -1);
 }
 
@@ -408,23 +417,27 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
     add_hit(x, kFooterY, w, kFooterH, Hit::Footer, -1, index);
 }
 
+// Keys, pad and mouse, each wrapped to the screen's width at the least readable size: four lines
+// under the footer's buttons.
 void RuleEditorPanel::build_help() {
     const std::string leave = mode == MidRun ? "resume" : "back";
     const auto key = [](Input::Action a) { return Input::key_name(Input::primary_key(a)); };
-    add_text(
+    const std::string parts[] = {
         "Keys: Q/E/Tab role . Up/Down row . Enter next field . Left/Right change . "
         "Shift+Up/Down move . Ins/A add . Del remove . T on/off . D defaults . " +
             key(Input::TryRules) + " try . " + key(Input::CopyRules) + "/" +
             key(Input::PasteRules) + " copy/paste . " + key(Input::CoachRules) + " coach . Esc " +
             leave,
-        kLeft, 984, 15, kHelp);
-    add_text(
         "Pad: LB/RB role . D-pad/stick row + change . A next field / press . LT/RT change . "
         "right stick move . Y add . View remove . X on/off . B " +
             leave,
-        kLeft, 1010, 15, kHelp);
-    add_text(
         "Mouse: click tabs, switches, fields (right-click = back), - / +, arrows and buttons; "
-        "wheel over a field changes it",
-        kLeft, 1036, 15, kHelp);
+        "wheel over a field changes it"};
+    float y = kHelpTop;
+    for (const std::string& part : parts) {
+        for (const std::string& line : word_wrap(part, kHelpChars)) {
+            add_text(line, kLeft, y, kLeastTextSize, kHelp);
+            y += kHelpStep;
+        }
+    }
 }

@@ -80,10 +80,10 @@ TEST_F(RuleEditorTest, TheTipShowsOnlyOverTheHouseDefaultsBeforeService) {
         "Tip: the house default rules usually lose. Reorder them, add an idle helper for each "
         "role or a Complainer check, and keep lists short: every rule past 2 makes staff slower "
         "to decide.",
-        140);
+        120);
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_NE(text(lines[1]), nullptr);
-    EXPECT_EQ(text(lines[1])->getPosition(), sf::Vector2f(66, 243 + 21));
+    EXPECT_EQ(text(lines[1])->getPosition(), sf::Vector2f(66, 241 + 22));
 
     panel.step_value(0, 1);
     panel.build();
