@@ -27,7 +27,7 @@ constexpr float kDirtInsetX = 6.f;
 constexpr float kDirtInsetY = 10.f;
 constexpr unsigned kDirtyLabelSize = kLeastTextSize;
 const sf::Color kDirtyLabelColour(78, 52, 46);
-constexpr float kDirtyLabelDrop = 0.f;
+constexpr float kDirtyLabelDrop = -4.f;
 
 const sf::Color kClosedFill(93, 81, 72, 235);
 const sf::Color kTableEdge(62, 39, 35);

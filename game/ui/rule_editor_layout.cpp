@@ -146,17 +146,25 @@ void RuleEditorPanel::build() {
     note_looks();
 }
 
+namespace {
+
+constexpr float kTitleY = 22.f, kSummaryY = 34.f;
+
+}  // namespace
+
 void RuleEditorPanel::build_header() {
     add_rect(0, 0, kViewW, kViewH, mode == MidRun ? kBgMidRun : kBg);
+    // Mid-run the paused floor's top bar shows through the background: the title and the
+    // summary keep within its 60 units.
     add_text(mode == MidRun ? "SERVICE PAUSED . STAFF RULES" : "BEFORE SERVICE . STAFF RULES", 50,
-             26, 36, sf::Color::White, true);
+             kTitleY, 36, sf::Color::White, true);
     std::string summary = std::to_string(conditions().size()) + " conditions . " +
                           std::to_string(all_actions().size()) + " actions . up to " +
                           std::to_string(kMaxRules) + " rules per role";
     if (RuleBook::override_active()) summary += "  [--rules test preset: not saved]";
-    sf::Text& t = add_text(summary, 0, 40, 20, kHelp);
+    sf::Text& t = add_text(summary, 0, kSummaryY, 20, kHelp);
     const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(std::round(kRightEdge - (b.left + b.width)), 40);
+    t.setPosition(std::round(kRightEdge - (b.left + b.width)), kSummaryY);
 }
 
 void RuleEditorPanel::build_tab(int i) {

@@ -136,7 +136,8 @@ void RuleLabPanel::build_results() {
     parts_.rect(0, 0, kViewW, kViewH, kBg);
     const int services = static_cast<int>(b->scores.size());
     parts_.text("RULE LAB . " + std::to_string(services) + " services (seeds 0 to " +
-                    std::to_string(services - 1) + "), win score " + std::to_string(b->win_score),
+                    std::to_string(services - 1) + "), win at " +
+                    win_targets::points_text(b->win_score) + " points",
                 kLeft, 26, 32, sf::Color::White, true);
     parts_.text(
         "B is these rules, A the trial before. Arrows show B against A: green better, red "

@@ -8,36 +8,26 @@ namespace {
 
 using namespace layout_kind;
 
-// Screens whose texts are drawn at 13 to 17 in the 1080-high view, 9 to 11 pixels in a
-// 1280 x 720 window; the developers of each are resizing them.
-const char* const kFloorSizes = "floor, HUD, trace and footer texts at 13-17 (readable-floor)";
-const char* const kEditorSizes = "editor hints, cells and side panel at 14-17 (readable-floor)";
 
 }  // namespace
 
 const std::vector<KnownProblem>& known_layout_problems() {
     static const std::vector<KnownProblem> known = {
         // The floor and its display, live or watched again (readable-floor).
-        {"service/", kSmall, "", kFloorSizes},
-        {"replay/", kSmall, "", kFloorSizes},
-        {"service/", kOverlap, "Food...", "a worker's label over a guest's bubble at a table"},
-        {"service/", kOverlap, "Order?", "a worker's 'P3 Take order' over the group's 'Order?'"},
         {"service/", kShortened, "Food...", "'...' in a guest's bubble means waiting, not a cut"},
         {"service/", kShortened, "deciding...", "'...' means thinking, not a cut"},
-        {"service/", kPanel, "closed", "a closed table's label is wider than the table"},
-        {"replay/", kPanel, "closed", "a closed table's label is wider than the table"},
-        {"service/", kPanel, "dirty", "a dirty table's label is wider than its stain"},
-        {"service/", kPanel, "Food...", "a guest's bubble runs past the box it starts on"},
-        {"service/debug", kPanel, "DEBUG (F1)", "the debug text is wider than its panel"},
         {"service/debug", kShortened, "DEBUG (F1)", "debug lines cut at 73 characters with '~'"},
         {"service/debug", kOverlap, "DEBUG (F1)", "floor labels show through the debug panel"},
-        // The editor, before service and mid-run (readable-floor).
-        {"editor/", kSmall, "", kEditorSizes},
-        {"service/editor mid-run", kPanel, "SERVICE PAUSED", "the mid-run header past its bar"},
-        {"service/editor mid-run", kPanel, "25 conditions", "the preset note past the header"},
+        {"service/debug", kPanel, "DEBUG (F1)",
+         "the translucent panel lets the floor's boxes count as the text's home"},
+        // Drawn over the floor by others: the first service's guide, the inspect panel (the
+        // screen kit's), the options over the pause.
+        {"service/first-service guide", kSmall, "", "the guide's role names at 16"},
+        {"service/inspect", kSmall, "", "the inspect panel's lines at 15"},
+        {"service/options over the pause", kSmall, "", "the fixed keys' list and the hint line"},
         // The options panel, alone and over the pause; nobody has taken it on yet.
         {"options", kSmall, "", "the fixed keys' list and the hint line at 15-16"},
-        // The high-score screen (readable-floor).
+        // The high-score screen, whose tables are being reworked.
         {"high scores/", kSmall, "Left / Right", "the tab hint at 16"},
     };
     return known;
