@@ -336,6 +336,26 @@ TEST_F(HudSceneTest, TheBarsTextsAreReadableAtTheLeastSizeAndApart) {
     }
 }
 
+// The Manager's "No waiting group within reach" by the door, and a long note at the right edge:
+// each stays inside the view however near the edge it was asked for, and never smaller than a
+// window of 1280 x 720 shows at 12 pixels.
+TEST_F(HudSceneTest, FlashesStayInsideTheViewAtAReadableSize) {
+    const struct {
+        sf::Vector2f at;
+        unsigned size;
+    } cases[] = {{{10.f, 500.f}, 15}, {{1915.f, 300.f}, 22}, {{960.f, 2.f}, 18}};
+    for (const auto& c : cases) {
+        scene->service().flash(c.at, "No waiting group within reach", sf::Color::White, 2.f,
+                               c.size);
+        const sf::Text& t = display().flashes().back().text;
+        const sf::FloatRect b = t.getGlobalBounds();
+        EXPECT_GE(b.left, 0.f) << c.at.x;
+        EXPECT_LE(b.left + b.width, 1920.f) << c.at.x;
+        EXPECT_GE(b.top, 0.f) << c.at.y;
+        EXPECT_GE(t.getCharacterSize(), kLeastTextSize);
+    }
+}
+
 // A badly ruled service 100 s in: two groups wait at the door beside the Host, two tables eat
 // with guests along both edges. Where the labels want to be they run into one another and into
 // guests' heads; where they are drawn they do neither, and all stay inside the floor.

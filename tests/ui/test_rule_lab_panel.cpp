@@ -8,7 +8,9 @@
 #include "tests/support/memory_clipboard.h"
 
 #include "game/common/text_size.h"
+#include "game/common/win_targets.h"
 #include "game/evaluation/evaluation.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/lost_points.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,15 @@ TEST_F(RuleLabFrameTest, ResultsSideBySideKeepEveryTextApartReadableAndPerServic
     const ScreenParts& parts = panel.parts();
     for (const std::string& problem : layout_problems(parts, {0.f, 0.f, 1920.f, 1080.f}))
         ADD_FAILURE() << problem;
+    // The arrow after the wins line says which target's wins it counts.
+    const auto shown = [&parts](const std::string& s) {
+        return std::any_of(parts.texts.begin(), parts.texts.end(),
+                           [&s](const sf::Text& t) { return t.getString().toAnsiString() == s; });
+    };
+    const std::string target = win_targets::at(static_cast<std::size_t>(win_targets::index_of_score(
+                                                   PlaySettings::current().win_score)))
+                                   .name;
+    EXPECT_TRUE(shown("+35 " + target)) << target;
     for (const sf::Text& t : parts.texts) {
         const std::string s = t.getString().toAnsiString();
         EXPECT_GE(t.getCharacterSize(), kLeastTextSize) << s;
