@@ -178,6 +178,8 @@ void ServiceScene::unload() {
     pause_menu_.reset();
     inspect_.reset();
     guide_.reset();
+    // The floor's labels are placed by the display; the service must not keep its address.
+    if (service_) service_->look.labels = nullptr;
     display_.reset();
     decor_.reset();
     service_.reset();
