@@ -226,7 +226,7 @@ void GuestGroupComponent::draw_labels(sf::Vector2f anchor, bool seated) {
         label_back.setSize({width + 2.f * kLabelPadding, kLabelBackHeight});
         label_back.setPosition(centre - width / 2.f - kLabelPadding, top);
         queue_label(floor.look.labels, label_back.getGlobalBounds(),
-                    {{&label_back, &label_back}, {&label, &label}});
+                    {{&label_back, &label_back}, {&label, &label}}, LabelSlots::Priority::Guest);
     }
     if (type == GuestType::Normal) return;
     const bool calm = type == GuestType::Complainer && checked_on;

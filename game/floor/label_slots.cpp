@@ -70,9 +70,8 @@ sf::FloatRect LabelSlots::find_slot(const sf::FloatRect& wanted, Priority priori
 void LabelSlots::place_and_queue() {
     wanted_.clear();
     placed_.clear();
-    std::stable_sort(requests_.begin(), requests_.end(), [](const Request& a, const Request& b) {
-        return a.priority == Priority::Player && b.priority != Priority::Player;
-    });
+    std::stable_sort(requests_.begin(), requests_.end(),
+                     [](const Request& a, const Request& b) { return a.priority < b.priority; });
     for (const Request& r : requests_) {
         const sf::FloatRect slot = find_slot(r.wanted, r.priority);
         take(slot);

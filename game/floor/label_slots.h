@@ -10,8 +10,8 @@
 // Where the floor's labels go this frame. Guests, staff and the Manager each want their labels
 // beside themselves, and near the door or round a busy table those places fall on one another or
 // on a guest. Each label asks for its place while the entities draw; once all have asked, every
-// label, in the order asked (the Manager's first, since the player reads them most), moves to the
-// first free slot near its wish and is queued. The same frame always gives the same places. The
+// label, by priority and then in the order asked, moves to the first free slot near its wish
+// and is queued. The same frame always gives the same places. The
 // Manager's labels go over any figure, as they always have: what E and Q would do must stay
 // beside the player's square, however many guests gather round it; the floor's own labels then
 // make way for them and for every figure.
@@ -23,7 +23,9 @@ public:
         sf::Transformable* moves;
         const sf::Drawable* draws;
     };
-    enum class Priority { Player, Floor };
+    // Placed in this order: the Manager's labels, then what each group waits for (beside its
+    // own bar, so it reads as that group's), then the rest of the floor.
+    enum class Priority { Player, Guest, Floor };
 
     // Labels keep inside `area` (the floor between the display's bars).
     explicit LabelSlots(const sf::FloatRect& area);

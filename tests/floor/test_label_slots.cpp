@@ -124,4 +124,22 @@ TEST(LabelSlots, ABusyTableGetsLabelsApartAndAlwaysTheSame) {
     }
 }
 
+// A worker standing by the door asks first for the place over a waiting group's bar; the group's
+// "Greet?" still gets it, so it reads as that group's, and the worker's status moves aside.
+TEST(LabelSlots, AGroupsNeedGoesBeforeAWorkersStatus) {
+    LabelSlots slots(kFloor);
+    sf::RectangleShape status({90.f, 24.f});
+    sf::RectangleShape need({70.f, 24.f});
+    const sf::FloatRect status_wish(200.f, 300.f, 90.f, 24.f);
+    const sf::FloatRect need_wish(210.f, 300.f, 70.f, 24.f);
+    status.setPosition(200.f, 300.f);
+    need.setPosition(210.f, 300.f);
+    slots.ask(status_wish, {{&status, &status}});
+    slots.ask(need_wish, {{&need, &need}}, Priority::Guest);
+    slots.place_and_queue();
+    Renderer::shutdown();
+    EXPECT_EQ(need.getPosition(), sf::Vector2f(210.f, 300.f));
+    EXPECT_EQ(status.getPosition(), sf::Vector2f(200.f, 274.f));
+}
+
 }  // namespace
