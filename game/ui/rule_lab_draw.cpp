@@ -50,6 +50,7 @@ constexpr std::size_t kLinePrefix = 4;  // "*P1 "
 constexpr float kFiredStep = 22.f;
 constexpr float kFiredBlock = 156.f;  // a role's name and six rules
 constexpr float kCountRight = 8.f;
+constexpr float kRoleColumn = 200.f;  // "Bartender  51.6" beside its list
 const sf::Color& kTrouble = kTroubleText;
 const sf::Color& kChanged = kChangedRule;
 
@@ -317,41 +318,66 @@ float RuleLabPanel::build_differences(const rule_lab::Trial& t, const rule_lab::
     return y + 24;
 }
 
-// Each rule's count stands right-aligned after the longest line of its list, whatever its ink:
-// a rule marked as changed is bold, and bold runs wider.
+// Each role's rules and how often each fired. When every list fits one under another, a list
+// has the column's width beside its role's name, so its rules read whole; a longer set of lists
+// goes two roles to a row. Each count stands right-aligned after its rule, whatever the rule's
+// ink: a rule marked as changed is bold, and bold runs wider.
 void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x,
                                float y) {
-    const auto changed = partner ? rule_lab::changed_rules(t.rules, partner->rules)
-                                 : std::array<std::vector<bool>, 4>{};
     parts_.text("Rules fired: tasks each rule chose, per service", x, y, kSmall, kHelp);
     y += 26;
+    FiredLists lists{t, partner ? rule_lab::changed_rules(t.rules, partner->rules)
+                                : std::array<std::vector<bool>, 4>{}};
+    std::size_t rows = 0;
+    for (const RuleSet& set : t.rules) rows += std::max<std::size_t>(1, set.rules.size());
+    const float room = kColumnY + kColumnH - kPad / 2 - y;
+    const bool stacked = static_cast<float>(rows) * kFiredStep <= room;
     const float half = kHistW / 2;
+    for (std::size_t role = 0; role < t.rules.size(); ++role) {
+        if (stacked) {
+            parts_.text(fired_title(t, role), x, y, kSmall, kRoleColours[role], true);
+            y = build_fired_list(lists, role, x + kRoleColumn, y, kHistW - kRoleColumn);
+        } else {
+            const float cx = x + half * (role % 2);
+            const float cy = y + kFiredBlock * (role / 2);
+            parts_.text(fired_title(t, role), cx, cy, kSmall, kRoleColours[role], true);
+            build_fired_list(lists, role, cx, cy + kFiredStep, half);
+        }
+    }
+}
+
+std::string RuleLabPanel::fired_title(const rule_lab::Trial& t, std::size_t role) const {
+    const auto it = t.summary.fired.find(staff_roles[role]);
+    const int n = it == t.summary.fired.end() ? 0 : it->second;
+    return std::string(role_name(staff_roles[role])) + "  " +
+           fixed(static_cast<double>(n) / std::max(1, t.summary.services), 1);
+}
+
+// One role's rules in `width` from `x`, a row each from `y`; returns the y under the last.
+float RuleLabPanel::build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
+                                     float width) {
+    const rule_lab::Trial& t = lists.trial;
     const double services = std::max(1, t.summary.services);
     const float advance = parts_.font->getGlyph('M', kSmall, false).advance;
-    const auto room = static_cast<std::size_t>((half - kCountRoom) / advance);
+    const auto room = static_cast<std::size_t>((width - kCountRoom) / advance);
     const std::size_t chars = room > kLinePrefix ? room - kLinePrefix : 1;
-    const auto per_service = [services](int n) { return fixed(n / services, 1); };
-    for (std::size_t role = 0; role < t.rules.size(); ++role) {
-        const float cx = x + half * (role % 2);
-        float cy = y + kFiredBlock * (role / 2);
-        const auto it = t.summary.fired.find(staff_roles[role]);
-        parts_.text(std::string(role_name(staff_roles[role])) + "  " +
-                        per_service(it == t.summary.fired.end() ? 0 : it->second),
-                    cx, cy, kSmall, kRoleColours[role], true);
-        cy += kFiredStep;
-        const std::vector<Rule>& list = t.rules[role].rules;
-        const std::vector<int>& counts = t.summary.fired_rules[role];
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const int n = k < counts.size() ? counts[k] : 0;
-            const bool differs = k < changed[role].size() && changed[role][k];
-            const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
-            parts_.text(
-                (differs ? "*P" : " P") + std::to_string(k + 1) + " " + rule_line(list[k], chars),
-                cx, cy, kSmall, ink);
-            sf::Text& c = parts_.text(per_service(n), 0, cy, kSmall, sf::Color::White, true);
-            c.setPosition(std::round(cx + half - kCountRight - c.getLocalBounds().width), cy);
-            cy += kFiredStep;
-        }
-        if (list.empty()) parts_.text("no rules", cx, cy, kSmall, kInkDim);
+    const std::vector<Rule>& list = t.rules[role].rules;
+    const std::vector<int>& counts = t.summary.fired_rules[role];
+    const std::vector<bool>& changed = lists.changed[role];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const int n = k < counts.size() ? counts[k] : 0;
+        const bool differs = k < changed.size() && changed[k];
+        const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
+        parts_.text(
+            (differs ? "*P" : " P") + std::to_string(k + 1) + " " + rule_line(list[k], chars), x, y,
+            kSmall, ink);
+        sf::Text& c = parts_.text(fixed(n / services, 1), 0, y, kSmall, sf::Color::White, true);
+        c.setPosition(std::round(x + width - kCountRight - c.getLocalBounds().width), y);
+        y += kFiredStep;
     }
+    if (list.empty()) {
+        parts_.text("no rules", x, y, kSmall, kInkDim);
+        y += kFiredStep;
+    }
+    return y;
 }

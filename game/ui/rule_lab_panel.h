@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -108,6 +109,14 @@ private:
     float build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner, bool is_b,
                             float x, float y);
     void build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x, float y);
+    // A trial's lists and which of their rules differ from the trial beside it.
+    struct FiredLists {
+        const rule_lab::Trial& trial;
+        std::array<std::vector<bool>, 4> changed;
+    };
+    std::string fired_title(const rule_lab::Trial& t, std::size_t role) const;
+    float build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
+                           float width);
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       bool primary);
     void add_mark(const rule_lab::Change& c, float x, float y);
