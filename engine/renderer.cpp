@@ -1,11 +1,13 @@
 #include "engine/renderer.h"
 
 #include "engine/draw_batch.h"
+#include "engine/frame_capture.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <queue>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -15,6 +17,8 @@ DrawBatch s_batch;
 bool s_batching = true;
 bool s_composing = true;
 std::size_t s_last_draws = 0;
+bool s_capturing = false;
+FrameCapture s_capture;
 
 void require_window() {
     if (s_rw == nullptr) throw std::runtime_error("No render window set!");
@@ -38,6 +42,7 @@ void Renderer::render() {
     s_batch.reset_draws();
     std::size_t direct = 0;
     while (!s_sprites.empty()) {
+        if (s_capturing) s_capture.note(*s_rw, *s_sprites.front());
         if (s_batching) {
             s_batch.draw(*s_rw, *s_sprites.front());
         } else {
@@ -68,3 +73,14 @@ void Renderer::set_composing(bool on) { s_composing = on; }
 bool Renderer::composing() { return s_composing; }
 
 std::size_t Renderer::last_draws() { return s_last_draws; }
+
+void Renderer::set_capture(bool on) {
+    s_capturing = on;
+    s_capture.clear();
+}
+
+FrameCapture Renderer::take_capture() {
+    FrameCapture taken = std::move(s_capture);
+    s_capture.clear();
+    return taken;
+}

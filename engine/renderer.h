@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+struct FrameCapture;
+
 namespace sf {
 class Drawable;
 class RenderWindow;
@@ -29,4 +31,11 @@ public:
     static bool composing();
     // Draw calls the last render() handed to the window.
     static std::size_t last_draws();
+    // For tests that judge a screen's layout: while on, render() notes every text and filled
+    // rectangle it draws (composing should be off, or a screen's still layers arrive as one
+    // picture). A frame may flush the queue more than once, so the notes gather until taken.
+    // Off by default; the game never turns it on.
+    static void set_capture(bool on);
+    // What was noted since the last take, which starts the next capture empty.
+    static FrameCapture take_capture();
 };

@@ -31,6 +31,15 @@ Screens::Opened open_rule_editor(PlaySettings& play, std::optional<Role> role) {
     return editor;
 }
 
+Screens::Opened open_rule_editor_starting(PlaySettings& play, Role role,
+                                          Screens::EditorStart start) {
+    auto editor = std::make_shared<RuleEditorScene>(game_screens(play));
+    editor->open_on(role);
+    editor->start_on_opening(start == Screens::EditorStart::Coach ? RuleEditorScene::Start::Coach
+                                                                  : RuleEditorScene::Start::Lab);
+    return editor;
+}
+
 Screens::Opened open_replay(PlaySettings& play, const std::filesystem::path& file,
                             Screens::LeaveTo leave_to, std::string& problem) {
     auto scene = make_replay_scene(game_screens(play), file, problem);
@@ -50,6 +59,9 @@ Screens game_screens(PlaySettings& play) {
     };
     screens.rule_editor = [settings](std::optional<Role> role) {
         return open_rule_editor(*settings, role);
+    };
+    screens.rule_editor_starting = [settings](Role role, Screens::EditorStart start) {
+        return open_rule_editor_starting(*settings, role, start);
     };
     screens.high_scores = [settings] {
         return std::make_shared<HighScoresScene>(game_screens(*settings));

@@ -87,3 +87,15 @@ std::string evidence_sentence(const std::vector<ServiceOutcome>& before,
     const std::string worse = joined(wait_part(b, a, Toward::Rise), cost);
     return worse.empty() ? "no stage wait or loss moved by much" : worse;
 }
+
+bool most_needed_action(const CoachHints& hints, TaskType& out) {
+    const std::array<double, 9> weights = action_weights(hints);
+    double best = 0.0;
+    for (TaskType action : all_actions()) {
+        const double w = weights[static_cast<std::size_t>(action)];
+        if (w <= best) continue;
+        best = w;
+        out = action;
+    }
+    return best > 0.0;
+}

@@ -46,17 +46,6 @@ std::vector<TaskType> actions_behind(LossCause cause) {
     return {};
 }
 
-// How much the hints care about each action.
-std::array<double, 9> action_weights(const CoachHints& hints) {
-    std::array<double, 9> w{};
-    for (std::size_t a = 0; a < w.size(); ++a) w[a] += kIdleAlertWeight * hints.idle_alerts[a];
-    for (LossCause cause : hints.lost.biggest(kHintedCauses)) {
-        const double points = hints.lost.causes[static_cast<std::size_t>(cause)].points;
-        for (TaskType t : actions_behind(cause)) w[static_cast<std::size_t>(t)] += points;
-    }
-    return w;
-}
-
 double edit_priority(const RuleSets& sets, const RuleEdit& e, const std::array<double, 9>& w) {
     if (e.kind == Kind::Add) return w[static_cast<std::size_t>(e.rule.action)];
     const RuleSet& set = sets[static_cast<std::size_t>(staff_role_index(e.role))];
@@ -123,6 +112,16 @@ void add_changes(const RuleSet& set, const std::array<double, 9>& w, std::vector
 }
 
 }  // namespace
+
+std::array<double, 9> action_weights(const CoachHints& hints) {
+    std::array<double, 9> w{};
+    for (std::size_t a = 0; a < w.size(); ++a) w[a] += kIdleAlertWeight * hints.idle_alerts[a];
+    for (LossCause cause : hints.lost.biggest(kHintedCauses)) {
+        const double points = hints.lost.causes[static_cast<std::size_t>(cause)].points;
+        for (TaskType t : actions_behind(cause)) w[static_cast<std::size_t>(t)] += points;
+    }
+    return w;
+}
 
 std::vector<RankedEdit> generate_edits(const RuleSets& sets, const CoachHints& hints) {
     const std::array<double, 9> weights = action_weights(hints);

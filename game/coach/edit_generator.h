@@ -14,6 +14,11 @@ struct CoachHints {
     LostPoints lost;
 };
 
+// How much the hints care about each action (by `TaskType`): an idle alert far more than any
+// lost points, then the points lost to the three costliest causes, shared by the actions behind
+// each.
+std::array<double, 9> action_weights(const CoachHints& hints);
+
 struct RankedEdit {
     RuleEdit edit;
     // How strongly the hints point at this edit; 0 when they do not.

@@ -6,6 +6,7 @@
 
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 #include "game/floor/restaurant.h"
@@ -13,17 +14,20 @@
 namespace {
 
 constexpr float kTile = 60.f;
-constexpr unsigned kZoneLabelSize = 16;
+constexpr unsigned kZoneLabelSize = kLeastTextSize;
 const sf::Color kZoneLabelColour(255, 255, 255, 110);
 constexpr float kZoneLabelInset = 8.f;
-constexpr float kZoneLabelRise = 26.f;
-constexpr unsigned kTableLabelSize = 18;
+constexpr float kZoneLabelRise = 28.f;
+constexpr unsigned kTableLabelSize = kLeastTextSize;
+// The number and seats stand a little over the table's middle, leaving room under them for the
+// "dirty" or "closed" word.
+constexpr float kTableLabelLift = 8.f;
 const sf::Color kTableLabelColour(255, 240, 220);
 constexpr float kDirtInsetX = 6.f;
 constexpr float kDirtInsetY = 10.f;
-constexpr unsigned kDirtyLabelSize = 14;
+constexpr unsigned kDirtyLabelSize = kLeastTextSize;
 const sf::Color kDirtyLabelColour(78, 52, 46);
-constexpr float kDirtyLabelDrop = 12.f;
+constexpr float kDirtyLabelDrop = -4.f;
 
 const sf::Color kClosedFill(93, 81, 72, 235);
 const sf::Color kTableEdge(62, 39, 35);
@@ -40,6 +44,11 @@ void centre_text(sf::Text& text, sf::Vector2f centre) {
 }
 
 }  // namespace
+
+std::string table_label_text(int number, int seats) {
+    return std::to_string(number) + ": " + std::to_string(seats) +
+           (seats == 1 ? " seat" : " seats");
+}
 
 FloorDecor::FloorDecor(const sf::Font& font, const Restaurant& restaurant)
     : restaurant_(restaurant) {
@@ -85,10 +94,9 @@ void FloorDecor::build_zone_names(const sf::Font& font) {
 
 void FloorDecor::build_table_pictures(const sf::Font& font) {
     for (const Table& table : restaurant_.tables) {
-        sf::Text label = screen_text(
-            font, std::to_string(table.number) + " (" + std::to_string(table.capacity) + ")",
-            kTableLabelSize, kTableLabelColour);
-        centre_text(label, table.centre());
+        sf::Text label = screen_text(font, table_label_text(table.number, table.capacity),
+                                     kTableLabelSize, kTableLabelColour);
+        centre_text(label, table.centre() - sf::Vector2f(0.f, kTableLabelLift));
         table_labels_.push_back(label);
         const sf::FloatRect b = table.bounds();
         sf::RectangleShape dirt({b.width - 2 * kDirtInsetX, b.height - 2 * kDirtInsetY});

@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include <string>
 #include <vector>
 
 namespace sf {
@@ -12,6 +13,9 @@ class RenderTarget;
 }
 
 class Restaurant;
+
+// A table's number and its seats, as the floor shows them: "3: 4 seats".
+std::string table_label_text(int number, int seats);
 
 // The pictures of the floor: the zones and tiles as one batch, the zones' names, a label on every
 // table, and each table's state (closed, dirty, reserved) drawn over it. Built once from the level

@@ -67,7 +67,8 @@ std::string clock_text(int rush, float rush_time, float played) {
 }
 
 std::string warm_up_text(float played) {
-    return played < kWarmUpSeconds ? "warm-up " + fmt_time(kWarmUpSeconds - played) : "";
+    if (played >= kWarmUpSeconds) return "";
+    return "warm-up " + fmt_time(kWarmUpSeconds - played) + "\nthen a score below 0 loses";
 }
 
 std::string counters_text(int served, int walkouts, int waiting, int complaints) {
@@ -79,7 +80,9 @@ std::string counters_text(int served, int walkouts, int waiting, int complaints)
 
 namespace {
 
-constexpr const char* kTraceHead = "RULE TRACE >  ";
+// P2 is the worker's second rule, T16 the sixteenth task of the service: the player finds the
+// rule in the editor and the task in the inspect panel by the same numbers.
+constexpr const char* kTraceHead = "RULE TRACE (P rule, T task) >  ";
 constexpr const char* kWideSeparator = "   .   ";
 constexpr const char* kNarrowSeparator = " . ";
 // A cut entry keeps at least this much of itself, the "~" included.
@@ -137,14 +140,13 @@ std::string restaurant_text(const std::string& name) {
 }
 
 std::string target_text(int win_score, const win_targets::Scores& targets) {
-    const std::string score = "/ " + std::to_string(win_score);
+    const std::string score = "/ " + win_targets::points_text(win_score) + " POINTS TO WIN";
     const int index = win_targets::index_of_score(win_score, targets);
-    if (index < 0) return score + " POINTS TO WIN";
-    // Shorter than the plain line, so the target's name fits before the reputation.
+    if (index < 0) return score;
     std::string name;
     for (const char* c = win_targets::at(static_cast<std::size_t>(index)).name; *c; ++c)
         name += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    return score + " TO WIN (" + name + ")";
+    return score + " (" + name + ")";
 }
 
 float score_fraction(int score, int win_score) {

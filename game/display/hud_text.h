@@ -15,7 +15,7 @@ namespace hud {
 
 // "next in mm:ss" until the last rush, then "peak (steady)"; the time played below.
 std::string clock_text(int rush, float rush_time, float played);
-// Counts down the warm-up; empty once it is over.
+// Counts down the warm-up and says what it spares; empty once it is over.
 std::string warm_up_text(float played);
 std::string counters_text(int served, int walkouts, int waiting, int complaints);
 // The last rule each role fired, Host to Manager. Given a limit, the line keeps within that many
@@ -26,8 +26,8 @@ std::string trace_text(const std::map<Role, std::string>& last_rule, std::size_t
 sf::Color score_colour(int score);
 // Share of the winning score reached, 0 to 1.
 float score_fraction(int score, int win_score);
-// The score bar's "/ 3250 TO WIN (STANDARD)", or "/ 400 POINTS TO WIN" for a score that is no
-// target.
+// The score bar's "/ 3,250 POINTS TO WIN (STANDARD)", or "/ 400 POINTS TO WIN" for a score that
+// is no target.
 std::string target_text(int win_score);
 std::string target_text(int win_score, const win_targets::Scores& targets);
 // The score bar's name of the restaurant played, cut to fit beside the score.

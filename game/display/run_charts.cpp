@@ -5,20 +5,22 @@
 #include <string>
 
 #include "engine/renderer.h"
+#include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 
 namespace {
 
 constexpr float kChartGap = 40.f;
-constexpr float kTitleHeight = 24.f;
+constexpr float kTitleHeight = 26.f;
 constexpr float kTickHeight = 8.f;
-constexpr float kTimeLabelHeight = 16.f;
-constexpr float kLegendHeight = 20.f;
-constexpr unsigned kTitleSize = 16;
-constexpr unsigned kLabelSize = 13;
+constexpr float kTimeLabelHeight = 22.f;
+constexpr float kLegendHeight = 26.f;
+// The least size any text of the results takes: 12 pixels in a 1280 x 720 window.
+constexpr unsigned kTitleSize = 18;
+constexpr unsigned kLabelSize = 18;
 constexpr float kLabelInset = 4.f;
-constexpr float kTimeLabelWidth = 34.f;
+constexpr float kTimeLabelWidth = 48.f;
 constexpr float kSwatchWidth = 16.f;
 constexpr float kLegendGap = 22.f;
 constexpr float kHeadroom = 1.1f;
@@ -83,8 +85,8 @@ void RunCharts::build(const RunHistory& history, const ChartMarks& marks, const 
               kReputationLine, marks, -1, font, right);
     // On the title's line, where no curve runs.
     if (!win_drawn) {
-        sf::Text t = screen_text(font, "win " + std::to_string(marks.win_score) + " is above",
-                                 kLabelSize, kWin);
+        sf::Text t = screen_text(
+            font, "win " + win_targets::points_text(marks.win_score) + " above", kLabelSize, kWin);
         t.setPosition(left.left + left.width - t.getLocalBounds().width - kLabelInset,
                       left.top + kLabelInset);
         texts_.push_back(t);
@@ -111,6 +113,10 @@ void RunCharts::add_chart(const std::vector<float>& values, float end_value, flo
     const bool ended = marks.end_time >= 0.f;
     float low = ended ? std::min(0.f, end_value) : 0.f;
     for (float v : values) low = std::min(low, v);
+    // The top value's label stands in the plot's top left corner: the win line keeps below it.
+    const float clear = (kLabelSize + 2.f * kLabelInset) / std::max(1.f, plot.height);
+    if (win_line >= 0 && clear < 1.f)
+        top_value = std::max(top_value, low + (static_cast<float>(win_line) - low) / (1.f - clear));
     const float span = std::max(1.f, top_value - low);
     const float seconds = span_of(values, marks.end_time);
     auto x_of = [&](float t) { return plot.left + plot.width * std::clamp(t / seconds, 0.f, 1.f); };
@@ -131,13 +137,11 @@ void RunCharts::add_chart(const std::vector<float>& values, float end_value, flo
     if (win_line >= 0) {
         const float y = y_of(static_cast<float>(win_line));
         segment(frames_, {plot.left, y}, {plot.left + plot.width, y}, kWin);
-        // At the left, where the curve starts low: above the line, or below it when the top
-        // value's label stands there.
-        const std::string text = "win " + std::to_string(win_line);
+        // Just under the line at the left, where the curve starts low; the top value's label
+        // stands above the line there.
+        const std::string text = "win " + win_targets::points_text(win_line);
         const sf::FloatRect b = sf::Text(text, font, kLabelSize).getLocalBounds();
-        float label_y = y - b.height - b.top - kLabelInset;
-        if (label_y < plot.top + kLabelSize + kLabelInset) label_y = y + kLabelInset - b.top;
-        add_label(text, font, kWin, {plot.left + kLabelInset, label_y});
+        add_label(text, font, kWin, {plot.left + kLabelInset, y + kLabelInset - b.top});
     }
     for (float t : marks.walkouts)
         segment(frames_, {x_of(t), bottom}, {x_of(t), bottom + kTickHeight}, kWalkout);
@@ -147,7 +151,7 @@ void RunCharts::add_chart(const std::vector<float>& values, float end_value, flo
                                 colour));
     if (ended) curve.append(sf::Vertex({x_of(marks.end_time), y_of(end_value)}, colour));
     curves_.push_back(curve);
-    add_label(std::to_string(static_cast<int>(std::lround(top_value))), font, kLabel,
+    add_label(win_targets::points_text(static_cast<int>(std::lround(top_value))), font, kLabel,
               {plot.left + kLabelInset, plot.top});
     add_time_labels(seconds, plot, font);
 }
@@ -173,9 +177,8 @@ void RunCharts::add_legend(const sf::Font& font, sf::FloatRect area, bool win_dr
         bool upright;
         const char* text;
     };
-    const Entry entries[] = {{kRush, true, "a new rush begins"},
-                             {kWalkout, true, "a group walked out"},
-                             {kWin, false, "the win score"}};
+    const Entry entries[] = {
+        {kRush, true, "new rush"}, {kWalkout, true, "walkout"}, {kWin, false, "win score"}};
     float x = area.left;
     const float y = area.top + area.height - kLegendHeight + 4.f;
     for (const Entry& e : entries) {

@@ -41,6 +41,8 @@ public:
     // What was built, for tests: one curve per chart, score first.
     const std::vector<sf::VertexArray>& curves() const { return curves_; }
     const std::vector<sf::Text>& texts() const { return texts_; }
+    // The frames, the rush boundaries, the ticks, the win line and the legend's strokes.
+    const sf::VertexArray& lines() const { return frames_; }
 
 private:
     void add_chart(const std::vector<float>& values, float end_value, float top_value,

@@ -2,7 +2,9 @@
 // (rule trace and controls), the floating texts and the debug panel.
 
 #include "game/display/service_display.h"
+#include "game/common/text_size.h"
 #include "game/common/view_size.h"
+#include "game/common/win_targets.h"
 
 #include <algorithm>
 
@@ -34,13 +36,18 @@ constexpr float kReputationBarWidthPerPoint = 3.f;
 constexpr float kReputationBarWidth = 300.f;
 constexpr float kReputationRight = 1486.f;
 constexpr float kReputationTop = 8.f;
+// "RULES LOCKED" ends the control line: the top bar's counters need its old place at 18 units.
 constexpr float kLockRight = 1900.f;
-constexpr float kLockTop = 18.f;
+constexpr float kLockTop = 1050.f;
 // Under the warm-up's count, left of the score.
 const sf::Vector2f kRestaurantAt(300.f, 35.f);
 
-const sf::Vector2f kDebugPanelAt(1240.f, 70.f);
-constexpr float kDebugPanelWidth = 670.f;
+// The floor's labels keep this far inside the view and off the bars.
+constexpr float kLabelMargin = 4.f;
+
+// Wide enough for a debug line of 73 characters and its "~" at the least readable size.
+const sf::Vector2f kDebugPanelAt(1080.f, 70.f);
+constexpr float kDebugPanelWidth = 810.f;
 constexpr float kDebugPanelPadding = 24.f;
 
 const sf::Color kFlashOutline(0, 0, 0, 200);
@@ -70,13 +77,17 @@ void align_right(sf::Text& text, float right, float y) {
 }  // namespace
 
 ServiceDisplay::ServiceDisplay(const Service& service, const sf::Font& font)
-    : service_(service), font_(font) {
+    : service_(service),
+      font_(font),
+      labels_({kLabelMargin, kBarHeight + kLabelMargin, kViewWidth - 2.f * kLabelMargin,
+               kBottomBarTop - kBarHeight - 2.f * kLabelMargin}) {
     build_bars();
     debug_panel_ = make_rect({kDebugPanelWidth, 0.f}, kDebugPanelAt, sf::Color(0, 0, 0, 184));
-    debug_text_ = make_text(font, 15, sf::Color::White, false, {1250.f, 78.f});
+    debug_text_ = make_text(font, kLeastTextSize, sf::Color::White, false,
+                            kDebugPanelAt + sf::Vector2f(10.f, 8.f));
     // Placed on the restaurant's pass and bar as they are drawn.
-    cooking_text_ = make_text(font, 14, sf::Color(33, 33, 33), false, {});
-    drink_orders_text_ = make_text(font, 14, kPale, false, {});
+    cooking_text_ = make_text(font, kLeastTextSize, sf::Color(33, 33, 33), false, {});
+    drink_orders_text_ = make_text(font, kLeastTextSize, kPale, false, {});
     drink_orders_text_.setOutlineColor(sf::Color(0, 0, 0, 200));
     drink_orders_text_.setOutlineThickness(1.5f);
 }
@@ -85,13 +96,14 @@ void ServiceDisplay::build_bars() {
     const sf::Font& font = font_;
     top_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, 0.f}, kBarColour);
     rush_text_ = make_text(font, 28, palette::kPeach, true, {20.f, 12.f});
-    clock_text_ = make_text(font, 16, kMuted, false, {150.f, 8.f});
-    warm_up_text_ = make_text(font, 15, kGreyBlue, false, {300.f, 16.f});
+    clock_text_ = make_text(font, kLeastTextSize, kMuted, false, {140.f, 6.f});
+    warm_up_text_ = make_text(font, kLeastTextSize, kGreyBlue, false, {300.f, 6.f});
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
+    // Not bold: at the least size the whole line fits before the reputation.
     target_text_ =
-        make_text(font, 20, kPale, true, {830.f, 18.f},
+        make_text(font, kLeastTextSize, kPale, false, {846.f, 18.f},
                   hud::target_text(service_.config().win_score, played_targets(service_.config())));
-    restaurant_text_ = make_text(font, 15, kGreyBlue, false, kRestaurantAt,
+    restaurant_text_ = make_text(font, kLeastTextSize, kGreyBlue, false, kRestaurantAt,
                                  hud::restaurant_text(played_name(service_.config())));
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
     score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, palette::kGold);
@@ -103,18 +115,21 @@ void ServiceDisplay::build_bars() {
     reputation_bar_back_.setOutlineThickness(1.f);
     reputation_bar_fill_ = make_rect({0.f, kReputationBarHeight}, kReputationBarAt,
                                      hud::reputation_colour(service_.points.reputation));
-    counters_text_ = make_text(font, 15, kMuted, false, {1515.f, 8.f});
-    lock_text_ = make_text(font, 20, palette::kSalmon, true, {0.f, 0.f}, "RULES LOCKED");
+    counters_text_ = make_text(font, kLeastTextSize, kMuted, false, {1512.f, 6.f});
+    lock_text_ =
+        make_text(font, kLeastTextSize, palette::kSalmon, true, {0.f, 0.f}, "RULES LOCKED");
     align_right(lock_text_, kLockRight, kLockTop);
     bottom_bar_ = make_rect({kViewWidth, kBarHeight}, {0.f, kBottomBarTop}, kBarColour);
-    trace_text_ = make_text(font, 17, palette::kSilver, false, {16.f, 1024.f});
-    controls_text_ =
-        make_text(font, 14, palette::kPewter, false, {16.f, 1054.f}, hud::controls_text());
+    trace_text_ = make_text(font, kLeastTextSize, palette::kSilver, false, {16.f, 1022.f});
+    controls_text_ = make_text(font, kLeastTextSize, palette::kPewter, false, {16.f, 1050.f},
+                               hud::controls_text());
 }
 
 namespace {
 
 constexpr float kFlashMargin = 40.f;
+// The outline's width and a little more.
+constexpr float kFlashEdge = 4.f;
 
 // A flash wider than the view (a screenshot's whole path) is broken into lines that fit, after a
 // '/' or a space where one comes late enough, else where the line is full.
@@ -143,11 +158,20 @@ sf::String fitted(const std::string& text, const sf::Font& font, unsigned size) 
 
 void ServiceDisplay::flash(sf::Vector2f position, const std::string& text, sf::Color colour,
                            float seconds, unsigned size) {
+    // A caller's small size (a tip's "+17") is read at arm's length too.
+    size = std::max(size, kLeastTextSize);
     sf::Text t(fitted(text, font_, size), font_, size);
     t.setFillColor(colour);
     t.setOutlineColor(kFlashOutline);
     t.setOutlineThickness(kFlashOutlineThickness);
-    centre_ink_on(t, position);
+    const sf::FloatRect b = t.getLocalBounds();
+    // Centred on the point, but never past the view's edges: a flash by the Manager at the
+    // door would lose its first words.
+    const float left = std::clamp(position.x - b.width / 2.f, kFlashEdge,
+                                  std::max(kFlashEdge, kViewWidth - kFlashEdge - b.width));
+    const float top = std::clamp(position.y - b.height / 2.f, kFlashEdge,
+                                 std::max(kFlashEdge, kViewHeight - kFlashEdge - b.height));
+    t.setPosition(left - b.left, top - b.top);
     flashes_.push_back({t, seconds, seconds});
 }
 
@@ -215,7 +239,7 @@ void ServiceDisplay::refresh_top_bar() {
     clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.time));
     warm_up_text_.setString(hud::warm_up_text(service_.time));
 
-    score_text_.setString(std::to_string(points.score));
+    score_text_.setString(win_targets::points_text(points.score));
     score_text_.setFillColor(hud::score_colour(points.score));
     const sf::FloatRect s = score_text_.getLocalBounds();
     score_text_.setPosition(kScoreCentreX - s.width / 2.f - s.left, kScoreTop - s.top);
@@ -234,17 +258,25 @@ void ServiceDisplay::refresh_top_bar() {
         hud::counters_text(points.served, points.walkouts, waiting, points.complaints));
 }
 
+std::vector<const sf::Text*> ServiceDisplay::bar_texts() const {
+    return {&rush_text_,   &clock_text_,       &warm_up_text_,     &score_text_,
+            &target_text_, &reputation_label_, &reputation_value_, &counters_text_,
+            &trace_text_,  &controls_text_,    &lock_text_};
+}
+
 void ServiceDisplay::queue_flashes() const {
     for (const Flash& f : flashes_) Renderer::queue(&f.text);
 }
 
 void ServiceDisplay::queue() {
+    // Over every entity, under the bars: a label moved up by the door stays below the top bar.
+    labels_.place_and_queue();
     const sf::Drawable* display[] = {
         &top_bar_,          &rush_text_,           &clock_text_,          &warm_up_text_,
         &score_bar_back_,   &score_bar_fill_,      &score_text_,          &target_text_,
         &reputation_label_, &reputation_bar_back_, &reputation_bar_fill_, &reputation_value_,
-        &counters_text_,    &lock_text_,           &bottom_bar_,          &trace_text_,
-        &controls_text_,    &restaurant_text_};
+        &counters_text_,    &bottom_bar_,          &trace_text_,          &controls_text_,
+        &lock_text_,        &restaurant_text_};
     for (const sf::Drawable* d : display) Renderer::queue(d);
     for (const Flash& f : flashes_) Renderer::queue(&f.text);
     if (service_.look.debug) {

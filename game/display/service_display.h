@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/floor/label_slots.h"
+
 class Service;
 
 // What the player reads during a drawn service: the top and bottom bars, the floating texts, the
@@ -48,6 +50,10 @@ public:
     // The flashes alone once more, over a veil laid on the floor (the first service's guide).
     void queue_flashes() const;
 
+    // The floor's labels ask here while the entities draw; queue() places them.
+    LabelSlots& labels() { return labels_; }
+    const LabelSlots& labels() const { return labels_; }
+
     const std::vector<Flash>& flashes() const { return flashes_; }
     const sf::Text& rush_text() const { return rush_text_; }
     const sf::Text& score_text() const { return score_text_; }
@@ -58,6 +64,8 @@ public:
     const sf::Text& controls_text() const { return controls_text_; }
     const sf::Text& trace_text() const { return trace_text_; }
     const sf::Text& debug_text() const { return debug_text_; }
+    // Every text of the top and bottom bars, left to right.
+    std::vector<const sf::Text*> bar_texts() const;
     const sf::RectangleShape& debug_panel() const { return debug_panel_; }
 
 private:
@@ -68,6 +76,7 @@ private:
 
     const Service& service_;
     const sf::Font& font_;
+    LabelSlots labels_;
     std::vector<Flash> flashes_;
     bool replay_ = false;
     bool replay_held_ = false;

@@ -52,7 +52,8 @@ std::string ServiceDisplay::debug_lines() const {
              hud::staff_debug_lines(brain->debug_text(), enabled, decision_time(enabled)))
             lines.push_back(std::move(line));
     }
-    std::string drops = "Reset drops:";
+    // A table's dishes count once they reach the reset station.
+    std::string drops = "Tables cleared, dishes put away:";
     for (const auto& [role, count] : service.reset_drops)
         drops += std::string(" ") + role_name(role) + " " + std::to_string(count);
     lines.push_back(drops);

@@ -190,7 +190,9 @@ std::vector<std::string> trouble_lines(const EvaluationSummary& summary) {
     return {"Served " + per_service(summary.mean_served) + " . walkouts " +
                 per_service(summary.mean_walkouts) + " per service",
             idle_alerts_line(summary.idle_alerts),
-            "Lost most: " + biggest_losses_text(summary.lost_points)};
+            // Under figures per service: the losses per service too, not their sum.
+            "Lost most per service: " +
+                biggest_losses_per_service_text(summary.lost_points, summary.services)};
 }
 
 std::array<std::vector<bool>, 4> changed_rules(const RuleSets& mine, const RuleSets& other) {

@@ -165,7 +165,7 @@ private:
     void setup_drawing();
     void draw_members();
     void draw_bars(sf::Vector2f anchor);
-    void draw_labels(sf::Vector2f anchor);
+    void draw_labels(sf::Vector2f anchor, bool seated);
 
     Entity* trail_owner = nullptr;
     // What phase() last read, and from which machine after how many changes.

@@ -8,8 +8,10 @@
 #include "engine/level_system.h"
 #include "engine/physics_cmp.h"
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/floor.h"
+#include "game/floor/label_slots.h"
 #include "game/floor/restaurant.h"
 
 namespace {
@@ -48,10 +50,17 @@ constexpr float kUnderTable = 20.f;
 const sf::Vector2f kBadgeOffset(-14.f, 4.f);
 const sf::Vector2f kCountdownOffset(84.f, 10.f);
 const sf::Vector2f kTypeLabelOffset(84.f, -3.f);
-constexpr float kLabelRise = 30.f;
-constexpr float kLabelBackRise = 29.f;
+// The need label stands over a standing group's bar, and under a seated group's, where the
+// guests along the table's bottom edge leave room.
 constexpr float kLabelPadding = 5.f;
-constexpr float kLabelBackHeight = 20.f;
+constexpr float kLabelBackHeight = 24.f;
+constexpr float kLabelInkDrop = 4.f;
+constexpr float kLabelOverBar = 2.f;
+constexpr float kLabelUnderBar = 4.f;
+// What a label must leave visible: a guest's whole circle, the bar with its frame and badge.
+constexpr float kHeadHalf = kGuestRadius + 2.f;
+const sf::Vector2f kBarCover(-24.f, -6.f);
+const sf::Vector2f kBarCoverSize(110.f, 17.f);
 
 sf::Color with_alpha(sf::Color c, float alpha) {
     c.a = static_cast<sf::Uint8>(255.f * std::clamp(alpha, 0.f, 1.f));
@@ -131,15 +140,15 @@ void GuestGroupComponent::setup_drawing() {
     // A headless service has no font, and its groups never show their texts.
     if (floor.look.font == nullptr) return;
     const sf::Font& font = *floor.look.font;
-    badge_mark = sf::Text("!", font, 15);
+    badge_mark = sf::Text("!", font, kLeastTextSize);
     badge_mark.setStyle(sf::Text::Bold);
     badge_mark.setFillColor(sf::Color::White);
-    countdown = sf::Text("", font, 13);
+    countdown = sf::Text("", font, kLeastTextSize);
     countdown.setStyle(sf::Text::Bold);
     countdown.setFillColor(kCountdownColour);
-    label = sf::Text("", font, 15);
+    label = sf::Text("", font, kLeastTextSize);
     label.setFillColor(kLabelText);
-    type_label = sf::Text("", font, 12);
+    type_label = sf::Text("", font, kLeastTextSize);
     type_label.setFillColor(colour);
 }
 
@@ -152,7 +161,8 @@ void GuestGroupComponent::render() {
         anchor = {b.left + b.width / 2.f - kHalfBar, b.top + b.height + kUnderTable};
     }
     draw_bars(anchor);
-    draw_labels(anchor);
+    if (floor.look.labels) floor.look.labels->block({anchor + kBarCover, kBarCoverSize});
+    draw_labels(anchor, table && !escort);
 }
 
 // A group that walked out fades to nothing in red; its bars went with it.
@@ -167,6 +177,9 @@ void GuestGroupComponent::draw_members() {
         members[i].setOutlineColor(with_alpha(kGuestOutline, alpha));
         members[i].setPosition(places[i]);
         Renderer::queue(&members[i]);
+        if (floor.look.labels)
+            floor.look.labels->block({places[i].x - kHeadHalf, places[i].y - kHeadHalf,
+                                      2.f * kHeadHalf, 2.f * kHeadHalf});
     }
 }
 
@@ -197,25 +210,27 @@ void GuestGroupComponent::draw_bars(sf::Vector2f anchor) {
     if (drains()) {
         countdown.setString(std::to_string(static_cast<int>(std::ceil(seconds_left()))) + " s");
         place_text(countdown, anchor + kCountdownOffset);
-        Renderer::queue(&countdown);
+        queue_label(floor.look.labels, countdown.getGlobalBounds(), {{&countdown, &countdown}});
     }
 }
 
-void GuestGroupComponent::draw_labels(sf::Vector2f anchor) {
+void GuestGroupComponent::draw_labels(sf::Vector2f anchor, bool seated) {
     const std::string need = need_label();
     if (!need.empty()) {
         label.setString(need);
         const float width = label.getLocalBounds().width;
         const float centre = anchor.x + kHalfBar;
-        place_text(label, {centre - width / 2.f, anchor.y - kLabelRise});
+        const float top = seated ? anchor.y + kBarSize.y + kLabelUnderBar
+                                 : anchor.y - kLabelOverBar - kLabelBackHeight;
+        place_text(label, {centre - width / 2.f, top + kLabelInkDrop});
         label_back.setSize({width + 2.f * kLabelPadding, kLabelBackHeight});
-        label_back.setPosition(centre - width / 2.f - kLabelPadding, anchor.y - kLabelBackRise);
-        Renderer::queue(&label_back);
-        Renderer::queue(&label);
+        label_back.setPosition(centre - width / 2.f - kLabelPadding, top);
+        queue_label(floor.look.labels, label_back.getGlobalBounds(),
+                    {{&label_back, &label_back}, {&label, &label}}, LabelSlots::Priority::Guest);
     }
     if (type == GuestType::Normal) return;
     const bool calm = type == GuestType::Complainer && checked_on;
     type_label.setString(std::string(guest_type_label(type)) + (calm ? " (calm)" : ""));
     type_label.setPosition(anchor + kTypeLabelOffset);
-    Renderer::queue(&type_label);
+    queue_label(floor.look.labels, type_label.getGlobalBounds(), {{&type_label, &type_label}});
 }

@@ -8,17 +8,23 @@
 #include "engine/ai_cmps.h"
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/floor/cmp_staff.h"
 #include "game/floor/floor.h"
+#include "game/floor/label_slots.h"
 
 namespace {
 
-constexpr unsigned kStatusSize = 14;
+constexpr unsigned kStatusSize = kLeastTextSize;
 const sf::Color kStatusText(33, 33, 33);
 const sf::Color kStatusBack(255, 255, 255, 235);
-constexpr float kStatusTop = 45.f;
+// The status stands just clear of the square's top edge, its ink a little inside its back.
+constexpr float kStatusTop = 46.f;
+constexpr float kStatusInkDrop = 4.f;
 constexpr float kStatusPad = 5.f;
-constexpr float kStatusBackHeight = 19.f;
+constexpr float kStatusBackHeight = 24.f;
+// The square itself and its work bar stay visible under other labels.
+constexpr float kBodyHalf = 20.f;
 
 const sf::Vector2f kBarSize(50.f, 7.f);
 const sf::Vector2f kBarOffset(-25.f, 25.f);
@@ -190,11 +196,15 @@ void StaffBrainComponent::draw_status(sf::Vector2f at) {
     const std::string line = status_line();
     status_text.setString(sf::String::fromUtf8(line.begin(), line.end()));
     const sf::FloatRect b = status_text.getLocalBounds();
-    status_text.setPosition(at.x - b.width / 2.f - b.left, at.y - kStatusTop - b.top);
+    const float top = at.y - kStatusTop;
+    status_text.setPosition(at.x - b.width / 2.f - b.left, top + kStatusInkDrop - b.top);
     status_back.setSize(sf::Vector2f(b.width + 2.f * kStatusPad, kStatusBackHeight));
-    status_back.setPosition(at.x - b.width / 2.f - kStatusPad, at.y - kStatusTop - 1.f);
-    Renderer::queue(&status_back);
-    Renderer::queue(&status_text);
+    status_back.setPosition(at.x - b.width / 2.f - kStatusPad, top);
+    if (floor.look.labels)
+        floor.look.labels->block({at.x - kBodyHalf, at.y - kBodyHalf, 2.f * kBodyHalf,
+                                  kBarOffset.y + kBarSize.y + kBodyHalf});
+    queue_label(floor.look.labels, status_back.getGlobalBounds(),
+                {{&status_back, &status_back}, {&status_text, &status_text}});
 }
 
 void StaffBrainComponent::draw_progress(sf::Vector2f at) {

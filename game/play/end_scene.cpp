@@ -46,40 +46,39 @@ constexpr float kLeft = 160.f;
 constexpr float kRestaurantY = 30.f;
 constexpr unsigned kRestaurantSize = 18;
 constexpr std::size_t kWrapWidth = 140;
+// Every text of the report is at least this size: 12 pixels in a 1280 x 720 window.
+constexpr unsigned kParagraphSize = 18;
+// Roboto Mono at 18 sets its lines 24 apart.
 constexpr float kLineStep = 24.f;
 constexpr float kParagraphGap = 6.f;
-constexpr unsigned kParagraphSize = 17;
 constexpr unsigned kHeadingSize = 24;
 constexpr unsigned kRowSize = 18;
-constexpr float kRowStep = 28.f;
+constexpr float kRowStep = 26.f;
 constexpr float kValueX = 630.f;
 constexpr float kWaitsX = 780.f;
 constexpr float kButtonsX = 1580.f;
-// Below the top of the two columns: the buttons, the score box under them, the rules fired.
-constexpr float kButtonsDrop = 40.f;
+constexpr float kParagraphsTop = 210.f;
+// Below the paragraphs, above the two tables and the buttons.
+constexpr float kTablesGap = 14.f;
+// The tables' height: heading, six rows and the total.
+constexpr float kTablesHeight = 236.f;
 constexpr float kBoxGap = 24.f;
-// The last line inside the panel, under the columns.
-constexpr float kNoteY = 1020.f;
 constexpr const char* kWatchChoice = "Watch replay";
+constexpr const char* kTryChoice = "Try these rules";
+constexpr const char* kCoachChoice = "Coach";
 constexpr const char* kBackSound = "ui_back";
-// The buttons, in their order on screen.
+// The buttons, in their order on screen; the next step's two come last, after a loss.
 constexpr int kPlayAgainButton = 0;
 constexpr int kEditButton = 1;
 constexpr int kLeaveButton = 2;
-constexpr int kWatchButton = 3;
-constexpr float kFiredDrop = 278.f;
 constexpr float kBoxX = 1300.f;
 constexpr float kBoxWidth = 480.f;
 constexpr float kBoxBottom = 1030.f;
 constexpr float kBoxTextX = 1312.f;
-constexpr float kScoreRowStep = 21.f;
-constexpr unsigned kScoreRowSize = 14;
-constexpr float kColumnStep = 280.f;
-constexpr float kFiredStep = 22.f;
-constexpr float kFiredBottom = 1010.f;
-constexpr unsigned kFiredSize = 15;
-constexpr std::size_t kLabelLimit = 23;
-constexpr std::size_t kLabelKeep = 22;
+constexpr unsigned kBoxHeaderSize = 20;
+constexpr float kScoreRowsTop = 36.f;
+constexpr float kScoreRowStep = 24.f;
+constexpr unsigned kScoreRowSize = 18;
 
 std::string signed_points(int v) { return (v > 0 ? "+" : "") + std::to_string(v); }
 
@@ -95,12 +94,6 @@ std::string stage_row(Stage s, const StageStats& stats) {
         std::snprintf(text, sizeof text, "%-8s %4.0f s  %7s  %9s", stage_name(s), target, "-", "-");
     }
     return text;
-}
-
-std::string fired_row(const std::string& label, int count) {
-    const std::string shown =
-        label.size() > kLabelLimit ? label.substr(0, kLabelKeep) + "~" : label;
-    return shown + " x" + std::to_string(count);
 }
 
 SaveSystem::HighScore entry_of(const RunResult& result) {
@@ -168,6 +161,7 @@ void EndScene::load() {
     panel.setPosition(kPanelPosition);
     panel.setFillColor(kPanel);
 
+    next_step_ = next_step_of(result);
     float y = add_heading_lines();
     y = add_paragraph(statistics_text(), dim_col, y);
     // A service its player left was neither won nor lost: no advice for a loss.
@@ -176,22 +170,20 @@ void EndScene::load() {
                                    : advice_text(result.won, lost_before, result.default_rules);
     if (!advice.empty()) y = add_paragraph(advice, kTip, y + kParagraphGap);
     y = add_paragraph(decision_text(), dim_col, y + kParagraphGap);
-    y += kLineStep;
+    y = add_next_step(y);
+    y = add_notes(y) + kTablesGap;
     add_points_column(y);
     add_waits_column(y);
-    std::vector<ButtonList::Item> choices = {
-        {"Play again", true}, {"Edit rules", false}, {back_to ? "Back" : "Main menu", false}};
-    if (!result.replay_file.empty()) choices.push_back({kWatchChoice, false});
+    const std::vector<ButtonList::Item> choices = button_items();
     // Shown again, the screen keeps the button that was pressed (the replay's).
     const int chosen = recorded_before ? buttons.selected : 0;
-    buttons.setup(font, choices, kButtonsX, y + kButtonsDrop);
+    buttons.setup(font, choices, kButtonsX, y);
     if (chosen > 0 && chosen < static_cast<int>(choices.size())) buttons.select(chosen);
     add_target_row();
-    add_replay_note();
-    add_score_box(y + kButtonsDrop + buttons.height() + kBoxGap, saved ? position : -1,
-                  previous_best, saved, scores);
-    const float below_fired = add_fired_columns(y + kFiredDrop);
-    add_uncovered_list(add_loss_list(below_fired, uncovered_room()));
+    add_score_box(y + buttons.height() + kBoxGap, saved ? position : -1, previous_best, saved,
+                  scores);
+    const float below_fired = add_fired_rows(y + kTablesHeight);
+    add_loss_list(below_fired);
     add_run_charts(below_fired);
     compose_report();
     const char* outcome = result.won ? "won" : result.left_unfinished ? "left" : "lost";
@@ -217,13 +209,8 @@ float EndScene::add_heading_lines() {
     add_restaurant_line();
     add_text(title, 46, tone, kLeft, 50.f, true);
     add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
-    add_text("Score " + std::to_string(result.points.score) + " / " +
-                 win_targets::label_of_score(result.win_score, result.restaurant.targets) +
-                 "  .  time played " + fmt_time(result.time) + "  .  reached Rush " +
-                 std::to_string(result.rush) + "  .  reputation " +
-                 std::to_string(result.points.reputation),
-             28, kGold, kLeft, 160.f, true);
-    return 210.f;
+    add_text(score_line(result), 28, kGold, kLeft, 160.f, true);
+    return kParagraphsTop;
 }
 
 // Over the title: where the run was played, as the campaign's runs may be anywhere.
@@ -286,12 +273,14 @@ void EndScene::add_points_column(float y) {
                  text_col, kLeft, row, false);
         add_text(signed_points(v), kRowSize, v >= 0 ? pos_col : neg_col, kValueX, row, true);
     }
+    const float total = y + 40.f + kRowStep * PointsTracker::kSourceCount;
     sf::RectangleShape line({540.f, 2.f});
-    line.setPosition(kLeft, y + 210.f);
+    line.setPosition(kLeft, total);
     line.setFillColor(kRule);
     separators.push_back(line);
-    add_text("Total", kRowSize, text_col, kLeft, y + 216.f, true);
-    add_text(std::to_string(result.points.score), kRowSize, kGold, kValueX, y + 216.f, true);
+    add_text("Total", kRowSize, text_col, kLeft, total + 6.f, true);
+    add_text(win_targets::points_text(result.points.score), kRowSize, kGold, kValueX, total + 6.f,
+             true);
 }
 
 void EndScene::add_waits_column(float y) {
@@ -300,9 +289,23 @@ void EndScene::add_waits_column(float y) {
     for (int s = 0; s < kStageCount; ++s) {
         add_text(
             stage_row(static_cast<Stage>(s), result.summary.stages[static_cast<std::size_t>(s)]),
-            kRowSize, text_col, kWaitsX, y + 70.f + kRowStep * static_cast<float>(s), false);
+            kRowSize, text_col, kWaitsX, y + 68.f + kRowStep * static_cast<float>(s), false);
     }
 }
+
+namespace {
+
+// The rows that fit under the buttons, this run's always among them: the whole table is on the
+// high-score screen.
+std::vector<std::size_t> shown_rows(std::size_t count, int position, std::size_t room) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < count && i < room; ++i) rows.push_back(i);
+    if (position >= 0 && static_cast<std::size_t>(position) >= rows.size() && !rows.empty())
+        rows.back() = static_cast<std::size_t>(position);
+    return rows;
+}
+
+}  // namespace
 
 // `position` is -1 when no row is this run's, which is also the case when it was not saved.
 void EndScene::add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
@@ -317,58 +320,57 @@ void EndScene::add_score_box(float top, int position, std::optional<int> previou
     const sf::Color header_colour = header.tone == ScoreHeader::Gold      ? kGold
                                     : header.tone == ScoreHeader::Warning ? neg_col
                                                                           : text_col;
-    add_text(header.text, 20, header_colour, kBoxTextX, top + 8.f, true);
-    for (std::size_t i = 0; i < scores.size(); ++i) {
+    add_text(header.text, kBoxHeaderSize, header_colour, kBoxTextX, top + 8.f, true);
+    const bool missing = position == -1 && saved;
+    // Room for the rows, and for the line saying the run is missing when it is.
+    const float room = kBoxBottom - top - kScoreRowsTop - (missing ? kScoreRowStep : 0.f);
+    const auto fit = static_cast<std::size_t>(std::max(0.f, room / kScoreRowStep));
+    float y = top + kScoreRowsTop;
+    for (std::size_t i : shown_rows(scores.size(), position, fit)) {
         const int index = static_cast<int>(i);
-        add_text(high_score_line(index, scores[i]), kScoreRowSize,
-                 index == position ? kGold : dim_col, kBoxTextX,
-                 top + 40.f + kScoreRowStep * static_cast<float>(i), false);
+        add_text(score_row(index, scores[i]), kScoreRowSize, index == position ? kGold : dim_col,
+                 kBoxTextX, y, false);
+        y += kScoreRowStep;
     }
-    if (position == -1 && saved) {
-        const std::string missing =
+    if (missing) {
+        const std::string where =
             result.watched ? ") is not in this table." : ") is not in the top 10.";
-        add_text("This run (" + std::to_string(result.points.score) + missing, kScoreRowSize,
-                 dim_col, kBoxTextX,
-                 top + 40.f + kScoreRowStep * static_cast<float>(scores.size()) + 4.f, false);
+        add_text("This run (" + win_targets::points_text(result.points.score) + where,
+                 kScoreRowSize, dim_col, kBoxTextX, y, false);
     }
 }
 
-float EndScene::add_fired_columns(float top) {
-    float bottom = top + 70.f;
-    add_text("Rules fired", kHeadingSize, text_col, kLeft, top, true);
-    for (std::size_t k = 0; k < result.fired.size(); ++k) {
-        const StaffFired& f = result.fired[k];
-        const float x = kLeft + kColumnStep * static_cast<float>(k);
-        add_text(role_name(f.role), 20, role_colour(f.role), x, top + 40.f, true);
-        if (f.counts.empty()) {
-            add_text("no rule fired", kFiredSize, dim_col, x, top + 70.f, false);
-            continue;
-        }
-        float y = top + 70.f;
-        for (const auto& [label, count] : f.counts) {
-            if (y > kFiredBottom) break;
-            add_text(fired_row(label, count), kFiredSize, text_col, x, y, false);
-            y += kFiredStep;
-        }
-        bottom = std::max(bottom, y);
+std::vector<ButtonList::Item> EndScene::button_items() const {
+    std::vector<ButtonList::Item> items = {
+        {"Play again", true}, {"Edit rules", false}, {back_to ? "Back" : "Main menu", false}};
+    if (!result.replay_file.empty()) items.push_back({kWatchChoice, false});
+    if (next_step_) {
+        items.push_back({kTryChoice, false});
+        items.push_back({kCoachChoice, false});
     }
-    return bottom;
+    return items;
 }
 
-// Told once, here: a recording that could not be written, or a recording being watched again.
-void EndScene::add_replay_note() {
-    if (result.left_unfinished) {
-        add_text(
-            "A recorded service its player left before the end: the high-score table never "
-            "held it.",
-            kParagraphSize, kTip, kLeft, kNoteY, false);
-    } else if (result.watched) {
-        add_text("A recorded service watched again: the high-score table is left as it was.",
-                 kParagraphSize, kTip, kLeft, kNoteY, false);
-    } else if (!result.replay_problem.empty()) {
-        add_text("This run could not be recorded: " + result.replay_problem + ".", kParagraphSize,
-                 neg_col, kLeft, kNoteY, false);
-    }
+// What the recording of the run says, once: one that could not be written, one watched again,
+// one its player left.
+std::string EndScene::replay_note(sf::Color& colour) const {
+    colour = kTip;
+    if (result.left_unfinished)
+        return "A recorded service its player left before the end: the high-score table never "
+               "held it.";
+    if (result.watched)
+        return "A recorded service watched again: the high-score table is left as it was.";
+    colour = neg_col;
+    if (!replay_unreadable_.empty()) return "Replay cannot be read: " + replay_unreadable_;
+    if (result.replay_problem.empty()) return "";
+    return "This run could not be recorded: " + result.replay_problem + ".";
+}
+
+float EndScene::add_notes(float y) {
+    sf::Color colour;
+    const std::string note = replay_note(colour);
+    if (note.empty()) return y;
+    return add_paragraph(note, colour, y + kParagraphGap);
 }
 
 void EndScene::watch_this_run() {
@@ -379,17 +381,29 @@ void EndScene::watch_this_run() {
         const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
         if (self.get() == this) scene->set_leave_to([self] { return self; });
         GameSystem::change_scene(scene);
-    } else if (!told_replay_problem) {
-        // The file went between the end of the run and now: say so once, under the buttons.
-        told_replay_problem = true;
-        add_text("Replay cannot be read: " + problem, kParagraphSize, neg_col, kLeft, kNoteY,
-                 false);
-        compose_report();
+    } else if (replay_unreadable_.empty()) {
+        // The file went between the end of the run and now: the report is laid out again with
+        // the note in its place.
+        replay_unreadable_ = problem;
+        load();
     }
 }
 
 void EndScene::open_editor() {
     GameSystem::change_scene(Screens::current().rule_editor(edit_role_));
+}
+
+// The buttons past the first three come and go with the run: they are told apart by their label.
+void EndScene::press_later_button(const std::string& label) {
+    if (label == kWatchChoice) {
+        watch_this_run();
+    } else if (next_step_ && (label == kTryChoice || label == kCoachChoice)) {
+        const Screens::EditorStart start =
+            label == kTryChoice ? Screens::EditorStart::Lab : Screens::EditorStart::Coach;
+        Log::info(std::string("End scene: ") + label + " on the " + role_name(next_step_->role) +
+                  "'s rules");
+        GameSystem::change_scene(Screens::current().rule_editor_starting(next_step_->role, start));
+    }
 }
 
 void EndScene::update(const float& dt) {
@@ -411,10 +425,11 @@ void EndScene::update(const float& dt) {
         case kLeaveButton:
             GameSystem::change_scene(back_to ? back_to() : Screens::current().menu(""));
             break;
-        case kWatchButton:
-            watch_this_run();
-            break;
         default:
+            if (chosen > kLeaveButton && chosen < static_cast<int>(buttons.buttons.size()))
+                press_later_button(buttons.buttons[static_cast<std::size_t>(chosen)]
+                                       .label.getString()
+                                       .toAnsiString());
             break;
     }
     Scene::update(dt);

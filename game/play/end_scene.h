@@ -4,6 +4,7 @@
 #include "engine/static_layer.h"
 #include "game/display/run_charts.h"
 #include "game/play/run_result.h"
+#include "game/rules/rules.h"
 #include "game/save/save_system.h"
 #include "game/ui/button_list.h"
 #include "game/ui/target_choice.h"
@@ -34,6 +35,26 @@ std::string target_note(const RunResult& result);
 // point once rounded (a "-0" tells the player nothing).
 std::vector<LossCause> shown_losses(const LostPoints& lost);
 
+// "Score 2,256 of 2,250 points (Relaxed)  .  played 06:23  .  Rush 4  .  reputation 88": every
+// score on the screen written as the targets are.
+std::string score_line(const RunResult& result);
+// One row of the high-score box: " 1.  2,256  won  06:23  rush 4  18 served". The date, which
+// the box has no room for, is on the high-score screen.
+std::string score_row(int index, const SaveSystem::HighScore& entry);
+
+// After a loss, where the run says to look first, from the evidence the coach's search starts
+// from (the tasks left with no rule to take them, then the costliest losses): the role, the rule
+// of its own job that takes that task, and what the run showed.
+struct NextStep {
+    Role role = Role::Host;
+    Rule rule;
+    std::string evidence;  // "Reset table left uncovered 8 times, 4 min in all"
+};
+std::optional<NextStep> next_step_of(const RunResult& result);
+// "Next step: the Runner's rules. Most likely to help: Table empty and dirty -> Reset table
+// (Runner: Reset table left uncovered 8 times, 4 min in all)."
+std::string next_step_text(const NextStep& step);
+
 // The heading of the high-score box and the colour it takes.
 struct ScoreHeader {
     enum Tone : int { Plain = 0, Gold, Warning };
@@ -51,8 +72,8 @@ int row_of_recording(const std::string& file, const std::vector<SaveSystem::High
 bool run_was_saved(int position, const SaveSystem::HighScore& run,
                    const std::vector<SaveSystem::HighScore>& scores);
 
-// The results screen: a static report of the run, the high-score table with this run, and three
-// ways on.
+// The results screen: a static report of the run, the high-score table with this run, and the
+// ways on: after a loss, straight into the rule lab or the coach on the role the run points at.
 class EndScene : public Scene {
 public:
     explicit EndScene(RunResult result);
@@ -84,7 +105,6 @@ public:
 private:
     float add_heading_lines();
     void add_restaurant_line();
-    void add_replay_note();
     void watch_this_run();
     // The target row and its note (end_scene_target.cpp).
     void add_target_row();
@@ -98,27 +118,31 @@ private:
     };
     std::optional<Recorded> recorded;
     Recorded record_once();
-    bool told_replay_problem = false;
+    // Why the run's recording could not be read when "Watch replay" was pressed; said once.
+    std::string replay_unreadable_;
     float add_paragraph(const std::string& text, sf::Color colour, float y);
+    float add_notes(float y);
+    std::string replay_note(sf::Color& colour) const;
     std::string statistics_text() const;
     std::string decision_text() const;
     void add_points_column(float y);
     void add_waits_column(float y);
     void add_score_box(float top, int position, std::optional<int> previous_best, bool saved,
                        const std::vector<SaveSystem::HighScore>& scores);
-    // Returns the bottom of the longest column.
-    float add_fired_columns(float top);
-    // What lost the points, below the rules fired, leaving `reserve` above the panel's foot
+    // What lost the points, below the rules fired (end_scene_losses.cpp).
+    float add_loss_list(float top);
+    // The score and reputation charts beside the losses, down to the panel's foot
     // (end_scene_losses.cpp).
-    float add_loss_list(float top, float reserve);
-    // The score and reputation charts beside the losses (end_scene_losses.cpp).
     void add_run_charts(float top);
-    // The tasks left with no rule to take them, under the losses (end_scene_uncovered.cpp).
-    float add_uncovered_list(float top);
-    // The height the list needs for its heading and first entry; 0 without one.
-    float uncovered_room() const;
     void open_editor();
+    void press_later_button(const std::string& label);
     // The role "Edit rules" opens on: the one whose uncovered task cost the most time.
     std::optional<Role> edit_role_;
     void compose_report();
+    // The rules fired, role by role, across the left of the panel (end_scene_fired.cpp).
+    float add_fired_rows(float top);
+    // The next step's line under the paragraphs, and its two buttons (end_scene_next.cpp).
+    float add_next_step(float y);
+    std::vector<ButtonList::Item> button_items() const;
+    std::optional<NextStep> next_step_;
 };

@@ -11,12 +11,12 @@
 namespace {
 
 constexpr float kLeft = 160.f;
-constexpr float kGapAbove = 18.f;
-constexpr float kFirstRow = 36.f;
-constexpr float kRowStep = 26.f;
-constexpr float kPointsX = 560.f;
-constexpr unsigned kHeadingSize = 22;
-constexpr unsigned kRowSize = 17;
+constexpr float kGapAbove = 14.f;
+constexpr float kFirstRow = 34.f;
+constexpr float kRowStep = 24.f;
+constexpr float kPointsX = 620.f;
+constexpr unsigned kHeadingSize = 24;
+constexpr unsigned kRowSize = 18;
 constexpr int kShown = 3;
 constexpr float kFoot = 1030.f;
 const sf::Color kHeading = palette::kMist;
@@ -35,14 +35,14 @@ std::vector<LossCause> shown_losses(const LostPoints& lost) {
     return out;
 }
 
-float EndScene::add_loss_list(float top, float reserve) {
+float EndScene::add_loss_list(float top) {
     const float y = top + kGapAbove;
     add_text("What lost the points", kHeadingSize, kHeading, kLeft, y, true);
     const LostPoints& lost = result.lost_points;
     std::vector<LossCause> biggest = shown_losses(lost);
-    // The costliest always shows; the others only when they leave room for what comes below.
+    // The costliest always shows; the others only when they fit above the panel's foot.
     while (biggest.size() > 1 &&
-           y + kFirstRow + kRowStep * static_cast<float>(biggest.size()) > kFoot - reserve)
+           y + kFirstRow + kRowStep * static_cast<float>(biggest.size()) > kFoot)
         biggest.pop_back();
     if (biggest.empty()) {
         add_text("nothing: every group paid, on time, with its drinks", kRowSize, kNone, kLeft,
@@ -64,11 +64,11 @@ float EndScene::add_loss_list(float top, float reserve) {
 // Beside the losses, left of the high-score box, down to the panel's foot; too little room
 // leaves the charts out.
 void EndScene::add_run_charts(float top) {
-    constexpr float kGapAbove = 18.f;
     constexpr float kChartsLeft = 760.f;
     constexpr float kRight = 1270.f;
     constexpr float kBottom = 1030.f;
-    constexpr float kLeast = 110.f;
+    // A plot with room for its title, its time labels and the legend, and a little curve.
+    constexpr float kLeast = 150.f;
     const sf::FloatRect area(kChartsLeft, top + kGapAbove, kRight - kChartsLeft,
                              kBottom - top - kGapAbove);
     if (area.height < kLeast) return;

@@ -1,9 +1,12 @@
 // The texts of the results screen that are computed rather than laid out.
 
+#include "game/common/fmt_time.h"
+#include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
 #include "game/rules/rules.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -53,4 +56,24 @@ bool run_was_saved(int position, const SaveSystem::HighScore& run,
     return e.score == run.score && e.date == run.date && e.rush == run.rush &&
            e.served == run.served && e.won == run.won &&
            std::fabs(e.time - run.time) <= kSavedTimeTolerance;
+}
+
+std::string score_line(const RunResult& result) {
+    const win_targets::Scores& targets = result.restaurant.targets;
+    const int target = win_targets::index_of_score(result.win_score, targets);
+    std::string goal = win_targets::points_text(result.win_score) + " points";
+    if (target >= 0)
+        goal += std::string(" (") +
+                win_targets::at(static_cast<std::size_t>(target), targets).name + ")";
+    return "Score " + win_targets::points_text(result.points.score) + " of " + goal +
+           "  .  played " + fmt_time(result.time) + "  .  Rush " + std::to_string(result.rush) +
+           "  .  reputation " + std::to_string(result.points.reputation);
+}
+
+std::string score_row(int index, const SaveSystem::HighScore& entry) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%2d. %7s  %-4s %s  rush %d %3d served", index + 1,
+                  win_targets::points_text(entry.score).c_str(), entry.won ? "won" : "lost",
+                  fmt_time(entry.time).c_str(), entry.rush, entry.served);
+    return text;
 }

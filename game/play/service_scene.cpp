@@ -98,6 +98,7 @@ void ServiceScene::load() {
 void ServiceScene::build_views() {
     decor_ = std::make_unique<FloorDecor>(font_, service_->restaurant);
     display_ = std::make_unique<ServiceDisplay>(*service_, font_);
+    service_->look.labels = &display_->labels();
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
@@ -194,6 +195,8 @@ void ServiceScene::unload() {
     pause_menu_.reset();
     inspect_.reset();
     guide_.reset();
+    // The floor's labels are placed by the display; the service must not keep its address.
+    if (service_) service_->look.labels = nullptr;
     display_.reset();
     decor_.reset();
     service_.reset();

@@ -17,6 +17,8 @@
 // play settings, so no screen reaches for them elsewhere.
 struct Screens {
     using Opened = std::shared_ptr<Scene>;
+    // What the rule editor sets going as it opens: a results screen's next step.
+    enum class EditorStart { Lab, Coach };
     using LeaveTo = std::function<Opened()>;
 
     // The main menu; a non-empty `notice` shows there for a while on arrival.
@@ -26,6 +28,9 @@ struct Screens {
     std::function<Opened(const std::string& notice)> service;
     // The rule editor before a service, on `role`'s list when one is given, else on the first.
     std::function<Opened(std::optional<Role> role)> rule_editor;
+    // The rule editor before a service on `role`'s list, with the rule lab's trial (or the coach's
+    // search) of the rules in force already started.
+    std::function<Opened(Role role, EditorStart start)> rule_editor_starting;
     std::function<Opened()> high_scores;
     std::function<Opened()> options;
     // The recording in `file` played in the window; leaving it opens `leave_to` (when empty, the

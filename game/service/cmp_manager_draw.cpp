@@ -7,8 +7,10 @@
 #include "engine/input.h"
 #include "engine/level_system.h"
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
+#include "game/floor/label_slots.h"
 #include "game/floor/restaurant.h"
 #include "game/rules/rules.h"
 #include "game/service/cmp_manager.h"
@@ -21,16 +23,28 @@ const sf::Vector2f kFillOffset(-24.f, 28.f);
 constexpr float kFillWidth = 48.f;
 constexpr float kFillHeight = 5.f;
 
-constexpr unsigned kLabelSize = 15;
+constexpr unsigned kLabelSize = kLeastTextSize;
 constexpr float kLabelTop = 36.f;
-constexpr float kLabelSpacing = 22.f;
+constexpr float kLabelSpacing = 26.f;
 constexpr float kLabelPad = 6.f;
-constexpr float kLabelBackHeight = 20.f;
+constexpr float kLabelBackHeight = 24.f;
+constexpr float kLabelInkDrop = 4.f;
 const sf::Color kLabelBack(40, 20, 60, 230);
 // The tag that tells the player's square from the staff's, above it where the staff show their
 // status: clear of the square's outline and of the labels under it.
 constexpr const char* kYouText = "You";
 constexpr float kYouTop = 50.f;
+// The square and its work bar, which the other labels leave in sight.
+constexpr float kBodyHalf = 22.f;
+constexpr float kBodyAndBar = 57.f;
+
+sf::FloatRect joined(const sf::FloatRect& a, const sf::FloatRect& b) {
+    const float left = std::min(a.left, b.left);
+    const float top = std::min(a.top, b.top);
+    const float right = std::max(a.left + a.width, b.left + b.width);
+    const float bottom = std::max(a.top + a.height, b.top + b.height);
+    return {left, top, right - left, bottom - top};
+}
 
 // The key bound now, as the player reads it in the options.
 std::string key_of(Input::Action action) { return Input::key_name(Input::primary_key(action)); }
@@ -115,11 +129,13 @@ void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     }
     const sf::FloatRect b = you_text.getLocalBounds();
     const float top = at.y - kYouTop;
-    you_text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
+    you_text.setPosition(at.x - b.width / 2.f - b.left, top + kLabelInkDrop - b.top);
     you_back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
-    you_back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
-    Renderer::queue(&you_back);
-    Renderer::queue(&you_text);
+    you_back.setPosition(at.x - b.width / 2.f - kLabelPad, top);
+    LabelSlots* slots = service.look.labels;
+    if (slots) slots->block({at.x - kBodyHalf, at.y - kBodyHalf, 2.f * kBodyHalf, kBodyAndBar});
+    queue_label(slots, you_back.getGlobalBounds(), {{&you_back, &you_back}, {&you_text, &you_text}},
+                LabelSlots::Priority::Player);
 }
 
 void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
@@ -132,10 +148,14 @@ void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
 }
 
 // The lists keep their shapes between frames and only grow or shrink with the number of lines.
+// The lines move as one block, so they keep their order wherever the block lands.
 void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     const std::vector<std::string> lines = label_lines();
     label_texts.resize(lines.size(), sf::Text("", *service.look.font, kLabelSize));
     label_backs.resize(lines.size(), sf::RectangleShape());
+    if (lines.empty()) return;
+    std::vector<LabelSlots::Piece> pieces;
+    sf::FloatRect block;
     for (std::size_t j = 0; j < lines.size(); ++j) {
         sf::Text& text = label_texts[j];
         sf::RectangleShape& back = label_backs[j];
@@ -143,11 +163,13 @@ void ManagerControlComponent::draw_labels(sf::Vector2f at) {
         text.setString(sf::String::fromUtf8(lines[j].begin(), lines[j].end()));
         text.setFillColor(sf::Color::White);
         const sf::FloatRect b = text.getLocalBounds();
-        text.setPosition(at.x - b.width / 2.f - b.left, top - b.top);
+        text.setPosition(at.x - b.width / 2.f - b.left, top + kLabelInkDrop - b.top);
         back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
-        back.setPosition(at.x - b.width / 2.f - kLabelPad, top - 1.f);
+        back.setPosition(at.x - b.width / 2.f - kLabelPad, top);
         back.setFillColor(kLabelBack);
-        Renderer::queue(&back);
-        Renderer::queue(&text);
+        block = j == 0 ? back.getGlobalBounds() : joined(block, back.getGlobalBounds());
+        pieces.push_back({&back, &back});
+        pieces.push_back({&text, &text});
     }
+    queue_label(service.look.labels, block, std::move(pieces), LabelSlots::Priority::Player);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/service/points.h"
 #include "game/service/scoring.h"
@@ -114,5 +115,18 @@ std::string biggest_losses_text(const LostPoints& lost) {
     std::string text;
     for (LossCause cause : lost.biggest(kShown))
         text += (text.empty() ? "" : ", ") + loss_text(lost, cause);
+    return text.empty() ? "none" : text;
+}
+
+std::string biggest_losses_per_service_text(const LostPoints& lost, int services) {
+    if (services <= 0) return "none";
+    std::string text;
+    for (LossCause cause : lost.biggest(kShown)) {
+        const Loss& loss = lost.causes[static_cast<std::size_t>(cause)];
+        char figures[48];
+        std::snprintf(figures, sizeof figures, " %.1f (-%ld)", double(loss.count) / services,
+                      std::lround(loss.points / services));
+        text += (text.empty() ? "" : ", ") + std::string(loss_label(cause)) + figures;
+    }
     return text.empty() ? "none" : text;
 }

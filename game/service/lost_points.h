@@ -45,3 +45,5 @@ const char* loss_label(LossCause cause);
 std::string loss_text(const LostPoints& lost, LossCause cause);
 // The three biggest, comma-separated, or "none".
 std::string biggest_losses_text(const LostPoints& lost);
+// The same over `services` services, as figures per service: "Walkouts at the door 3.5 (-158)".
+std::string biggest_losses_per_service_text(const LostPoints& lost, int services);

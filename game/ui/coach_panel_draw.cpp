@@ -6,6 +6,7 @@
 #include "game/coach/shown_edits.h"
 #include "game/common/fmt_time.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/evaluation/rule_lab.h"
 #include "game/ui/coach_lists_layout.h"
@@ -25,6 +26,12 @@ using namespace rule_editor;
 
 namespace {
 
+// The least size a 1280 x 720 window shows at 12 pixels.
+constexpr unsigned kSmall = kLeastTextSize;
+// The search's account runs across the screen, wrapped at this many characters of kSmall.
+constexpr std::size_t kSearchChars = 160;
+constexpr float kSearchLine = 22.f;
+
 // Beside the lab's Paste, before the editor's start button.
 constexpr float kCoachX = 1340.f, kCoachW = 110.f;
 
@@ -32,15 +39,15 @@ constexpr float kBoxX = 460.f, kBoxY = 360.f, kBoxW = 1000.f, kBoxH = 300.f;
 constexpr float kBarX = 510.f, kBarY = 450.f, kBarW = 900.f, kBarH = 32.f;
 constexpr float kCancelW = 200.f, kCancelH = 50.f;
 
-constexpr float kTop = 136.f;
+constexpr float kTop = 150.f;  // under the title, the search's account and a note
 constexpr float kCardX = 50.f, kCardW = 600.f, kCardH = 150.f, kCardPitch = 166.f;
 constexpr float kDetailX = 690.f;
 constexpr float kEditPitch = 62.f;
 constexpr int kEditsShown = 6;
 constexpr std::size_t kEditChars = 96;
-constexpr std::size_t kEvidenceExtra = 12;  // its text is smaller than the edit over it
+constexpr std::size_t kEvidenceExtra = 8;  // its text is smaller than the edit over it
 constexpr float kListGap = 24.f, kListLine = 22.f, kListColumnW = 590.f, kListBlockGap = 10.f;
-constexpr std::size_t kListChars = 52;
+constexpr std::size_t kListChars = 48;
 constexpr float kListHeadH = 28.f;      // a lists' heading over the first of them
 constexpr float kNoticeRoom = 50.f;     // over the footer's buttons, for the coach's notice
 constexpr std::size_t kLeftColumn = 2;  // of the lists: the one under the proposals' cards
@@ -111,11 +118,11 @@ void CoachPanel::build_progress() {
     parts_.text(p.best.empty() ? "Best so far: nothing beats your rules yet"
                                : "Best so far: " + clipped(p.best, 80),
                 kBarX, kBarY + 74, 18, p.best.empty() ? kHelp : kMsg);
-    parts_.text("Your rules stay as they are until you apply a proposal.", kBarX, kBarY + 108, 16,
-                kHelp);
+    parts_.text("Your rules stay as they are until you apply a proposal.", kBarX, kBarY + 108,
+                kSmall, kHelp);
     parts_.text(
         "Esc, " + Input::key_name(Input::primary_key(Input::CoachRules)) + " or the button cancels",
-        kBarX, kBarY + 134, 16, kHelp);
+        kBarX, kBarY + 134, kSmall, kHelp);
     build_button(kBoxX + kBoxW - kCancelW - 30, kBoxY + kBoxH - kCancelH - 24, kCancelW, kCancelH,
                  "Cancel coach", Button::Cancel, 0, false);
 }
@@ -126,11 +133,15 @@ void CoachPanel::build_results() {
     parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_, win_targets_),
                 kLeft, 26, 32, sf::Color::White, true);
     const CoachSettings& s = settings;
-    parts_.text(coach_search_line(r, s, !offered_.empty()), kLeft, 74, 16, kHelp);
-    float y = 98;
+    float y = 72;
+    for (const std::string& line :
+         word_wrap(coach_search_line(r, s, !offered_.empty()), kSearchChars)) {
+        parts_.text(line, kLeft, y, kSmall, kHelp);
+        y += kSearchLine;
+    }
     for (const std::string& n : r.notes) {
-        parts_.text(n + ".", kLeft, y, 16, kTroubleText);
-        y += 20;
+        parts_.text(n + ".", kLeft, y, kSmall, kTroubleText);
+        y += kSearchLine;
     }
     if (offered_.empty()) {
         build_refusal(std::max(y + 20, kTop));
@@ -167,7 +178,7 @@ float CoachPanel::build_card(int slot, float y) {
                     " to " + fixed(d.high, "%+.0f") + ")",
                 kCardX + 20, y + 82, 18, kGain);
     parts_.text(chosen ? "shown on the right" : "click or Up/Down to see it", kCardX + 20, y + 112,
-                15, kHelp);
+                kSmall, kHelp);
     return y + kCardH;
 }
 
@@ -184,11 +195,11 @@ void CoachPanel::build_edits(const CoachProposal& p, float x, float y) {
         parts_.text(std::to_string(k + 1) + ". " + clipped(edit.text, kEditChars), x, y, 20,
                     sf::Color::White);
         parts_.text(clipped("Changed: " + edit.evidence, kEditChars + kEvidenceExtra), x + 28,
-                    y + 28, 17, kTabSubline);
+                    y + 28, kSmall, kTabSubline);
         y += kEditPitch;
     }
     if (count > listed) {
-        parts_.text("... and " + edits_text(count - listed) + " more", x, y, 17, kHelp);
+        parts_.text("... and " + edits_text(count - listed) + " more", x, y, kSmall, kHelp);
         y += kListLine;
     }
     build_lists_after(p, x, y + kListGap);
@@ -224,11 +235,12 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
     const std::string missing = lists_left_out_text(left_out);
     parts_.text("The lists it changes, after it (changed rules in yellow)" +
                     (missing.empty() ? "" : "  .  " + missing),
-                x, y, 17, kHelp);
+                x, y, kSmall, kHelp);
     const bool any_left = std::any_of(layout.shown.begin(), layout.shown.end(),
                                       [](const auto& b) { return b.column == kLeftColumn; });
     if (any_left)
-        parts_.text("More lists it changes, after it", kCardX, left_top - kListHeadH, 17, kHelp);
+        parts_.text("More lists it changes, after it", kCardX, left_top - kListHeadH, kSmall,
+                    kHelp);
     for (const CoachListsLayout::Block& block : layout.shown) {
         const std::size_t role = roles[block.index];
         const std::vector<bool>& changed = marks[block.index];
@@ -236,13 +248,13 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
         const float cx = columns[block.column].x;
         float cy = block.y;
         parts_.text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
-                    cx, cy, 17, kRoleColours[role], true);
+                    cx, cy, kSmall, kRoleColours[role], true);
         for (std::size_t k = 0; k < rules.size(); ++k) {
             cy += kListLine;
             const bool is_changed = k < changed.size() && changed[k];
             parts_.text(std::to_string(k + 1) + ". " + rule_line(rules[k], kListChars) +
                             (rules[k].enabled ? "" : " (off)"),
-                        cx + 12, cy, 16, is_changed ? kChangedRule : kTabSubline);
+                        cx + 12, cy, kSmall, is_changed ? kChangedRule : kTabSubline);
         }
     }
 }
@@ -314,5 +326,5 @@ void CoachPanel::build_result_buttons() {
                     (offered_.empty() ? "" : "Enter applies or undoes . ") +
                     (applied_ >= 0 ? key + " coaches again from the applied rules . " : "") +
                     "Esc back to the editor",
-                kLeft, kFooterButtonsY + kFooterButtonsH + 14, 15, kHelp);
+                kLeft, kFooterButtonsY + kFooterButtonsH + 12, kSmall, kHelp);
 }

@@ -3,6 +3,7 @@
 #include "engine/input.h"
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/screen_parts.h"
 #include "game/display/screen_text.h"
@@ -139,17 +140,25 @@ void RuleEditorPanel::build() {
     note_looks();
 }
 
+namespace {
+
+constexpr float kTitleY = 22.f, kSummaryY = 34.f;
+
+}  // namespace
+
 void RuleEditorPanel::build_header() {
     add_rect(0, 0, kViewW, kViewH, mode == MidRun ? kBgMidRun : kBg);
+    // Mid-run the paused floor's top bar shows through the background: the title and the
+    // summary keep within its 60 units.
     add_text(mode == MidRun ? "SERVICE PAUSED . STAFF RULES" : "BEFORE SERVICE . STAFF RULES", 50,
-             26, 36, sf::Color::White, true);
+             kTitleY, 36, sf::Color::White, true);
     std::string summary = std::to_string(conditions().size()) + " conditions . " +
                           std::to_string(all_actions().size()) + " actions . up to " +
                           std::to_string(kMaxRules) + " rules per role";
     if (RuleBook::override_active()) summary += "  [--rules test preset: not saved]";
-    sf::Text& t = add_text(summary, 0, 40, 20, kHelp);
+    sf::Text& t = add_text(summary, 0, kSummaryY, 20, kHelp);
     const sf::FloatRect b = t.getLocalBounds();
-    t.setPosition(std::round(kRightEdge - (b.left + b.width)), 40);
+    t.setPosition(std::round(kRightEdge - (b.left + b.width)), kSummaryY);
 }
 
 void RuleEditorPanel::build_tab(int i) {
@@ -169,8 +178,8 @@ void RuleEditorPanel::build_tab(int i) {
     add_text(std::string(role_name(staff_roles[i])) + (valid ? "" : "  (!)"), x + 18, 102, 24,
              valid ? sf::Color::White : kTabInvalid, true);
     const int n = set.enabled_count();
-    add_text(plural(n, "rule") + " . decide " + fmt_decision(decision_time(n)), x + 18, 138, 15,
-             kTabSubline);
+    add_text(plural(n, "rule") + " . decide " + fmt_decision(decision_time(n)), x + 18, 136,
+             kLeastTextSize, kTabSubline);
     add_hit(x, kTabY, kTabW, kTabH, Hit::Tab, -1, i);
 }
 
@@ -187,17 +196,26 @@ void RuleEditorPanel::build_decision_strip() {
         text += std::to_string(k) + ": " + fmt_decision(decision_time(k));
         text += k < kMaxRules ? ", " : ")";
     }
-    add_text(text, 66, 201, 16, c.text, t >= kSlowDecision);
+    add_text(text, 66, 201, kLeastTextSize, c.text, t >= kSlowDecision);
 }
+
+namespace {
+
+// The tip and the help at the least readable size, wrapped to the rule list's and the screen's
+// widths.
+constexpr std::size_t kTipChars = 120, kHelpChars = 166;
+constexpr float kHelpTop = 970.f, kHelpStep = 22.f;
+
+}  // namespace
 
 // The tip nudges a new player away from the house defaults; it has no place mid-service.
 void RuleEditorPanel::build_tip() {
     if (mode == MidRun || !is_default_rules(RuleBook::current())) return;
     add_rect(kLeft, 238, kListWidth, 52, kTipFill);
     add_rect(kLeft, 238, 6, 52, kTipAccent);
-    const auto lines = word_wrap(kTipText, kTipWrap);
+    const auto lines = word_wrap(kTipText, kTipChars);
     for (std::size_t k = 0; k < lines.size(); ++k)
-        add_text(lines[k], 66, 243 + 21 * k, 15, kTipInk);
+        add_text(lines[k], 66, 241 + 22 * k, kLeastTextSize, kTipInk);
 }
 
 void RuleEditorPanel::build_headings() {
@@ -206,7 +224,7 @@ void RuleEditorPanel::build_headings() {
         float x;
     } headings[] = {
         {"#", 62}, {"ON", 108}, {"IF (condition)", 196}, {"VALUE", 810}, {"THEN (action)", 1070}};
-    for (const auto& h : headings) add_text(h.text, h.x, 298, 16, kHeading, true);
+    for (const auto& h : headings) add_text(h.text, h.x, 298, kLeastTextSize, kHeading, true);
     if (rule_count() == 0) {
         add_text(
             "No rules. This staff member will stay at their station. Press A / Insert (pad Y) "
@@ -248,13 +266,13 @@ void RuleEditorPanel::build_switch(const Rule& rule, float y, int r) {
 
 void RuleEditorPanel::build_condition_cell(const Rule& rule, float y, int r, const sf::Color& ink) {
     if (const Condition* c = find_condition(rule.condition)) {
-        add_text(condition_group_label(c->group, role()), 198, y + 8, 13,
+        add_text(condition_group_label(c->group, role()), 198, y + 4, kLeastTextSize,
                  rule.enabled ? kBtn : kInkDim);
     }
     add_text(rule.condition_text(), 198, y + 28, 18, ink);
     const std::string problem = rule_problem(rule, role());
-    if (!problem.empty()) add_text("! " + problem, 198, y + 54, 14, kBad, true);
-    if (r == row && column == 1) add_text("<  >", 734, y + 8, 16, kFocus, true);
+    if (!problem.empty()) add_text("! " + problem, 198, y + 56, kLeastTextSize, kBad, true);
+    if (r == row && column == 1) add_text("<  >", 734, y + 6, kLeastTextSize, kFocus, true);
     add_hit(kIfX, y, kIfW, kRowH, Hit::Condition, r, -1);
 }
 
@@ -281,8 +299,8 @@ void RuleEditorPanel::build_action_cell(const Rule& rule, float y, int r, const 
     const bool outside = info.role != role();
     add_text("->", 1018, y + 26, 22, ink, true);
     add_text(info.label, 1072, outside ? y + 18 : y + 28, 18, ink, true);
-    if (outside) add_text("x1.5 outside role", 1072, y + 46, 14, kWarn);
-    if (r == row && column == 2) add_text("<  >", 1230, y + 8, 16, kFocus, true);
+    if (outside) add_text("x1.5 outside role", 1072, y + 48, kLeastTextSize, kWarn);
+    if (r == row && column == 2) add_text("<  >", 1230, y + 6, kLeastTextSize, kFocus, true);
     add_hit(kThenX, y, kThenW, kRowH, Hit::Action, r, -1);
 }
 
@@ -310,6 +328,20 @@ void RuleEditorPanel::build_row_buttons(float y, int r) {
     add_hit(kRemoveX, top, kButtonSize, kButtonSize, Hit::Remove, r, -1);
 }
 
+namespace {
+
+// The side panel's texts at the least readable size (12 pixels in a 1280 x 720 window), wrapped
+// to the panel's inner width of 408 units.
+constexpr unsigned kSideSize = kLeastTextSize;
+constexpr std::size_t kSideChars = 37, kMessageChars = 34;
+constexpr float kSideTextX = 1446.f, kSideTextY = 206.f, kSideStep = 23.f, kMessageStep = 24.f;
+constexpr float kSidePad = 14.f;
+constexpr std::size_t kMessageLines = 12;
+
+}  // namespace
+
+// The message stands at the panel's foot and grows upwards, however long it is (a worker's
+// failure names its reason); the panel's own text gives way to it, ending in "..." when cut.
 void RuleEditorPanel::build_side_panel() {
     add_rect(kSideX, kSideY, kSideW, kSideH, kPanel);
     std::string text = kBeforeServiceNotes + rules_for_text(play_.restaurant_name()) +
@@ -321,16 +353,35 @@ void RuleEditorPanel::build_side_panel() {
             text += "\n" + label + " x" + std::to_string(count);
         if (fired[tab].empty()) text += "\nnone yet";
     }
-    const auto lines = word_wrap(text, kSideWrap);
-    for (std::size_t k = 0; k < lines.size() && k < kSideLines; ++k)
-        add_text(lines[k], 1446, 206 + 22 * k, 16, kEvidence);
+    const float bottom = message_top() - kSidePad;
+    const auto room = static_cast<std::size_t>(std::max(0.f, (bottom - kSideTextY) / kSideStep));
+    std::vector<std::string> lines = word_wrap(text, kSideChars);
+    if (lines.size() > room) {
+        lines.resize(room);
+        if (!lines.empty()) lines.back() = "...";
+    }
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        add_text(lines[k], kSideTextX, kSideTextY + kSideStep * k, kSideSize, kEvidence);
+}
+
+std::vector<std::string> RuleEditorPanel::message_lines() const {
+    if (message.empty()) return {};
+    std::vector<std::string> lines = word_wrap(message, kMessageChars);
+    if (lines.size() > kMessageLines) lines.resize(kMessageLines);
+    return lines;
+}
+
+float RuleEditorPanel::message_top() const {
+    const std::size_t n = message_lines().size();
+    return kSideY + kSideH - kSidePad - kMessageStep * static_cast<float>(n);
 }
 
 void RuleEditorPanel::build_message() {
-    if (message.empty()) return;
-    const auto lines = word_wrap(message, kMessageWrap);
+    const std::vector<std::string> lines = message_lines();
+    const float top = message_top();
     for (std::size_t k = 0; k < lines.size(); ++k)
-        add_text(lines[k], 1446, 772 + 23 * k, 17, message_is_error ? kErrorText : kMsg, true);
+        add_text(lines[k], kSideTextX, top + kMessageStep * k, kSideSize,
+                 message_is_error ? kErrorText : kMsg, true);
 }
 
 void RuleEditorPanel::build_footer() {
@@ -366,23 +417,27 @@ void RuleEditorPanel::build_footer_button(int index, float x, float w, const std
     add_hit(x, kFooterY, w, kFooterH, Hit::Footer, -1, index);
 }
 
+// Keys, pad and mouse, each wrapped to the screen's width at the least readable size: four lines
+// under the footer's buttons.
 void RuleEditorPanel::build_help() {
     const std::string leave = mode == MidRun ? "resume" : "back";
     const auto key = [](Input::Action a) { return Input::key_name(Input::primary_key(a)); };
-    add_text(
+    const std::string parts[] = {
         "Keys: Q/E/Tab role . Up/Down row . Enter next field . Left/Right change . "
         "Shift+Up/Down move . Ins/A add . Del remove . T on/off . D defaults . " +
             key(Input::TryRules) + " try . " + key(Input::CopyRules) + "/" +
             key(Input::PasteRules) + " copy/paste . " + key(Input::CoachRules) + " coach . Esc " +
             leave,
-        kLeft, 984, 15, kHelp);
-    add_text(
         "Pad: LB/RB role . D-pad/stick row + change . A next field / press . LT/RT change . "
         "right stick move . Y add . View remove . X on/off . B " +
             leave,
-        kLeft, 1010, 15, kHelp);
-    add_text(
         "Mouse: click tabs, switches, fields (right-click = back), - / +, arrows and buttons; "
-        "wheel over a field changes it",
-        kLeft, 1036, 15, kHelp);
+        "wheel over a field changes it"};
+    float y = kHelpTop;
+    for (const std::string& part : parts) {
+        for (const std::string& line : word_wrap(part, kHelpChars)) {
+            add_text(line, kLeft, y, kLeastTextSize, kHelp);
+            y += kHelpStep;
+        }
+    }
 }

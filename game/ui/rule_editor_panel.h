@@ -193,6 +193,9 @@ private:
     void build_row_buttons(float y, int r);
     void build_side_panel();
     void build_message();
+    // The message as the side panel shows it, and where its first line stands.
+    std::vector<std::string> message_lines() const;
+    float message_top() const;
     void build_footer();
     void build_footer_button(int index, float x, float w, const std::string& label);
     void build_help();

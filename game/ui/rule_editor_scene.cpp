@@ -3,6 +3,7 @@
 #include "engine/game_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "game/rules/rule_book.h"
 #include "game/screens_common/screens.h"
 #include "game/ui/screen_font.h"
 
@@ -14,6 +15,25 @@ void RuleEditorScene::load() {
     if (first_role_ && staff_role_index(*first_role_) >= 0)
         panel_.set_role(staff_role_index(*first_role_));
     Log::info("Rule editor opened (pre-run)");
+    start_what_was_asked();
+}
+
+// The lab and the coach say what they started (or why they could not) on the message line, as
+// when their buttons are pressed.
+void RuleEditorScene::start_what_was_asked() {
+    if (start_ == Start::Lab) {
+        RuleLabPanel::Note note;
+        panel_.lab.press(RuleLabPanel::Button::Try, RuleBook::current(), note);
+        if (!note.text.empty()) panel_.message = note.text;
+        panel_.message_is_error = note.is_error;
+    } else if (start_ == Start::Coach) {
+        CoachPanel::Note note;
+        panel_.coach.press(CoachPanel::Button::Coach, 0, RuleBook::current(), note);
+        if (!note.text.empty()) panel_.message = note.text;
+        panel_.message_is_error = note.is_error;
+    }
+    start_ = Start::Nothing;
+    panel_.build();
 }
 
 void RuleEditorScene::update(const float& dt) {

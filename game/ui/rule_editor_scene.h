@@ -21,6 +21,9 @@ public:
 
     // Opens on this role's list instead of the first; called before the scene is loaded.
     void open_on(Role role) { first_role_ = role; }
+    // What the editor sets going once it is open, as if its button had been pressed.
+    enum class Start { Nothing, Lab, Coach };
+    void start_on_opening(Start start) { start_ = start; }
 
     RuleEditorPanel& panel() { return panel_; }
     const StaticLayer& static_layer() const { return static_layer_; }
@@ -28,8 +31,11 @@ public:
 private:
     void leave(int outcome);
 
+    void start_what_was_asked();
+
     Screens screens_;
     std::optional<Role> first_role_;
+    Start start_ = Start::Nothing;
     sf::Font font_;
     RuleEditorPanel panel_;
     // The whole editor: it changes only when the player does something.

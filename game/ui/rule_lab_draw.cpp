@@ -4,10 +4,12 @@
 #include "engine/renderer.h"
 #include "game/common/fmt_time.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/screens_common/play_settings.h"
 #include "game/service/scoring.h"
+#include "game/ui/lab_trouble.h"
 #include "game/ui/panel_button.h"
 #include "game/ui/rule_editor_panel.h"
 #include "game/ui/rule_editor_style.h"
@@ -30,15 +32,25 @@ constexpr float kButtonY = kFooterY, kButtonH = kFooterH;
 constexpr float kBoxX = 560.f, kBoxY = 380.f, kBoxW = 800.f, kBoxH = 230.f;
 constexpr float kBarX = 610.f, kBarY = 480.f, kBarW = 700.f, kBarH = 32.f;
 
-constexpr float kColumnW = 880.f, kColumnAX = 50.f, kColumnBX = 990.f, kColumnY = 110.f;
-constexpr float kColumnH = 850.f, kPad = 20.f;
-constexpr float kHistH = 100.f, kHistW = kColumnW - 2 * kPad;
+// Every text of the results is at least the least readable size: 12 pixels in a 1280 x 720
+// window. The columns fill the height the title and the Close button leave.
+constexpr unsigned kSmall = kLeastTextSize;
+constexpr float kColumnW = 880.f, kColumnAX = 50.f, kColumnBX = 990.f, kColumnY = 104.f;
+constexpr float kColumnH = 870.f, kPad = 20.f;
+constexpr float kHistH = 80.f, kHistW = kColumnW - 2 * kPad;
 constexpr float kCloseX = 1620.f, kCloseY = 985.f, kCloseW = 250.f, kCloseH = 55.f;
 constexpr float kMark = 7.f;
-constexpr std::size_t kLabelChars = 41;
-constexpr std::size_t kTroubleChars = 92;  // a line of 15 across the column
-constexpr float kTroubleStep = 19.f;
+constexpr std::size_t kTroubleChars = 77;  // a line of 18 across the column
+constexpr float kTroubleStep = 23.f;
 constexpr int kTroubleLines = 4;  // three lines, and room for the losses to run onto a fourth
+// A list of rules fired: its rules in half a column, the count right-aligned after them, with
+// room for a count of five characters ("352.9").
+constexpr float kCountRoom = 70.f;
+constexpr std::size_t kLinePrefix = 4;  // "*P1 "
+constexpr float kFiredStep = 22.f;
+constexpr float kFiredBlock = 156.f;  // a role's name and six rules
+constexpr float kCountRight = 8.f;
+constexpr float kRoleColumn = 200.f;  // "Bartender  51.6" beside its list
 const sf::Color& kTrouble = kTroubleText;
 const sf::Color& kChanged = kChangedRule;
 
@@ -115,7 +127,7 @@ void RuleLabPanel::build_progress() {
     parts_.text(std::to_string(runner_.done()) + " of " + std::to_string(runner_.total()) +
                     " services played" + time_left_text(),
                 kBarX, kBarY + 44, 18, kTabSubline);
-    parts_.text("Esc, L or the button cancels", kBarX, kBarY + 76, 16, kHelp);
+    parts_.text("Esc, L or the button cancels", kBarX, kBarY + 76, kSmall, kHelp);
 }
 
 void RuleLabPanel::build_results() {
@@ -125,12 +137,13 @@ void RuleLabPanel::build_results() {
     parts_.rect(0, 0, kViewW, kViewH, kBg);
     const int services = static_cast<int>(b->scores.size());
     parts_.text("RULE LAB . " + std::to_string(services) + " services (seeds 0 to " +
-                    std::to_string(services - 1) + "), win score " + std::to_string(b->win_score),
+                    std::to_string(services - 1) + "), win at " +
+                    win_targets::points_text(b->win_score) + " points",
                 kLeft, 26, 32, sf::Color::White, true);
     parts_.text(
         "B is these rules, A the trial before. Arrows show B against A: green better, red "
         "worse, grey neither.",
-        kLeft, 74, 16, kHelp);
+        kLeft, 72, kSmall, kHelp);
     const auto range = rule_lab::shared_range(*b, a, rule_lab::kBins);
     if (a) {
         build_column(*a, nullptr, b, kColumnAX, false, range);
@@ -144,7 +157,7 @@ void RuleLabPanel::build_results() {
     parts_.text(
         "Esc or L closes . the trials of this session are kept: trying the same rules "
         "again shows them at once",
-        kLeft, kCloseY + 17, 16, kHelp);
+        kLeft, kCloseY + 16, kSmall, kHelp);
     build_button(kCloseX, kCloseY, kCloseW, kCloseH, "Close", Button::Close, true);
 }
 
@@ -166,37 +179,44 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
     const sf::Color accent = is_b ? kAccentB : kAccentA;
     parts_.rect(x, kColumnY, kColumnW, kColumnH, kColumnFill);
     parts_.rect(x, kColumnY, kColumnW, 6, accent);
-    parts_.text(is_b ? "B . these rules" : "A . the trial before", x + kPad, kColumnY + 16, 24,
+    parts_.text(is_b ? "B . these rules" : "A . the trial before", x + kPad, kColumnY + 16, 22,
                 accent, true);
     std::string counts;
     for (std::size_t i = 0; i < t.rules.size(); ++i)
         counts += (i ? " . " : "") + std::string(role_name(staff_roles[i])) + " " +
                   std::to_string(t.rules[i].rules.size());
-    parts_.text("rules: " + counts, x + kPad + 330, kColumnY + 24, 15, kHelp);
-    // Every target's wins from the one trial; the arrow follows the target in force.
+    sf::Text& sizes = parts_.text("rules: " + counts, 0, kColumnY + 20, kSmall, kHelp);
+    sizes.setPosition(std::round(x + kColumnW - kPad - sizes.getLocalBounds().width),
+                      kColumnY + 20);
     const EvaluationSummary& s = t.summary;
-    sf::Text& wins =
-        parts_.text(win_targets::wins_line(s.target_wins, s.services, t.win_score, play_.targets()),
-                    x + kPad, kColumnY + 60, 24, sf::Color::White, true);
-    if (other) {
-        const sf::FloatRect r = wins.getGlobalBounds();
-        const int focus = win_targets::index_of_score(play_.win_score, play_.targets());
-        const auto wins_in_force = [focus](const EvaluationSummary& e) {
-            return focus >= 0 ? e.target_wins[static_cast<std::size_t>(focus)] : e.wins;
-        };
-        const rule_lab::Change c =
-            rule_lab::compare(wins_in_force(other->summary), wins_in_force(s), 1);
-        add_mark(c, r.left + r.width + 12, kColumnY + 70);
-        if (c.direction != 0)
-            parts_.text(delta(wins_in_force(other->summary), wins_in_force(s), 0),
-                        r.left + r.width + 34, kColumnY + 66, 18, kHelp);
-    }
-    float y = build_trouble(t, x + kPad, kColumnY + 98);
-    y = build_histogram(t, x + kPad, y + 6, range);
-    y = build_figures(t, other, x + kPad, y + 12);
-    y = build_waits(t, other, x + kPad, y + 10);
+    parts_.text(win_targets::wins_line(s.target_wins, s.services, t.win_score, play_.targets()),
+                x + kPad, kColumnY + 56, 20, sf::Color::White, true);
+    if (other) build_wins_change(s, other->summary, x + kColumnW - kPad, kColumnY + 56);
+    float y = build_trouble(t, x + kPad, kColumnY + 90);
+    y = build_histogram(t, x + kPad, y + 4, range);
+    y = build_figures(t, other, x + kPad, y + 8);
+    y = build_waits(t, other, x + kPad, y + 6);
     y = build_differences(t, partner, is_b, x + kPad, y + 4);
-    build_fired(t, partner, x + kPad, y + 8);
+    build_fired(t, partner, x + kPad, y + 6);
+}
+
+// The arrow judges the wins at the target in force, and says which target that is: the line
+// before it lists every target, and the arrow after its last would read as that one's.
+void RuleLabPanel::build_wins_change(const EvaluationSummary& s, const EvaluationSummary& before,
+                                     float right, float y) {
+    const int focus = win_targets::index_of_score(play_.win_score, play_.targets());
+    const auto wins_in_force = [focus](const EvaluationSummary& e) {
+        return focus >= 0 ? e.target_wins[static_cast<std::size_t>(focus)] : e.wins;
+    };
+    const rule_lab::Change c = rule_lab::compare(wins_in_force(before), wins_in_force(s), 1);
+    if (c.direction == 0) return;
+    const std::string name =
+        focus >= 0 ? win_targets::at(static_cast<std::size_t>(focus), play_.targets()).name : "wins";
+    sf::Text& change = parts_.text(delta(wins_in_force(before), wins_in_force(s), 0) + " " + name,
+                                   0, y + 2, kSmall, kHelp);
+    const float left = std::round(right - change.getLocalBounds().width);
+    change.setPosition(left, y + 2);
+    add_mark(c, left - 2 * kMark - 6, y + 6);
 }
 
 // What went wrong, in the words of the floor, before how much. The block keeps one height, so
@@ -204,10 +224,10 @@ void RuleLabPanel::build_column(const rule_lab::Trial& t, const rule_lab::Trial*
 float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
     float line_y = y;
     int lines = 0;
-    for (const std::string& line : rule_lab::trouble_lines(t.summary)) {
+    for (const std::string& line : lab_trouble_lines(t.summary)) {
         for (const std::string& part : word_wrap(line, kTroubleChars)) {
             if (lines++ == kTroubleLines) return y + kTroubleStep * kTroubleLines;
-            parts_.text(part, x, line_y, 15, kTrouble);
+            parts_.text(part, x, line_y, kSmall, kTrouble);
             line_y += kTroubleStep;
         }
     }
@@ -216,8 +236,8 @@ float RuleLabPanel::build_trouble(const rule_lab::Trial& t, float x, float y) {
 
 float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
                                     std::pair<int, int> range) {
-    parts_.text("Final scores, services per bin", x, y, 15, kHelp);
-    const float top = y + 24;
+    parts_.text("Final scores, services per bin", x, y, kSmall, kHelp);
+    const float top = y + 26;
     ScoreHistogram chart{t.scores,    range,
                          t.win_score, {x, top, kHistW, kHistH},
                          kBg,         play_.targets()};
@@ -245,15 +265,15 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
     for (const auto& r : rows) {
         parts_.text(r.name, x, y, 20, sf::Color::White, true);
         parts_.text("mean " + r.mean, x + 110, y, 20, sf::Color::White);
-        parts_.text("10th-90th percentile " + r.spread, x + 460, y + 2, 17, kTabSubline);
+        parts_.text("10th-90th percentile " + r.spread, x + 460, y + 2, kSmall, kTabSubline);
         if (!other) {
-            y += 32;
+            y += 30;
             continue;
         }
         const rule_lab::Change c = rule_lab::compare(r.before, r.value, r.better);
         add_mark(c, x + 300, y + 6);
-        if (c.direction != 0) parts_.text(r.change, x + 322, y + 3, 16, kHelp);
-        y += 32;
+        if (c.direction != 0) parts_.text(r.change, x + 322, y + 2, kSmall, kHelp);
+        y += 30;
     }
     return y;
 }
@@ -262,9 +282,9 @@ float RuleLabPanel::build_figures(const rule_lab::Trial& t, const rule_lab::Tria
 // follows that share, and a rise bought by serving fewer groups is not called better.
 float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial* other, float x,
                                 float y) {
-    parts_.text("Waits per stage: mean against the target, share on target (groups served only)", x,
-                y, 15, kHelp);
-    y += 22;
+    parts_.text("Waits per stage of the groups served: mean / target, then % on target", x, y,
+                kSmall, kHelp);
+    y += 24;
     const float pitch = kHistW / kStageCount;
     for (int i = 0; i < kStageCount; ++i) {
         const auto stage = static_cast<std::size_t>(i);
@@ -272,61 +292,94 @@ float RuleLabPanel::build_waits(const rule_lab::Trial& t, const rule_lab::Trial*
         const double target = stage_target(static_cast<Stage>(i));
         const double share = t.summary.on_target[stage];
         const float cx = x + pitch * i;
-        parts_.text(stage_name(static_cast<Stage>(i)), cx, y, 15, kTabSubline, true);
-        parts_.text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 20, 16,
+        parts_.text(stage_name(static_cast<Stage>(i)), cx, y, kSmall, kTabSubline, true);
+        parts_.text(fixed(v, 1) + " / " + fixed(target, 0) + " s", cx, y + 22, kSmall,
                     v <= target ? sf::Color::White : kWorse);
         // The arrow goes before the share it judges, clear of the next stage's column.
-        parts_.text(fixed(share * 100.0, 0) + "% on target", other ? cx + 2 * kMark + 4 : cx,
-                    y + 41, 14, kHelp);
+        parts_.text(fixed(share * 100.0, 0) + "%", other ? cx + 2 * kMark + 4 : cx, y + 44, kSmall,
+                    kHelp);
         if (other)
             add_mark(rule_lab::compare_on_target(other->summary.on_target[stage], share,
                                                  other->summary.mean_served, t.summary.mean_served),
-                     cx, y + 44);
+                     cx, y + 48);
     }
-    return y + 64;
+    return y + 68;
 }
 
 // The places where the two trials' rules differ, named, and marked in the lists below.
 float RuleLabPanel::build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner,
                                       bool is_b, float x, float y) {
     if (!partner) return y;
-    parts_.text(
-        std::string("Rules unlike ") + (is_b ? "A" : "B") + "'s: " +
-            clipped(rule_lab::differences_text(t.rules, partner->rules), kTroubleChars - 16),
-        x, y, 15, is_b ? kAccentB : kTabSubline, true);
-    return y + 20;
+    // Cut to the column, measured in bold; the lists below mark every rule it names.
+    const std::string head = std::string("Rules unlike ") + (is_b ? "A" : "B") + "'s: ";
+    const float advance = parts_.font->getGlyph('M', kSmall, true).advance;
+    const auto room = static_cast<std::size_t>(kHistW / advance);
+    const std::size_t chars = room > head.size() ? room - head.size() : 1;
+    parts_.text(head + clipped(rule_lab::differences_text(t.rules, partner->rules), chars), x, y,
+                kSmall, is_b ? kAccentB : kTabSubline, true);
+    return y + 24;
 }
 
+// Each role's rules and how often each fired. When every list fits one under another, a list
+// has the column's width beside its role's name, so its rules read whole; a longer set of lists
+// goes two roles to a row. Each count stands right-aligned after its rule, whatever the rule's
+// ink: a rule marked as changed is bold, and bold runs wider.
 void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x,
                                float y) {
-    const auto changed = partner ? rule_lab::changed_rules(t.rules, partner->rules)
-                                 : std::array<std::vector<bool>, 4>{};
-    parts_.text("Rules fired: tasks each rule chose over all " +
-                    std::to_string(t.summary.services) + " services",
-                x, y, 15, kHelp);
-    y += 24;
+    parts_.text("Rules fired: tasks each rule chose, per service", x, y, kSmall, kHelp);
+    y += 26;
+    FiredLists lists{t, partner ? rule_lab::changed_rules(t.rules, partner->rules)
+                                : std::array<std::vector<bool>, 4>{}};
+    std::size_t rows = 0;
+    for (const RuleSet& set : t.rules) rows += std::max<std::size_t>(1, set.rules.size());
+    const float room = kColumnY + kColumnH - kPad / 2 - y;
+    const bool stacked = static_cast<float>(rows) * kFiredStep <= room;
     const float half = kHistW / 2;
     for (std::size_t role = 0; role < t.rules.size(); ++role) {
-        const float cx = x + half * (role % 2);
-        float cy = y + 150 * (role / 2);
-        const auto it = t.summary.fired.find(staff_roles[role]);
-        parts_.text(std::string(role_name(staff_roles[role])) + "  " +
-                        std::to_string(it == t.summary.fired.end() ? 0 : it->second),
-                    cx, cy, 16, kRoleColours[role], true);
-        cy += 21;
-        const std::vector<Rule>& list = t.rules[role].rules;
-        const std::vector<int>& counts = t.summary.fired_rules[role];
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const int n = k < counts.size() ? counts[k] : 0;
-            const bool differs = k < changed[role].size() && changed[role][k];
-            const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
-            parts_.text((differs ? "*P" : " P") + std::to_string(k + 1) + " " +
-                            rule_line(list[k], kLabelChars),
-                        cx, cy, 13, ink, differs);
-            sf::Text& c = parts_.text(std::to_string(n), 0, cy, 13, sf::Color::White, true);
-            c.setPosition(std::round(cx + half - 24 - c.getLocalBounds().width), cy);
-            cy += 18;
+        if (stacked) {
+            parts_.text(fired_title(t, role), x, y, kSmall, kRoleColours[role], true);
+            y = build_fired_list(lists, role, x + kRoleColumn, y, kHistW - kRoleColumn);
+        } else {
+            const float cx = x + half * (role % 2);
+            const float cy = y + kFiredBlock * (role / 2);
+            parts_.text(fired_title(t, role), cx, cy, kSmall, kRoleColours[role], true);
+            build_fired_list(lists, role, cx, cy + kFiredStep, half);
         }
-        if (list.empty()) parts_.text("no rules", cx, cy, 13, kInkDim);
     }
+}
+
+std::string RuleLabPanel::fired_title(const rule_lab::Trial& t, std::size_t role) const {
+    const auto it = t.summary.fired.find(staff_roles[role]);
+    const int n = it == t.summary.fired.end() ? 0 : it->second;
+    return std::string(role_name(staff_roles[role])) + "  " +
+           fixed(static_cast<double>(n) / std::max(1, t.summary.services), 1);
+}
+
+// One role's rules in `width` from `x`, a row each from `y`; returns the y under the last.
+float RuleLabPanel::build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
+                                     float width) {
+    const rule_lab::Trial& t = lists.trial;
+    const double services = std::max(1, t.summary.services);
+    const float advance = parts_.font->getGlyph('M', kSmall, false).advance;
+    const auto room = static_cast<std::size_t>((width - kCountRoom) / advance);
+    const std::size_t chars = room > kLinePrefix ? room - kLinePrefix : 1;
+    const std::vector<Rule>& list = t.rules[role].rules;
+    const std::vector<int>& counts = t.summary.fired_rules[role];
+    const std::vector<bool>& changed = lists.changed[role];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const int n = k < counts.size() ? counts[k] : 0;
+        const bool differs = k < changed.size() && changed[k];
+        const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
+        parts_.text(
+            (differs ? "*P" : " P") + std::to_string(k + 1) + " " + rule_line(list[k], chars), x, y,
+            kSmall, ink);
+        sf::Text& c = parts_.text(fixed(n / services, 1), 0, y, kSmall, sf::Color::White, true);
+        c.setPosition(std::round(x + width - kCountRight - c.getLocalBounds().width), y);
+        y += kFiredStep;
+    }
+    if (list.empty()) {
+        parts_.text("no rules", x, y, kSmall, kInkDim);
+        y += kFiredStep;
+    }
+    return y;
 }

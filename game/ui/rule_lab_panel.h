@@ -13,6 +13,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ public:
     int focus() const { return focus_; }
     State state() const { return state_; }
     const rule_lab::Runner& runner() const { return runner_; }
+    // What the lab shows now (for tests that check its layout).
+    const ScreenParts& parts() const { return parts_; }
 
     // Test seams: the clipboard, and where the workers come from.
     std::unique_ptr<Clipboard> clipboard;
@@ -101,6 +104,8 @@ private:
     void build_column(const rule_lab::Trial& t, const rule_lab::Trial* other,
                       const rule_lab::Trial* partner, float x, bool is_b,
                       std::pair<int, int> range);
+    void build_wins_change(const EvaluationSummary& s, const EvaluationSummary& before, float right,
+                           float y);
     float build_trouble(const rule_lab::Trial& t, float x, float y);
     float build_histogram(const rule_lab::Trial& t, float x, float y, std::pair<int, int> range);
     float build_figures(const rule_lab::Trial& t, const rule_lab::Trial* other, float x, float y);
@@ -108,6 +113,14 @@ private:
     float build_differences(const rule_lab::Trial& t, const rule_lab::Trial* partner, bool is_b,
                             float x, float y);
     void build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x, float y);
+    // A trial's lists and which of their rules differ from the trial beside it.
+    struct FiredLists {
+        const rule_lab::Trial& trial;
+        std::array<std::vector<bool>, 4> changed;
+    };
+    std::string fired_title(const rule_lab::Trial& t, std::size_t role) const;
+    float build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
+                           float width);
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       bool primary);
     void add_mark(const rule_lab::Change& c, float x, float y);

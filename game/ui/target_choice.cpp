@@ -22,7 +22,8 @@ const sf::Color kWon = palette::kGold;
 const sf::Color kCaption = palette::kGrey;
 constexpr float kOutline = 2.f;
 constexpr unsigned kNameSize = 20;
-constexpr unsigned kPointsSize = 15;
+// 12 pixels in a 1280 x 720 window, the least any screen text takes.
+constexpr unsigned kPointsSize = 18;
 constexpr float kCaptionGap = 16.f;
 constexpr const char* kMoveSound = "ui_move";
 
@@ -87,14 +88,14 @@ void TargetChoice::build() {
         texts.push_back(centred_text(target.name, *font_, kNameSize, kName, cx, top_ + 6.f, true));
         const std::string points = win_targets::points_text(target.score);
         texts.push_back(centred_text(won_[i] ? points + " . won" : points, *font_, kPointsSize,
-                                     won_[i] ? kWon : kPoints, cx, top_ + 34.f, false));
+                                     won_[i] ? kWon : kPoints, cx, top_ + 32.f, false));
     }
     // Beside the row, so it adds no height to the screens it sits on.
     const bool other = fixed && chosen < 0;
     const std::string head = other ? "Win " + win_targets::points_text(play_->win_score) : "Target";
     add_caption(head, kNameSize, sf::Color::White, left - kCaptionGap, top_ + 6.f, true);
     add_caption(fixed ? "--win-score" : "Left / Right", kPointsSize, kCaption, left - kCaptionGap,
-                top_ + 34.f, false);
+                top_ + 32.f, false);
 }
 
 bool TargetChoice::choose(int index) {

@@ -48,3 +48,42 @@ TEST(CoachEvidence, TellsTheGainsThenTheCost) {
     for (const auto& c : cases)
         EXPECT_EQ(evidence_sentence(c.before, c.after, 5000), c.text) << c.name;
 }
+
+// The task the search looks at first: one left with no rule to take it before any lost points,
+// then the task behind the costliest of the three biggest losses, the earlier task on a tie.
+TEST(CoachEvidence, MostNeededActionFollowsTheSearchsWeights) {
+    const auto with = [](std::initializer_list<std::pair<LossCause, double>> losses,
+                         std::initializer_list<TaskType> idle) {
+        CoachHints h;
+        for (const auto& [cause, points] : losses)
+            h.lost.causes[static_cast<std::size_t>(cause)] = {1, points};
+        for (TaskType t : idle) ++h.idle_alerts[static_cast<std::size_t>(t)];
+        return h;
+    };
+    const struct {
+        const char* what;
+        CoachHints hints;
+        bool found;
+        TaskType action;
+    } cases[] = {
+        {"an idle alert outweighs heavy walkouts",
+         with({{LossCause::DoorWalkouts, 900.0}}, {TaskType::RESET}), true, TaskType::RESET},
+        {"walkouts at the door: greeting before seating",
+         with({{LossCause::DoorWalkouts, 90.0}}, {}), true, TaskType::GREET},
+        {"complaints over late drinks",
+         with({{LossCause::Complaints, 220.0}, {LossCause::LateDrinks, 40.0}}, {}), true,
+         TaskType::CHECK},
+        {"serving drinks lies behind all three losses",
+         with({{LossCause::NoDrinks, 60.0},
+               {LossCause::LateDrinks, 50.0},
+               {LossCause::TableWalkouts, 100.0}},
+              {}),
+         true, TaskType::SERVE_DRINKS},
+        {"nothing lost, nothing idle", with({}, {}), false, TaskType::GREET},
+    };
+    for (const auto& c : cases) {
+        TaskType action = TaskType::GREET;
+        EXPECT_EQ(most_needed_action(c.hints, action), c.found) << c.what;
+        EXPECT_EQ(action, c.action) << c.what;
+    }
+}

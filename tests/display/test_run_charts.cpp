@@ -99,17 +99,56 @@ TEST_F(ChartsTest, TheWinLineCarriesItsNumberAndALegendNamesTheMarks) {
     marks.end_reputation = 100.f;
     RunCharts charts;
     charts.build(h, marks, font, sf::FloatRect(680.f, 600.f, 590.f, 300.f));
-    EXPECT_TRUE(has_text(charts, "win 3250"));
-    EXPECT_TRUE(has_text(charts, "a new rush begins"));
-    EXPECT_TRUE(has_text(charts, "a group walked out"));
-    EXPECT_TRUE(has_text(charts, "the win score"));
+    EXPECT_TRUE(has_text(charts, "win 3,250"));
+    EXPECT_TRUE(has_text(charts, "new rush"));
+    EXPECT_TRUE(has_text(charts, "walkout"));
+    EXPECT_TRUE(has_text(charts, "win score"));
     for (const char* minute : {"0", "1m", "2m", "3m", "4m", "5m"})
         EXPECT_TRUE(has_text(charts, minute)) << minute;
     // A win far above the run is named in words instead; the legend then has no line for it.
     marks.win_score = 100000;
     charts.build(h, marks, font, sf::FloatRect(680.f, 600.f, 590.f, 300.f));
-    EXPECT_TRUE(has_text(charts, "win 100000 is above"));
-    EXPECT_FALSE(has_text(charts, "the win score"));
+    EXPECT_TRUE(has_text(charts, "win 100,000 above"));
+    EXPECT_FALSE(has_text(charts, "win score"));
+}
+
+// The score chart's top value stands in its top left corner; the win line, however close the
+// run came to it, passes below that label, and its own label touches neither.
+TEST_F(ChartsTest, TheWinLinePassesClearOfTheTopValuesLabel) {
+    const sf::Color gold(255, 213, 79);
+    const struct {
+        int best, win;
+    } cases[] = {{2482, 2250}, {2250, 2250}, {1200, 3250}, {40, 100}, {-85, 5000}};
+    for (const auto& c : cases) {
+        RunHistory h;
+        for (int s = 0; s <= 200; ++s) h.sample(static_cast<float>(s), c.best * s / 200, 100);
+        ChartMarks marks;
+        marks.win_score = c.win;
+        RunCharts charts;
+        charts.build(h, marks, font, sf::FloatRect(760.f, 800.f, 510.f, 150.f));
+        const sf::Text* top = nullptr;
+        const sf::Text* win = nullptr;
+        for (const sf::Text& t : charts.texts()) {
+            const bool is_win = t.getString().toAnsiString().rfind("win ", 0) == 0;
+            if (is_win) win = &t;
+            // Inset 4 from the plot's left, highest of the labels there.
+            if (!is_win && t.getPosition().x == 764.f &&
+                (!top || t.getPosition().y < top->getPosition().y))
+                top = &t;
+        }
+        ASSERT_NE(top, nullptr) << c.win;
+        ASSERT_NE(win, nullptr) << c.win;
+        const sf::FloatRect label = top->getGlobalBounds();
+        EXPECT_FALSE(label.intersects(win->getGlobalBounds())) << c.best << " of " << c.win;
+        const sf::VertexArray& lines = charts.lines();
+        for (std::size_t i = 0; i + 1 < lines.getVertexCount(); i += 2) {
+            const sf::Vertex& a = lines[i];
+            const sf::Vertex& b = lines[i + 1];
+            if (a.color != gold || a.position.y != b.position.y) continue;
+            if (b.position.x - a.position.x < 100.f) continue;  // the legend's stroke
+            EXPECT_GT(a.position.y, label.top + label.height) << c.best << " of " << c.win;
+        }
+    }
 }
 
 }  // namespace

@@ -8,12 +8,19 @@
 
 #include "engine/input.h"
 #include "engine/platform.h"
+#include "engine/renderer.h"
 #include "game/common/fmt_time.h"
+#include "game/common/text_size.h"
 #include "game/display/service_display.h"
+#include "game/floor/cmp_guest.h"
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
+#include "game/rules/test_rule_sets.h"
 #include "game/screen_table.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/service.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
 
 namespace {
 
@@ -34,8 +41,8 @@ TEST(HudClock, CountsToTheNextRushUntilThePeak) {
 }
 
 TEST(HudClock, WarmUpCountsDownAndThenDisappears) {
-    EXPECT_EQ(hud::warm_up_text(0.f), "warm-up 02:00");
-    EXPECT_EQ(hud::warm_up_text(119.9f), "warm-up 00:00");
+    EXPECT_EQ(hud::warm_up_text(0.f), "warm-up 02:00\nthen a score below 0 loses");
+    EXPECT_EQ(hud::warm_up_text(119.9f), "warm-up 00:00\nthen a score below 0 loses");
     EXPECT_EQ(hud::warm_up_text(120.f), "");
     EXPECT_EQ(hud::warm_up_text(400.f), "");
 }
@@ -46,13 +53,13 @@ TEST(HudCounters, TwoLinesOfCounts) {
 
 TEST(HudTrace, EveryRoleInOrderWithADashForNone) {
     EXPECT_EQ(hud::trace_text({}),
-              "RULE TRACE >  Host: -   .   Waiter: -   .   Runner: -   .   Bartender: -   .   "
-              "Manager: -");
+              "RULE TRACE (P rule, T task) >  Host: -   .   Waiter: -   .   Runner: -   .   "
+              "Bartender: -   .   Manager: -");
     const std::map<Role, std::string> fired = {{Role::Manager, "by hand: Greet (T3)"},
                                                {Role::Waiter, "P2 Seat group (T7)"}};
     EXPECT_EQ(hud::trace_text(fired),
-              "RULE TRACE >  Host: -   .   Waiter: P2 Seat group (T7)   .   Runner: -   .   "
-              "Bartender: -   .   Manager: by hand: Greet (T3)");
+              "RULE TRACE (P rule, T task) >  Host: -   .   Waiter: P2 Seat group (T7)   .   "
+              "Runner: -   .   Bartender: -   .   Manager: by hand: Greet (T3)");
 }
 
 // An idle alert in the Runner's part makes the line longer than the bar: it closes up, then cuts
@@ -70,7 +77,7 @@ TEST(HudTrace, ALongLineFitsTheLimitAndKeepsTheManagersPartWhole) {
     EXPECT_EQ(narrow.find("   .   "), std::string::npos);
     EXPECT_NE(narrow.find("Runner: idle: no rule takes Reset table at table 12 . "),
               std::string::npos);
-    for (std::size_t limit : {180u, 160u}) {
+    for (std::size_t limit : {196u, 176u}) {
         const std::string cut = hud::trace_text(fired, limit);
         EXPECT_LE(cut.size(), limit);
         EXPECT_NE(cut.find("Manager: by hand: Serve food (T98)"), std::string::npos) << limit;
@@ -116,14 +123,16 @@ TEST(HudKitchen, DrinkOrdersAgreeWithTheirCount) {
 
 // The score bar names the target in force; a win score from --win-score is shown as before.
 TEST(HudScore, TargetTextNamesTheTargetInForce) {
-    EXPECT_EQ(hud::target_text(5000), "/ 5000 TO WIN (EXPERT)");
-    EXPECT_EQ(hud::target_text(win_targets::at(0).score),
-              "/ " + std::to_string(win_targets::at(0).score) + " TO WIN (RELAXED)");
+    EXPECT_EQ(hud::target_text(5000), "/ 5,000 POINTS TO WIN (EXPERT)");
+    EXPECT_EQ(
+        hud::target_text(win_targets::at(0).score),
+        "/ " + win_targets::points_text(win_targets::at(0).score) + " POINTS TO WIN (RELAXED)");
     EXPECT_EQ(hud::target_text(400), "/ 400 POINTS TO WIN");
+    EXPECT_EQ(hud::target_text(12000), "/ 12,000 POINTS TO WIN");
     // Another restaurant's scores name its targets, and Tavolune's are no targets there.
     const win_targets::Scores cafe = {1800, 2600, 4100};
-    EXPECT_EQ(hud::target_text(2600, cafe), "/ 2600 TO WIN (STANDARD)");
-    EXPECT_EQ(hud::target_text(5000, cafe), "/ 5000 POINTS TO WIN");
+    EXPECT_EQ(hud::target_text(2600, cafe), "/ 2,600 POINTS TO WIN (STANDARD)");
+    EXPECT_EQ(hud::target_text(5000, cafe), "/ 5,000 POINTS TO WIN");
 }
 
 // The restaurant's name on the score bar is cut to the room beside the score, never inside a
@@ -309,6 +318,122 @@ TEST_F(HudSceneTest, TheDebugPanelNamesItsKeyAsBound) {
     scene->update_hud();
     EXPECT_EQ(display().debug_text().getString().toAnsiString().rfind("DEBUG (F5)  fps ", 0), 0u);
     Input::reset_keys();
+}
+
+}  // namespace
+
+namespace {
+
+bool overlap(const sf::FloatRect& a, const sf::FloatRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+std::string text_of(const sf::Text& t) { return "'" + t.getString().toAnsiString() + "'"; }
+
+// At the least size a player reads in a 1280 x 720 window, with counts, scores and the longest
+// target as large as a service shows them, the bars' texts stand apart and inside the view.
+TEST_F(HudSceneTest, TheBarsTextsAreReadableAtTheLeastSizeAndApart) {
+    scene->service().points.score = -12345;
+    scene->service().points.served = 188;
+    scene->service().points.walkouts = 101;
+    scene->service().points.complaints = 18;
+    scene->service().points.reputation = 100;
+    scene->update_hud();
+    const std::vector<const sf::Text*> texts = display().bar_texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const sf::FloatRect a = texts[i]->getGlobalBounds();
+        EXPECT_GE(texts[i]->getCharacterSize(), kLeastTextSize) << text_of(*texts[i]);
+        EXPECT_GE(a.left, 0.f) << text_of(*texts[i]);
+        EXPECT_LE(a.left + a.width, 1920.f) << text_of(*texts[i]);
+        EXPECT_LE(a.top + a.height, 1080.f) << text_of(*texts[i]);
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(overlap(a, texts[j]->getGlobalBounds()))
+                << text_of(*texts[i]) << " runs into " << text_of(*texts[j]);
+    }
+}
+
+// The Manager's "No waiting group within reach" by the door, and a long note at the right edge:
+// each stays inside the view however near the edge it was asked for, and never smaller than a
+// window of 1280 x 720 shows at 12 pixels.
+TEST_F(HudSceneTest, FlashesStayInsideTheViewAtAReadableSize) {
+    const struct {
+        sf::Vector2f at;
+        unsigned size;
+    } cases[] = {{{10.f, 500.f}, 15}, {{1915.f, 300.f}, 22}, {{960.f, 2.f}, 18}};
+    for (const auto& c : cases) {
+        scene->service().flash(c.at, "No waiting group within reach", sf::Color::White, 2.f,
+                               c.size);
+        const sf::Text& t = display().flashes().back().text;
+        const sf::FloatRect b = t.getGlobalBounds();
+        EXPECT_GE(b.left, 0.f) << c.at.x;
+        EXPECT_LE(b.left + b.width, 1920.f) << c.at.x;
+        EXPECT_GE(b.top, 0.f) << c.at.y;
+        EXPECT_GE(t.getCharacterSize(), kLeastTextSize);
+    }
+}
+
+// A badly ruled service 100 s in: two groups wait at the door beside the Host, two tables eat
+// with guests along both edges. Where the labels want to be they run into one another and into
+// guests' heads; where they are drawn they do neither, and all stay inside the floor.
+class FloorLabelsTest : public HudSceneTest {
+protected:
+    void SetUp() override {
+        HudSceneTest::SetUp();
+        if (!scene) return;
+        scene->unload();
+        saved_play = PlaySettings::current();
+        PlaySettings::current().seed_offset = 1;
+        PlaySettings::current().c_seed = 1;
+        for (std::size_t i = 0; i < staff_roles.size(); ++i)
+            test_rule_set("bad", staff_roles[i], RuleBook::current()[i]);
+        window = std::make_unique<sf::RenderWindow>(sf::VideoMode(1920, 1080), "labels");
+        Renderer::initialise(*window);
+        scene = std::make_shared<ServiceScene>(game_screens(PlaySettings::current()));
+        scene->load();
+    }
+    void TearDown() override {
+        if (!window) return;
+        HudSceneTest::TearDown();
+        Renderer::shutdown();
+        window.reset();
+        PlaySettings::current() = saved_play;
+    }
+
+    PlaySettings saved_play;
+    std::unique_ptr<sf::RenderWindow> window;
+};
+
+TEST_F(FloorLabelsTest, LabelsOfABusyMomentCoverNeitherEachOtherNorAGuest) {
+    constexpr float kStep = 0.05f;
+    for (int frame = 0; frame < 2000; ++frame) scene->service().advance(kStep, ManagerInput{});
+    scene->update_hud();
+    scene->render();
+    Renderer::render();
+    const LabelSlots& slots = scene->display()->labels();
+    const std::vector<sf::FloatRect>& wanted = slots.wanted();
+    const std::vector<sf::FloatRect>& placed = slots.placed();
+    ASSERT_GE(placed.size(), 8u);
+    std::vector<sf::FloatRect> heads;
+    for (const auto& ref : scene->service().groups)
+        for (const sf::Vector2f p : ref.group->member_positions())
+            heads.push_back({p.x - 11.f, p.y - 11.f, 22.f, 22.f});
+    const auto collisions = [&heads](const std::vector<sf::FloatRect>& boxes) {
+        int n = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) n += overlap(boxes[i], boxes[j]);
+            for (const sf::FloatRect& h : heads) n += overlap(boxes[i], h);
+        }
+        return n;
+    };
+    EXPECT_GT(collisions(wanted), 0) << "the moment is as busy as it was";
+    EXPECT_EQ(collisions(placed), 0);
+    for (const sf::FloatRect& box : placed) {
+        EXPECT_GE(box.left, 0.f);
+        EXPECT_GE(box.top, 60.f);
+        EXPECT_LE(box.left + box.width, 1920.f);
+        EXPECT_LE(box.top + box.height, 1020.f);
+    }
 }
 
 }  // namespace

@@ -155,8 +155,8 @@ TEST(RuleLab, TroubleLinesSayWhatWentWrong) {
     EXPECT_EQ(lines[0], "Served 7.5 . walkouts 5.5 per service");
     EXPECT_EQ(lines[1], idle_alerts_line(s.idle_alerts));
     EXPECT_NE(lines[1].find("Reset table 320"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2], "Lost most: " + biggest_losses_text(s.lost_points));
-    EXPECT_NE(lines[2].find("Walkouts at the door 7"), std::string::npos) << lines[2];
+    // 7 walkouts and 315 points over the two services.
+    EXPECT_EQ(lines[2], "Lost most per service: Walkouts at the door 3.5 (-158)");
 }
 
 // The rules that differ between the two trials, place by place, in both directions.

@@ -176,10 +176,13 @@ protected:
         return nullptr;
     }
 
+    // The high-score box's rows in gold: its rows start at x 1312, under its header.
     int gold_rows(const EndScene& scene) const {
         int n = 0;
         for (const auto& t : scene.texts) {
-            if (t.getCharacterSize() == 14 && t.getFillColor() == sf::Color(255, 213, 79)) ++n;
+            if (t.getPosition().x == 1312.f && !t.getStyle() &&
+                t.getFillColor() == sf::Color(255, 213, 79))
+                ++n;
         }
         return n;
     }
@@ -207,10 +210,13 @@ TEST_F(EndSceneTest, AFirstLostRunIsSavedWithTipsAndHighlighted) {
     ASSERT_NE(find(scene, "-45"), nullptr);
     EXPECT_EQ(find(scene, "-45")->getFillColor(), sf::Color(255, 138, 128));
     EXPECT_EQ(find(scene, "0")->getFillColor(), sf::Color(105, 240, 174));
-    EXPECT_NE(find(scene, std::string(22, 'x') + "~ x3"), nullptr);
+    EXPECT_NE(find(scene, std::string(30, 'x') + " x3"), nullptr) << "a rule's name is whole";
     const sf::Text* none = find(scene, "no rule fired");
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->getPosition().x, 440.f) << "under the second column";
+    const sf::Text* host = find(scene, std::string(30, 'x') + " x3");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(none->getPosition().x, host->getPosition().x) << "where the rules begin";
+    EXPECT_GT(none->getPosition().y, host->getPosition().y) << "on the second role's line";
     EXPECT_NE(find(scene, "Greet      10 s        -          -"), nullptr)
         << "a stage nobody reached";
 }
@@ -325,9 +331,61 @@ TEST_F(EndSceneTest, TheRunNamesTheUncoveredTaskAndTheRuleThatCoversIt) {
     EXPECT_NE(find(scene, "1. Walkouts at the door x8"), nullptr);
     EXPECT_NE(find(scene, "2. Complaints x1"), nullptr);
     EXPECT_EQ(all.find("-0\n"), std::string::npos) << "no entry rounds to nothing";
-    EXPECT_NE(find(scene, "Runner: Reset table left uncovered 8 times, 3 min in all"), nullptr);
-    EXPECT_NE(find(scene, "  add: Table empty and dirty -> Reset table"), nullptr);
-    EXPECT_NE(find(scene, "Edit rules opens the Runner's list"), nullptr);
+    // The task left uncovered outweighs any lost points, as it does for the coach.
+    std::string lines;
+    for (const auto& t : scene.texts) lines += t.getString().toAnsiString() + " ";
+    EXPECT_NE(lines.find("Next step: the Runner's rules. Most likely to help: Table empty and "
+                         "dirty -> Reset table (Runner: Reset table left uncovered 8 times, 3 min "
+                         "in all)."),
+              std::string::npos)
+        << lines;
+}
+
+// After a loss the results point where the coach's evidence points first: a task left with no
+// rule to take it, else the task behind the costliest loss. A win, or a service left, asks
+// nothing.
+TEST(EndSceneNextStep, NamesTheRoleAndTheRuleTheEvidencePointsAt) {
+    const auto cause = [](RunResult& r, LossCause c, int count, double points) {
+        r.lost_points.causes[static_cast<std::size_t>(c)] = {count, points};
+    };
+    struct Case {
+        const char* what;
+        void (*build)(RunResult&, decltype(cause)&);
+        const char* text;  // empty: no next step
+    };
+    const Case cases[] = {
+        {"a task nobody's rule took",
+         [](RunResult& r, decltype(cause)& c) {
+             c(r, LossCause::DoorWalkouts, 8, 360.0);
+             r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 2;
+             r.uncovered_seconds[static_cast<std::size_t>(TaskType::RESET)] = 50.f;
+         },
+         "Next step: the Runner's rules. Most likely to help: Table empty and dirty -> Reset "
+         "table (Runner: Reset table left uncovered 2 times, 50 s in all)."},
+        {"complaints outweigh late drinks",
+         [](RunResult& r, decltype(cause)& c) {
+             c(r, LossCause::Complaints, 2, 220.0);
+             c(r, LossCause::LateDrinks, 9, 40.0);
+         },
+         "Next step: the Waiter's rules. Most likely to help: Food served at least 15 s ago, not "
+         "checked -> Check back (Complaints x2, -220 points)."},
+        {"walkouts at the door",
+         [](RunResult& r, decltype(cause)& c) { c(r, LossCause::DoorWalkouts, 3, 135.0); },
+         "Next step: the Host's rules. Most likely to help: Group waiting at door -> Greet "
+         "(Walkouts at the door x3, -135 points)."},
+        {"nothing lost", [](RunResult&, decltype(cause)&) {}, ""},
+    };
+    for (const Case& c : cases) {
+        RunResult r;
+        c.build(r, cause);
+        const std::optional<NextStep> step = next_step_of(r);
+        EXPECT_EQ(step ? next_step_text(*step) : "", c.text) << c.what;
+        r.won = true;
+        EXPECT_FALSE(next_step_of(r)) << c.what << ", won";
+        r.won = false;
+        r.left_unfinished = true;
+        EXPECT_FALSE(next_step_of(r)) << c.what << ", left";
+    }
 }
 
 }  // namespace
@@ -462,6 +520,8 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
         {1, false, "rule_editor", "no role"},
         {1, true, "rule_editor", "role 2"},
         {2, false, "menu", ""},
+        {3, true, "rule_editor", "role 2 lab"},
+        {4, true, "rule_editor", "role 2 coach"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

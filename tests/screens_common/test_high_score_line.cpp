@@ -32,4 +32,23 @@ TEST(HighScoreLine, ColumnsStayAlignedAcrossWinsLossesAndWidths) {
     for (const Case& c : cases) EXPECT_EQ(high_score_line(c.index, c.e), c.line);
 }
 
+// A date from the player's file in another script or format keeps to the room before the
+// "replay" tag, counted in characters rather than bytes, and says when it was cut.
+TEST(HighScoreLine, ALongOrNonAsciiDateKeepsItsRoomWholeCharacters) {
+    const std::string head = " 1.   5200  won  05:12  rush 4   37 served  ";
+    const struct {
+        const char* date;
+        const char* shown;
+    } cases[] = {
+        {"05/03/2025", "05/03/2025"},
+        {"2027年1月4日 0:43", "2027年1月4日 0:43"},                    // 14 characters, 20 bytes
+        {"4 janvier 2027 à 00:43", "4 janvier 2..."},                  // cut before the "à"
+        {"ιανουάριος 4, 2027", "ιανουάριος ..."},                      // two bytes each
+        {"\xff\xfe broken bytes everywhere", "\xff\xfe broken b..."},  // a byte is a character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(high_score_line(0, high_score_entry(5200, true, 312.5f, 4, 37, c.date)), head + c.shown)
+            << c.date;
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
 #include "engine/platform.h"
+#include "game/common/text_size.h"
 #include "game/display/service_display.h"
 #include "game/play/service_scene.h"
 #include "game/screen_table.h"
@@ -247,7 +249,8 @@ protected:
         EXPECT_EQ(f.text.getString().toAnsiString(), text);
         EXPECT_EQ(f.text.getFillColor(), colour);
         EXPECT_FLOAT_EQ(f.total, seconds);
-        EXPECT_EQ(f.text.getCharacterSize(), size);
+        // The display never shows a flash under the least readable size.
+        EXPECT_EQ(f.text.getCharacterSize(), std::max(size, kLeastTextSize));
     }
 
     PlaySettings play;

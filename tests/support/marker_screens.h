@@ -33,6 +33,11 @@ public:
             return made("rule_editor",
                         role ? "role " + std::to_string(static_cast<int>(*role)) : "no role");
         };
+        screens.rule_editor_starting = [this](Role role, Screens::EditorStart start) {
+            return made("rule_editor",
+                        "role " + std::to_string(static_cast<int>(role)) +
+                            (start == Screens::EditorStart::Coach ? " coach" : " lab"));
+        };
         screens.high_scores = [this] { return made("high_scores", "untouched"); };
         screens.options = [this] { return made("options", "untouched"); };
         Screens::current() = screens;

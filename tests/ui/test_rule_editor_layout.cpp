@@ -1,8 +1,10 @@
 #include "tests/ui/test_rule_editor_fixture.h"
 
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/layout_check.h"
 #include "game/ui/rule_editor_style.h"
 
 using P = RuleEditorPanel;
@@ -79,10 +81,10 @@ TEST_F(RuleEditorTest, TheTipShowsOnlyOverTheHouseDefaultsBeforeService) {
         "Tip: the house default rules usually lose. Reorder them, add an idle helper for each "
         "role or a Complainer check, and keep lists short: every rule past 2 makes staff slower "
         "to decide.",
-        140);
+        120);
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_NE(text(lines[1]), nullptr);
-    EXPECT_EQ(text(lines[1])->getPosition(), sf::Vector2f(66, 243 + 21));
+    EXPECT_EQ(text(lines[1])->getPosition(), sf::Vector2f(66, 241 + 22));
 
     panel.step_value(0, 1);
     panel.build();
@@ -100,7 +102,7 @@ TEST_F(RuleEditorTest, MidRunSidePanelListsFiredRulesOrSaysNoneYet) {
     ASSERT_FALSE(panel.texts.empty());
     EXPECT_NE(text("Host rules fired so far:"), nullptr);
     ASSERT_NE(text("none yet"), nullptr);
-    EXPECT_EQ(text("none yet")->getPosition(), sf::Vector2f(1446, 206 + 22 * 3));
+    EXPECT_EQ(text("none yet")->getPosition(), sf::Vector2f(1446, 206 + 23 * 3));
     EXPECT_NE(text("RESUME SERVICE (apply rules)"), nullptr);
     EXPECT_EQ(text("Back"), nullptr);
 
@@ -223,4 +225,38 @@ TEST_F(RuleEditorTest, TheNotesNameTheWinScoreInForce) {
     play.win_score = 400;
     panel.load(font, P::BeforeService, play);
     EXPECT_NE(notes().find("Win at 400 points."), std::string::npos);
+}
+
+// A long failure (a coach whose worker died, with its reason) over a mid-run panel full of fired
+// rules: the message stands whole at the panel's foot, the panel's own text gives way above it,
+// and nothing leaves the panel or runs into anything else, at a size read at 1280 x 720.
+TEST_F(RuleEditorTest, ALongMessageStaysInsideTheSidePanelAndClearOfItsText) {
+    panel.load(font, P::MidRun, PlaySettings{});
+    panel.evidence =
+        "Service paused at 04:10: score 1,250, 31 served, 4 walkouts, reputation 71. "
+        "Changes apply when you resume.";
+    for (int i = 0; i < 20; ++i)
+        panel.fired[0]["Group waiting at door for at least " + std::to_string(i) + " s -> Greet"] =
+            100 + i;
+    panel.message =
+        "The coach stopped: a worker ended unexpectedly (it was killed by signal 9 while playing "
+        "seed 17 of the search, after 41 services). Nothing was proposed and your rules are as "
+        "they were. Try the coach again, or play the rules as they stand.";
+    panel.message_is_error = true;
+    panel.build();
+    const sf::FloatRect side(1430.f, 192.f, 440.f, 684.f);
+    ScreenParts parts;
+    parts.rects.push_back(sf::RectangleShape({side.width, side.height}));
+    parts.rects.back().setPosition(side.left, side.top);
+    bool ends_message = false;
+    for (const sf::Text& t : panel.texts) {
+        const sf::Vector2f at = t.getPosition();
+        if (at.x < side.left || at.y < side.top || at.y > side.top + side.height) continue;
+        parts.texts.push_back(t);
+        EXPECT_GE(t.getCharacterSize(), kLeastTextSize) << t.getString().toAnsiString();
+        ends_message =
+            ends_message || t.getString().toAnsiString().find("stand.") != std::string::npos;
+    }
+    EXPECT_TRUE(ends_message) << "the message is shown to its end";
+    for (const std::string& problem : layout_problems(parts, side)) ADD_FAILURE() << problem;
 }

@@ -1,0 +1,34 @@
+// The problems the screen check tolerates for now. Each names where (the start of the screen's
+// name), what kind, a part of the text ("" for any), and why it stands. Whoever fixes one takes
+// it off; an entry no frame shows any more is printed at the end of the run.
+
+#include "tests/ui/screen_walk.h"
+
+namespace {
+
+using namespace layout_kind;
+
+
+}  // namespace
+
+const std::vector<KnownProblem>& known_layout_problems() {
+    static const std::vector<KnownProblem> known = {
+        // The floor and its display, live or watched again (readable-floor).
+        {"service/", kShortened, "Food...", "'...' in a guest's bubble means waiting, not a cut"},
+        {"service/", kShortened, "deciding...", "'...' means thinking, not a cut"},
+        {"service/debug", kShortened, "DEBUG (F1)", "debug lines cut at 73 characters with '~'"},
+        {"service/debug", kOverlap, "DEBUG (F1)", "floor labels show through the debug panel"},
+        {"service/debug", kPanel, "DEBUG (F1)",
+         "the translucent panel lets the floor's boxes count as the text's home"},
+        // Drawn over the floor by others: the first service's guide, the inspect panel (the
+        // screen kit's), the options over the pause.
+        {"service/first-service guide", kSmall, "", "the guide's role names at 16"},
+        {"service/inspect", kSmall, "", "the inspect panel's lines at 15"},
+        {"service/options over the pause", kSmall, "", "the fixed keys' list and the hint line"},
+        // The options panel, alone and over the pause; nobody has taken it on yet.
+        {"options", kSmall, "", "the fixed keys' list and the hint line at 15-16"},
+        // The high-score screen, whose tables are being reworked.
+        {"high scores/", kSmall, "Left / Right", "the tab hint at 16"},
+    };
+    return known;
+}

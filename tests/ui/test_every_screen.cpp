@@ -1,0 +1,246 @@
+// Every screen a player can reach, drawn at 1920 x 1080, 1600 x 900 and 1280 x 720 and judged
+// as drawn: no text over another, none out of its panel or the view, none shortened, none too
+// small to read. A problem on the known list (known_layout_problems.cpp) is tolerated and
+// counted; anything else fails, one line per problem.
+
+#include "tests/ui/screen_walk.h"
+
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "game/common/win_targets.h"
+#include "game/play/end_scene.h"
+#include "game/play/replay_scene.h"
+#include "game/play/run_result.h"
+#include "game/play/service_scene.h"
+#include "game/rules/rule_book.h"
+#include "game/rules/test_rule_sets.h"
+#include "game/save/options.h"
+#include "game/save/save_system.h"
+#include "game/screen_table.h"
+#include "game/screens_common/play_settings.h"
+#include "game/service/service.h"
+#include "game/service/service_config.h"
+#include "game/ui/high_scores_scene.h"
+#include "game/ui/menu_scene.h"
+#include "game/ui/options_scene.h"
+#include "game/ui/rule_editor_scene.h"
+#include "tests/support/key_events.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Key = sf::Keyboard::Key;
+
+constexpr float kStep = 0.05f;
+
+RuleSets preset(const std::string& name) {
+    RuleSets sets = default_rule_sets();
+    for (RuleSet& set : sets) test_rule_set(name, set.role, set);
+    return sets;
+}
+
+// A whole service with nobody at the window, as the results screen gets it.
+RunResult played_run(const std::string& rules, std::uint32_t seed, int win_score,
+                     float stop_at = 2000.f) {
+    Service service(headless_config(seed, win_score, preset(rules), kStep));
+    service.start();
+    service.play_to_end(stop_at);
+    return run_result_of(service);
+}
+
+class EveryScreen : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        if (!platform::display_available()) return;
+        std::cout << "Screens and sizes looked at:\n" << ScreenWalk::instance().table();
+        for (const std::string& k : ScreenWalk::instance().unused_known())
+            std::cout << "known, not seen (fixed? then leave it off the list): " << k << "\n";
+    }
+
+    void SetUp() override {
+        if (!platform::display_available()) GTEST_SKIP() << "no display: run under xvfb-run";
+        Input::reset_for_tests();
+        save_dir = fs::path(::testing::TempDir()) /
+                   ("every_screen_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(save_dir);
+        SaveSystem::init(save_dir, save_dir);
+        screens = game_screens(PlaySettings::current());
+        Screens::current() = screens;
+        saved_rules = RuleBook::current();
+        RuleBook::current() = default_rule_sets();
+        RuleBook::override_active() = true;  // nothing is written to the save folder
+        Options::current().first_service_seen = true;
+    }
+    void TearDown() override {
+        if (save_dir.empty()) return;
+        Options::current().first_service_seen = false;
+        RuleBook::override_active() = false;
+        RuleBook::current() = saved_rules;
+        Input::reset_for_tests();
+        fs::remove_all(save_dir);
+    }
+
+    // Judges one frame of `scene` as it stands, in every size.
+    void expect_readable(const std::string& screen, Scene& scene) {
+        for (const std::string& line : ScreenWalk::instance().look(screen, [&] { scene.render(); }))
+            ADD_FAILURE() << line;
+    }
+
+    // A frame of `scene` in which `key` goes down.
+    static void frame(Scene& scene, Key key = Key::Unknown) {
+        test_keys::begin_frame(key);
+        scene.update(kStep);
+    }
+
+    fs::path save_dir;
+    Screens screens;
+    RuleSets saved_rules;
+};
+
+TEST_F(EveryScreen, TheMenuWithEachTarget) {
+    for (std::size_t i = 0; i < win_targets::kCount; ++i) {
+        MenuScene menu(screens);
+        menu.load();
+        MenuScene::Frame f;
+        f.targets.left = true;
+        for (int k = 0; k < 3; ++k) menu.step(f);
+        f.targets = {};
+        f.targets.right = true;
+        for (std::size_t k = 0; k < i; ++k) menu.step(f);
+        expect_readable(std::string("menu/") + win_targets::at(i).name, menu);
+    }
+}
+
+TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
+    struct Case {
+        const char* name;
+        RunResult result;
+    };
+    RunResult left = played_run("good", 3, win_targets::at(1).score, 200.f);
+    left.left_unfinished = true;
+    left.watched = true;
+    left.reason = "Left by its player";
+    const Case cases[] = {
+        {"results/win", played_run("good", 1, win_targets::at(0).score)},
+        {"results/loss", played_run("bad", 1, win_targets::at(1).score)},
+        {"results/left", left},
+    };
+    for (const Case& c : cases) {
+        EndScene end(c.result);
+        end.load();
+        frame(end);
+        expect_readable(c.name, end);
+    }
+}
+
+TEST_F(EveryScreen, HighScoresWithOneTableAndWithMany) {
+    SaveSystem::HighScore run;
+    run.date = "03/01/2027";
+    run.score = 2400;
+    run.won = true;
+    run.target = win_targets::at(0).score;
+    int best = -1;
+    SaveSystem::record_high_score(run, &best);
+    {
+        HighScoresScene one(screens);
+        one.load();
+        expect_readable("high scores/one table", one);
+    }
+    for (int i = 0; i < 24; ++i) {
+        run.score = 300 + 211 * i;
+        run.target = win_targets::at(static_cast<std::size_t>(i) % win_targets::kCount).score;
+        run.won = run.score >= run.target;
+        run.served = 10 + i;
+        run.rush = 1 + i % 4;
+        run.time = 90.f + 13.f * static_cast<float>(i);
+        SaveSystem::record_high_score(run, &best);
+    }
+    HighScoresScene many(screens);
+    many.load();
+    expect_readable("high scores/many tables", many);
+}
+
+TEST_F(EveryScreen, OptionsAndTheEditorOnEachRole) {
+    OptionsScene options(screens);
+    options.load();
+    expect_readable("options", options);
+    for (Role role : staff_roles) {
+        RuleEditorScene editor(screens);
+        editor.open_on(role);
+        editor.load();
+        frame(editor);
+        expect_readable(std::string("editor/") + role_name(role), editor);
+    }
+}
+
+// One service with the good rules, looked at as it goes: the guide, each rush, the inspect panel
+// on each role, the debug overlay, the pause menu and the screens opened over it.
+TEST_F(EveryScreen, AServiceAndEverythingOverIt) {
+    Options::current().first_service_seen = false;
+    RuleBook::current() = preset("good");
+    {
+        ServiceScene guided(screens);
+        guided.load();
+        frame(guided);
+        expect_readable("service/first-service guide", guided);
+        guided.unload();
+    }
+    Options::current().first_service_seen = true;
+    ServiceScene scene(screens);
+    scene.load();
+    // The paused floor drawn layer by layer, through the queue the check reads.
+    scene.keep_frozen_floor(false);
+    const auto run_to = [&](float t) {
+        while (scene.service().time < t && !scene.service().has_ended()) frame(scene);
+    };
+    run_to(30.f);
+    expect_readable("service/rush 1", scene);
+    for (Role role : staff_roles) {
+        frame(scene, Key::Tab);
+        expect_readable(std::string("service/inspect ") + role_name(role), scene);
+    }
+    frame(scene, Key::Tab);  // back to none
+    frame(scene, Key::F1);
+    expect_readable("service/debug overlay", scene);
+    frame(scene, Key::F1);
+    frame(scene, Key::Escape);
+    expect_readable("service/pause menu", scene);
+    scene.open_options();
+    frame(scene);
+    expect_readable("service/options over the pause", scene);
+    scene.close_screens();
+    scene.open_rule_editor();
+    frame(scene);
+    expect_readable("service/editor mid-run", scene);
+    scene.close_screens();
+    frame(scene, Key::Escape);
+    for (int rush = 2; rush <= 4; ++rush) {
+        run_to(120.f * static_cast<float>(rush - 1) + 30.f);
+        ASSERT_FALSE(scene.service().has_ended()) << "the good rules end the service too soon";
+        expect_readable("service/rush " + std::to_string(scene.service().director->rush), scene);
+    }
+    scene.unload();
+}
+
+TEST_F(EveryScreen, WatchingARecording) {
+    const fs::path file =
+        fs::path(__FILE__).parent_path().parent_path() / "replays" / "won_good.replay.json";
+    std::string problem;
+    auto scene = make_replay_scene(file, problem);
+    ASSERT_TRUE(scene) << problem;
+    scene->load();
+    for (int i = 0; i < 200; ++i) frame(*scene);
+    expect_readable("replay/watching", *scene);
+    scene->unload();
+}
+
+}  // namespace
