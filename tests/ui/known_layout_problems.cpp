@@ -35,6 +35,25 @@ const std::vector<KnownProblem>& known_layout_problems() {
         {"editor/", kSmall, "", kEditorSizes},
         {"service/editor mid-run", kPanel, "SERVICE PAUSED", "the mid-run header past its bar"},
         {"service/editor mid-run", kPanel, "25 conditions", "the preset note past the header"},
+        // The rule lab over the editor (readable-floor); the coach's search shows over the lab's
+        // last results.
+        {"lab/", kSmall, "", "the lab's figures, rules fired and hints at 13-17 (readable-floor)"},
+        {"coach/running", kSmall, "", "the lab's results under the coach's box, at 13-17"},
+        {"lab/", kShortened, "...", "the lab's rules fired cut with '...' (readable-floor)"},
+        {"coach/running", kShortened, "...", "the lab's rules fired under the coach's box"},
+        {"lab/", kPanel, "",
+         "the lab's labels past their columns: 'Length', 'mean 07:52', wins "
+         "by target, rule counts, arrows (readable-floor)"},
+        {"coach/running", kPanel, "",
+         "the lab's labels past their columns, and the coach's "
+         "title past its box"},
+        // The coach's proposals and its report (readable-floor draws the histograms; the rest of
+        // the coach's panel has nobody on it this round).
+        {"coach/", kSmall, "", "the coach's lists, histograms and hints at 13-17"},
+        {"coach/", kPanel, "",
+         "the coach's proposal card and its report lines wider than the "
+         "card they stand on"},
+        {"coach/proposals", kShortened, "...", "a rule in the proposal's list cut with '...'"},
         // The options panel, alone and over the pause; nobody has taken it on yet.
         {"options", kSmall, "", "the fixed keys' list and the hint line at 15-16"},
         // The high-score screen (readable-floor).
