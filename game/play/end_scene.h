@@ -31,6 +31,10 @@ std::string advice_text(bool won, bool lost_before, bool default_rules);
 // nearest lower target the run would have won and when. Empty when there is nothing to tell.
 std::string target_note(const RunResult& result);
 
+// After a win, the first button's offer of the next harder target when it is the one `chosen`:
+// "Play at Standard (3,250 points)"; empty otherwise.
+std::string next_target_offer(const RunResult& result, int chosen);
+
 // The causes the results screen lists, the costliest first: at most three, each worth at least a
 // point once rounded (a "-0" tells the player nothing).
 std::vector<LossCause> shown_losses(const LostPoints& lost);

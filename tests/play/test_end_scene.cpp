@@ -273,7 +273,9 @@ TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
     EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
     EXPECT_EQ(gold_rows(scene), 1);
     EXPECT_EQ(scene.targets.chosen, 1);
-    EXPECT_EQ(scene.buttons.buttons[0].label.getString().toAnsiString(), "Play again: Standard");
+    EXPECT_EQ(scene.buttons.buttons[0].label.getString().toAnsiString(),
+              "Play at Standard\n (3,250 points)")
+        << "on two lines, to fit the button";
     EXPECT_EQ(PlaySettings::current().win_score, win_targets::at(1).score);
     EXPECT_EQ(SaveSystem::load_options().target, 1);
     EXPECT_EQ(SaveSystem::table_of(SaveSystem::load_high_scores(), r.win_score).size(), 1u);
@@ -511,6 +513,37 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
         EXPECT_EQ(screens.arguments, c.arguments);
     }
     GameSystem::change_scene(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// After a win the first button offers the next harder target by name and points; the hardest
+// won, a loss, or a recording watched again offers nothing.
+TEST(EndSceneText, AWinOffersTheNextHarderTargetOnTheFirstButton) {
+    const auto run = [](std::size_t played, bool won, bool watched) {
+        RunResult r;
+        r.win_score = win_targets::at(played).score;
+        r.won = won;
+        r.watched = watched;
+        return r;
+    };
+    const struct {
+        RunResult result;
+        int chosen;
+        const char* offer;
+    } cases[] = {
+        {run(0, true, false), 1, "Play at Standard (3,250 points)"},
+        {run(1, true, false), 2, "Play at Expert (5,000 points)"},
+        {run(0, true, false), 0, ""},  // the player chose the same target again
+        {run(2, true, false), 2, ""},
+        {run(0, false, false), 1, ""},
+        {run(0, true, true), 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(next_target_offer(c.result, c.chosen), c.offer)
+            << c.result.win_score << " " << c.result.won << " " << c.chosen;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/save/options.h"
 #include "game/save/save_system.h"
 #include "game/screen_table.h"
+#include "game/screens_common/play_settings.h"
 #include "game/service/service.h"
 #include "game/service/service_config.h"
 #include "game/ui/high_scores_scene.h"
@@ -176,11 +177,15 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         {"results/left", left},
     };
     for (const Case& c : cases) {
+        // Played to the target it was played at, as from the menu: a win offers the next one.
+        PlaySettings::current().use_target(win_targets::index_of_score(c.result.win_score));
         EndScene end(c.result);
         end.load();
         frame(end);
         expect_readable(c.name, end);
     }
+    PlaySettings::current() = PlaySettings();
+    Options::current() = Options::defaults();
 }
 
 TEST_F(EveryScreen, HighScoresWithOneTableAndWithMany) {
