@@ -484,18 +484,22 @@ TEST_F(EndSceneTest, TheResultsKeysDoWhatTheScreenSays) {
 // opens the editor on the list of the role it waited for.
 TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
     MarkerScreens screens;
+    enum Run { Plain, ResetUncovered, DoorWalkouts };
     const struct {
         int button;
-        bool reset_uncovered;
+        Run run;
         const char* entry;
         const char* arguments;
     } cases[] = {
-        {0, false, "service", ""},
-        {1, false, "rule_editor", "no role"},
-        {1, true, "rule_editor", "role 2"},
-        {2, false, "menu", ""},
-        {3, true, "rule_editor", "role 2 lab"},
-        {4, true, "rule_editor", "role 2 coach"},
+        {0, Plain, "service", ""},
+        {1, Plain, "rule_editor", "no role"},
+        {1, ResetUncovered, "rule_editor", "role 2"},
+        {2, Plain, "menu", ""},
+        {3, ResetUncovered, "rule_editor", "role 2 lab"},
+        {4, ResetUncovered, "rule_editor", "role 2 coach"},
+        // Nothing uncovered: the next step, and Edit rules with it, go where the losses point.
+        {1, DoorWalkouts, "rule_editor", "role 0"},
+        {4, DoorWalkouts, "rule_editor", "role 0 coach"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -503,7 +507,10 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
         GameSystem::change_scene(nullptr);
         screens.arguments = "untouched";
         RunResult r = lost_run(40);
-        if (c.reset_uncovered) r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+        if (c.run == ResetUncovered)
+            r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+        if (c.run == DoorWalkouts)
+            r.lost_points.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {3, 135.0};
         EndScene scene(r);
         scene.load();
         scene.buttons.selected = c.button;
