@@ -394,16 +394,36 @@ void EndScene::press_later_button(const std::string& label) {
     }
 }
 
+EndScene::Frame EndScene::read_frame() {
+    Frame f;
+    f.screenshot = Input::was_pressed(Input::Screenshot);
+    f.leave = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
+    f.targets = TargetChoice::read_frame();
+    f.buttons = ButtonList::read_frame();
+    return f;
+}
+
 void EndScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
-    if (targets.update()) relabel_play_again();
-    int chosen = buttons.update();
+    step(read_frame());
+    Scene::update(dt);
+}
+
+void EndScene::step(const Frame& frame) {
+    if (frame.screenshot) GameSystem::take_screenshot();
+    if (targets.update(frame.targets)) relabel_play_again();
+    const ButtonList::Outcome outcome = buttons.step(frame.buttons);
+    if (outcome.sound != nullptr) Sounds::play(outcome.sound);
+    int chosen = outcome.index;
     // Esc leaves as every other screen's does: the way the third button goes.
-    if (chosen < 0 && (Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back))) {
+    if (chosen < 0 && frame.leave) {
         Sounds::play(kBackSound);
         chosen = kLeaveButton;
     }
-    switch (chosen) {
+    choose(chosen);
+}
+
+void EndScene::choose(int button) {
+    switch (button) {
         case kPlayAgainButton:
             GameSystem::change_scene(Screens::current().service(""));
             break;
@@ -414,13 +434,12 @@ void EndScene::update(const float& dt) {
             GameSystem::change_scene(back_to ? back_to() : Screens::current().menu(""));
             break;
         default:
-            if (chosen > kLeaveButton && chosen < static_cast<int>(buttons.buttons.size()))
-                press_later_button(buttons.buttons[static_cast<std::size_t>(chosen)]
+            if (button > kLeaveButton && button < static_cast<int>(buttons.buttons.size()))
+                press_later_button(buttons.buttons[static_cast<std::size_t>(button)]
                                        .label.getString()
                                        .toAnsiString());
             break;
     }
-    Scene::update(dt);
 }
 
 void EndScene::render() {

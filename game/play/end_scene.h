@@ -82,6 +82,18 @@ class EndScene : public Scene {
 public:
     explicit EndScene(RunResult result);
     ~EndScene() override = default;
+
+    // What the screen needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool screenshot = false;
+        bool leave = false;  // Esc, Backspace or the pad's B
+        TargetChoice::Frame targets;
+        ButtonList::Frame buttons;
+    };
+    static Frame read_frame();
+    // One frame's choices: the target row, then the buttons, then leaving.
+    void step(const Frame& frame);
+
     void update(const float& dt) override;
     void render() override;
     void load() override;
@@ -139,6 +151,7 @@ private:
     void add_run_charts(float top);
     void open_editor();
     void press_later_button(const std::string& label);
+    void choose(int button);
     // The role "Edit rules" opens on: the one whose uncovered task cost the most time.
     std::optional<Role> edit_role_;
     void compose_report();

@@ -554,3 +554,58 @@ TEST(EndSceneText, AWinOffersTheNextHarderTargetOnTheFirstButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a loss the two buttons of the next step are one press away whatever drives the screen:
+// Up from "Play again" wraps to "Coach" (the keyboard's arrows and the pad's stick alike reach
+// the list as Up), and a click on "Try these rules" opens the editor with the lab started.
+TEST_F(EndSceneTest, TheNextStepIsOnePressAwayOnPlainFrames) {
+    MarkerScreens screens;
+    RunResult r = lost_run(40);
+    r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+    const auto face_centre = [](const EndScene& scene, const std::string& label) {
+        for (const ButtonList::Button& b : scene.buttons.buttons) {
+            if (b.label.getString().toAnsiString() != label) continue;
+            const sf::FloatRect f = b.shape.getGlobalBounds();
+            return sf::Vector2f(f.left + f.width / 2.f, f.top + f.height / 2.f);
+        }
+        ADD_FAILURE() << "no button " << label;
+        return sf::Vector2f();
+    };
+    {
+        GameSystem::change_scene(nullptr);
+        EndScene scene(r);
+        scene.load();
+        EndScene::Frame up;
+        up.buttons.up = true;
+        scene.step(up);
+        EXPECT_EQ(GameSystem::next_scene(), nullptr) << "moving opens nothing";
+        EndScene::Frame confirm;
+        confirm.buttons.confirm = true;
+        scene.step(confirm);
+        EXPECT_EQ(opened_entry(GameSystem::next_scene()), "rule_editor");
+        EXPECT_EQ(screens.arguments, "role 2 coach");
+    }
+    {
+        GameSystem::change_scene(nullptr);
+        EndScene scene(r);
+        scene.load();
+        EndScene::Frame press;
+        press.buttons.in_view = true;
+        press.buttons.pointer = face_centre(scene, "Try these rules");
+        press.buttons.moved = true;
+        press.buttons.left_down = true;
+        scene.step(press);
+        EndScene::Frame release;
+        release.buttons.in_view = true;
+        release.buttons.pointer = press.buttons.pointer;
+        release.buttons.left_up = true;
+        scene.step(release);
+        EXPECT_EQ(opened_entry(GameSystem::next_scene()), "rule_editor");
+        EXPECT_EQ(screens.arguments, "role 2 lab");
+    }
+    GameSystem::change_scene(nullptr);
+}
+
+}  // namespace
