@@ -60,6 +60,8 @@ constexpr float kTablesGap = 14.f;
 // The tables' height: heading, six rows and the total.
 constexpr float kTablesHeight = 236.f;
 constexpr float kBoxGap = 24.f;
+// Where the rules fired must end to leave the losses' heading and first row above the foot.
+constexpr float kFiredBottom = 958.f;
 constexpr const char* kWatchChoice = "Watch replay";
 constexpr const char* kTryChoice = "Try these rules";
 constexpr const char* kCoachChoice = "Coach";
@@ -168,6 +170,9 @@ void EndScene::load() {
     y = add_notes(y) + kTablesGap;
     add_points_column(y);
     add_waits_column(y);
+    const float fired_top = y + kTablesHeight;
+    fired_fit_ = fired_top + fired_height() <= kFiredBottom;
+    if (!fired_fit_) build_fired_page();
     const std::vector<ButtonList::Item> choices = button_items();
     // Shown again, the screen keeps the button that was pressed (the replay's).
     const int chosen = recorded_before ? buttons.selected : 0;
@@ -176,7 +181,7 @@ void EndScene::load() {
     add_target_row();
     add_score_box(y + buttons.height() + kBoxGap, saved ? position : -1, previous_best, saved,
                   scores);
-    const float below_fired = add_fired_rows(y + kTablesHeight);
+    const float below_fired = add_fired_rows(fired_top, kFiredBottom);
     add_loss_list(below_fired);
     add_run_charts(below_fired);
     compose_report();
@@ -336,6 +341,7 @@ std::vector<ButtonList::Item> EndScene::button_items() const {
         items.push_back({kTryChoice, false});
         items.push_back({kCoachChoice, false});
     }
+    if (!fired_fit_) items.push_back({kAllFiredChoice, false});
     return items;
 }
 
@@ -385,6 +391,8 @@ void EndScene::open_editor() {
 void EndScene::press_later_button(const std::string& label) {
     if (label == kWatchChoice) {
         watch_this_run();
+    } else if (label == kAllFiredChoice) {
+        showing_fired_ = true;
     } else if (next_step_ && (label == kTryChoice || label == kCoachChoice)) {
         const Screens::EditorStart start =
             label == kTryChoice ? Screens::EditorStart::Lab : Screens::EditorStart::Coach;
@@ -410,6 +418,15 @@ void EndScene::update(const float& dt) {
 
 void EndScene::step(const Frame& frame) {
     if (frame.screenshot) GameSystem::take_screenshot();
+    // The page of every rule fired stands over the report until any way back is pressed.
+    if (showing_fired_) {
+        if (frame.leave || frame.buttons.confirm ||
+            (frame.buttons.in_view && frame.buttons.left_up)) {
+            Sounds::play(kBackSound);
+            showing_fired_ = false;
+        }
+        return;
+    }
     if (targets.update(frame.targets)) relabel_play_again();
     const ButtonList::Outcome outcome = buttons.step(frame.buttons);
     if (outcome.sound != nullptr) Sounds::play(outcome.sound);
@@ -444,8 +461,13 @@ void EndScene::choose(int button) {
 
 void EndScene::render() {
     static_layer.queue();
-    charts.queue();
-    buttons.render();
-    targets.render();
+    if (showing_fired_) {
+        Renderer::queue(&fired_page_back_);
+        for (const sf::Text& t : fired_page_) Renderer::queue(&t);
+    } else {
+        charts.queue();
+        buttons.render();
+        targets.render();
+    }
     Scene::render();
 }

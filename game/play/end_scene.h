@@ -35,6 +35,20 @@ std::string target_note(const RunResult& result);
 // "Play at Standard (3,250 points)"; empty otherwise.
 std::string next_target_offer(const RunResult& result, int chosen);
 
+// One line of the rules fired: a role's name (bold) or one of its rules with its count.
+struct FiredLine {
+    std::string text;
+    float x = 0.f, y = 0.f;
+    sf::Color colour;
+    bool bold = false;
+};
+// The rules fired role by role from `top`, each role's rules running on from its name as many
+// to a line as fit left of `right`; a rule is never split.
+std::vector<FiredLine> lay_out_fired(const std::vector<StaffFired>& fired, const sf::Font& font,
+                                     float top, float right);
+// The button that shows every rule fired when they do not all fit under the tables.
+inline constexpr const char* kAllFiredChoice = "All rules fired";
+
 // The causes the results screen lists, the costliest first: at most three, each worth at least a
 // point once rounded (a "-0" tells the player nothing).
 std::vector<LossCause> shown_losses(const LostPoints& lost);
@@ -155,8 +169,15 @@ private:
     // The role "Edit rules" opens on: the one whose uncovered task cost the most time.
     std::optional<Role> edit_role_;
     void compose_report();
-    // The rules fired, role by role, across the left of the panel (end_scene_fired.cpp).
-    float add_fired_rows(float top);
+    // The rules fired, role by role, across the left of the panel, down to `bottom` at most;
+    // their page when they do not fit (end_scene_fired.cpp).
+    float add_fired_rows(float top, float bottom);
+    float fired_height() const;
+    void build_fired_page();
+    bool fired_fit_ = true;
+    bool showing_fired_ = false;
+    sf::RectangleShape fired_page_back_;
+    std::vector<sf::Text> fired_page_;
     // The next step's line under the paragraphs, and its two buttons (end_scene_next.cpp).
     float add_next_step(float y);
     std::vector<ButtonList::Item> button_items() const;

@@ -609,3 +609,74 @@ TEST_F(EndSceneTest, TheNextStepIsOnePressAwayOnPlainFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rules that do not fit under the tables are counted on the last line and listed whole on a
+// page one button away; Esc goes back to the results, and a run whose rules fit has no such
+// button.
+TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
+    const std::string long_label(60, 'r');
+    RunResult crowded = lost_run(40);
+    crowded.fired.clear();
+    for (Role role : staff_roles) {
+        StaffFired f{role, {}};
+        for (int k = 0; k < 6; ++k) f.counts[long_label + std::to_string(k)] = 10 + k;
+        crowded.fired.push_back(f);
+    }
+    EndScene scene(crowded);
+    scene.load();
+    int shown = 0;
+    for (const sf::Text& t : scene.texts) shown += t.getString().find(long_label) == 0 ? 1 : 0;
+    EXPECT_LT(shown, 24);
+    EXPECT_NE(find(scene, "and " + plural(24 - shown, "more rule") +
+                              " that fired: All rules fired lists every one"),
+              nullptr);
+    const int last = static_cast<int>(scene.buttons.buttons.size()) - 1;
+    ASSERT_EQ(scene.buttons.buttons[static_cast<std::size_t>(last)].label.getString(),
+              "All rules fired");
+    scene.buttons.select(last);
+    EndScene::Frame confirm;
+    confirm.buttons.confirm = true;
+    scene.step(confirm);
+    EndScene::Frame leave;
+    leave.leave = true;
+    GameSystem::change_scene(nullptr);
+    scene.step(leave);
+    EXPECT_EQ(GameSystem::next_scene(), nullptr) << "Esc closes the page, the results stay";
+    scene.step(leave);
+    EXPECT_NE(GameSystem::next_scene(), nullptr) << "the next Esc leaves the results";
+    GameSystem::change_scene(nullptr);
+
+    EndScene fits(lost_run(40));
+    fits.load();
+    for (const ButtonList::Button& b : fits.buttons.buttons)
+        EXPECT_NE(b.label.getString(), "All rules fired");
+}
+
+// Every rule stays whole on one line, and no line passes the right edge unless a rule alone is
+// wider than the room.
+TEST_F(EndSceneTest, TheRulesFiredRunOnWithoutSplittingARule) {
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+    std::vector<StaffFired> fired = {
+        {Role::Host, {{"Group waiting at door -> Greet", 27}, {"short", 2}}},
+        {Role::Waiter, {}},
+        {Role::Runner,
+         {{std::string(70, 'w'), 1}, {"Dish waiting at the pass -> Serve food", 20}}}};
+    const float right = 900.f;
+    const std::vector<FiredLine> lines = lay_out_fired(fired, font, 100.f, right);
+    ASSERT_EQ(lines.size(), 8u);  // three names, "no rule fired", four rules
+    EXPECT_EQ(lines[1].text, "Group waiting at door -> Greet x27");
+    EXPECT_EQ(lines[2].y, lines[1].y) << "two short rules share the line";
+    EXPECT_EQ(lines[4].text, "no rule fired");
+    EXPECT_GT(lines[7].y, lines[6].y) << "the wide rule takes its own line";
+    for (const FiredLine& l : lines) {
+        sf::Text t(l.text, font, 18);
+        if (l.text.size() < 70) {
+            EXPECT_LE(l.x + t.getLocalBounds().width, right) << l.text;
+        }
+    }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "game/play/replay_scene.h"
 #include "game/play/run_result.h"
 #include "game/play/service_scene.h"
+#include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/save/options.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -100,6 +102,27 @@ private:
 // Tests run from the build folder, next to the game's executable, which the lab's workers run.
 fs::path game_exe() { return fs::absolute("tavolune"); }
 
+// The most a loss can put on its results: six rules fired for every role, the longest labels
+// there are, a note about the recording, advice and a next step, the high-score table full.
+RunResult crowded_loss() {
+    RunResult r = played_run("bad", 1, win_targets::at(1).score);
+    std::vector<std::string> labels;
+    for (const Condition& c : conditions())
+        for (TaskType a : c.actions) labels.push_back(Rule::make(c.id, a, true).label());
+    std::sort(labels.begin(), labels.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (StaffFired& f : r.fired) {
+        f.counts.clear();
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxRules) && k < labels.size(); ++k)
+            f.counts[labels[k]] = 100 + static_cast<int>(k);
+    }
+    r.replay_problem = "the save folder is full";
+    r.default_rules = true;
+    r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 8;
+    r.uncovered_seconds[static_cast<std::size_t>(TaskType::RESET)] = 240.f;
+    return r;
+}
+
 class EveryScreen : public ::testing::Test {
 protected:
     static void TearDownTestSuite() {
@@ -167,6 +190,14 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         const char* name;
         RunResult result;
     };
+    // A full table at Standard: the losses played there are not in its top ten.
+    for (int i = 0; i < 10; ++i) {
+        SaveSystem::HighScore better;
+        better.score = 1000 + 100 * i;
+        better.target = win_targets::at(1).score;
+        better.date = "03/01/2027";
+        SaveSystem::record_high_score(better, nullptr);
+    }
     RunResult left = played_run("good", 3, win_targets::at(1).score, 200.f);
     left.left_unfinished = true;
     left.watched = true;
@@ -175,6 +206,7 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         {"results/win", played_run("good", 1, win_targets::at(0).score)},
         {"results/loss", played_run("bad", 1, win_targets::at(1).score)},
         {"results/left", left},
+        {"results/crowded loss", crowded_loss()},
     };
     for (const Case& c : cases) {
         // Played to the target it was played at, as from the menu: a win offers the next one.
@@ -183,6 +215,15 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         end.load();
         frame(end);
         expect_readable(c.name, end);
+        // Rules that do not fit under the tables are one button away, on a page of their own.
+        for (std::size_t i = 0; i < end.buttons.buttons.size(); ++i) {
+            if (end.buttons.buttons[i].label.getString() != kAllFiredChoice) continue;
+            end.buttons.select(static_cast<int>(i));
+            EndScene::Frame open;
+            open.buttons.confirm = true;
+            end.step(open);
+            expect_readable(std::string(c.name) + ", all rules fired", end);
+        }
     }
     PlaySettings::current() = PlaySettings();
     Options::current() = Options::defaults();
