@@ -616,6 +616,7 @@ namespace {
 // page one button away; Esc goes back to the results, and a run whose rules fit has no such
 // button.
 TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
+    MarkerScreens screens;
     const std::string long_label(60, 'r');
     RunResult crowded = lost_run(40);
     crowded.fired.clear();
@@ -645,7 +646,7 @@ TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
     scene.step(leave);
     EXPECT_EQ(GameSystem::next_scene(), nullptr) << "Esc closes the page, the results stay";
     scene.step(leave);
-    EXPECT_NE(GameSystem::next_scene(), nullptr) << "the next Esc leaves the results";
+    EXPECT_EQ(opened_entry(GameSystem::next_scene()), "menu") << "the next Esc leaves the results";
     GameSystem::change_scene(nullptr);
 
     EndScene fits(lost_run(40));
