@@ -681,3 +681,35 @@ TEST_F(EndSceneTest, TheRulesFiredRunOnWithoutSplittingARule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording gone by the time "Watch replay" is pressed: the report is laid out again with the
+// reason under the paragraphs, once, and the button stays chosen.
+TEST_F(EndSceneTest, AReplayGoneByThenIsToldOnceInThePlaceOfTheNotes) {
+    MarkerScreens screens;
+    RunResult r = lost_run(40);
+    r.replay_file = "gone.replay.json";
+    EndScene scene(r);
+    scene.load();
+    const std::size_t before = scene.texts.size();
+    ASSERT_EQ(scene.buttons.buttons[3].label.getString(), "Watch replay");
+    scene.buttons.select(3);
+    EndScene::Frame confirm;
+    confirm.buttons.confirm = true;
+    for (int press = 0; press < 2; ++press) scene.step(confirm);
+    int told = 0;
+    float note_y = 0.f;
+    for (const sf::Text& t : scene.texts) {
+        if (t.getString().toAnsiString().rfind("Replay cannot be read: ", 0) != 0) continue;
+        ++told;
+        note_y = t.getPosition().y;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(scene.texts.size(), before + 1);
+    EXPECT_LT(note_y, scene.buttons.buttons[0].shape.getPosition().y) << "above the tables";
+    EXPECT_EQ(scene.buttons.selected, 3);
+    EXPECT_EQ(GameSystem::next_scene(), nullptr);
+}
+
+}  // namespace
