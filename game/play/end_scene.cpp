@@ -206,7 +206,7 @@ float EndScene::add_heading_lines() {
                         : result.left_unfinished ? "Service left unfinished."
                                                  : "Service over: you lose.";
     add_text(title, 46, tone, kLeft, 50.f, true);
-    add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
+    add_text(shown_reason(result) + ".", 24, tone, kLeft, 116.f, false);
     add_text(score_line(result), 28, kGold, kLeft, 160.f, true);
     return kParagraphsTop;
 }

@@ -56,6 +56,8 @@ std::vector<LossCause> shown_losses(const LostPoints& lost);
 // "Score 2,256 of 2,250 points (Relaxed)  .  played 06:23  .  Rush 4  .  reputation 88": every
 // score on the screen written as the targets are.
 std::string score_line(const RunResult& result);
+// Why the run ended, as the screen says it: "Reached 2,250 points".
+std::string shown_reason(const RunResult& result);
 // One row of the high-score box: " 1.  2,256  won  06:23  rush 4  18 served". The date, which
 // the box has no room for, is on the high-score screen.
 std::string score_row(int index, const SaveSystem::HighScore& entry);

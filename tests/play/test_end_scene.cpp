@@ -713,3 +713,36 @@ TEST_F(EndSceneTest, AReplayGoneByThenIsToldOnceInThePlaceOfTheNotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scores are written one way on the results, the service's own reason for a win included.
+TEST(EndSceneText, ScoresAreWrittenWithTheirThousandsGrouped) {
+    RunResult r;
+    r.win_score = 2250;
+    r.won = true;
+    r.reason = "Reached 2250 points";
+    r.points.score = 2256;
+    r.points.reputation = 88;
+    r.time = 383.f;
+    r.rush = 4;
+    EXPECT_EQ(shown_reason(r), "Reached 2,250 points");
+    EXPECT_EQ(
+        score_line(r),
+        "Score 2,256 of 2,250 points (Relaxed)  .  played 06:23  .  Rush 4  .  reputation 88");
+    r.win_score = 400;
+    EXPECT_EQ(score_line(r),
+              "Score 2,256 of 400 points  .  played 06:23  .  Rush 4  .  reputation 88");
+    r.won = false;
+    r.reason = "Score fell below 0 after the first 120 s";
+    EXPECT_EQ(shown_reason(r), r.reason);
+    SaveSystem::HighScore row;
+    row.score = -1250;
+    row.won = false;
+    row.time = 75.f;
+    row.rush = 1;
+    row.served = 3;
+    EXPECT_EQ(score_row(0, row), " 1.  -1,250  lost 01:15  rush 1   3 served");
+}
+
+}  // namespace
