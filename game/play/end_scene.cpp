@@ -246,7 +246,8 @@ std::string EndScene::decision_text() const {
     std::snprintf(thinking, sizeof thinking, " . staff spent %d s deciding in total",
                   static_cast<int>(std::lround(result.thinking_total)));
     text += thinking;
-    text += " . dishes dropped at the reset station: ";
+    // Each drop at the reset station is one table cleared: the words a player knows.
+    text += " . tables cleared: ";
     if (result.reset_drops.empty()) return text + "none";
     bool first = true;
     for (const auto& [role, count] : result.reset_drops) {

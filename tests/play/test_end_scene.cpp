@@ -746,3 +746,24 @@ TEST(EndSceneText, ScoresAreWrittenWithTheirThousandsGrouped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decision paragraph counts the tables each role cleared in a player's words, not the
+// reset station's.
+TEST_F(EndSceneTest, TheDecisionLineCountsTheTablesEachRoleCleared) {
+    RunResult r = lost_run(40);
+    r.decision = {{Role::Host, 0.f}, {Role::Waiter, 0.45f}};
+    r.reset_drops = {{Role::Host, 3}, {Role::Runner, 11}};
+    r.thinking_total = 12.4f;
+    EndScene scene(r);
+    scene.load();
+    std::string all;
+    for (const auto& t : scene.texts) all += t.getString().toAnsiString() + " ";
+    EXPECT_NE(all.find("staff spent 12 s deciding in total . tables cleared: Host 3, Runner 11"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("reset station"), std::string::npos);
+}
+
+}  // namespace
