@@ -39,8 +39,8 @@ constexpr float kReputationTop = 8.f;
 // "RULES LOCKED" ends the control line: the top bar's counters need its old place at 18 units.
 constexpr float kLockRight = 1900.f;
 constexpr float kLockTop = 1050.f;
-// Under the warm-up's count, left of the score.
-const sf::Vector2f kRestaurantAt(300.f, 35.f);
+// The restaurant's name stands on the controls' line, between the controls and the lock label.
+constexpr float kRestaurantGap = 24.f;
 
 // The floor's labels keep this far inside the view and off the bars.
 constexpr float kLabelMargin = 4.f;
@@ -103,7 +103,7 @@ void ServiceDisplay::build_bars() {
     target_text_ =
         make_text(font, kLeastTextSize, kPale, false, {846.f, 18.f},
                   hud::target_text(service_.config().win_score, played_targets(service_.config())));
-    restaurant_text_ = make_text(font, kLeastTextSize, kGreyBlue, false, kRestaurantAt,
+    restaurant_text_ = make_text(font, kLeastTextSize, kGreyBlue, false, {0.f, 0.f},
                                  hud::restaurant_text(played_name(service_.config())));
     score_bar_back_ = make_rect(kScoreBarSize, kScoreBarAt, kBarBack);
     score_bar_fill_ = make_rect({0.f, kScoreBarSize.y}, kScoreBarAt, palette::kGold);
@@ -123,6 +123,7 @@ void ServiceDisplay::build_bars() {
     trace_text_ = make_text(font, kLeastTextSize, palette::kSilver, false, {16.f, 1022.f});
     controls_text_ = make_text(font, kLeastTextSize, palette::kPewter, false, {16.f, 1050.f},
                                hud::controls_text());
+    place_restaurant_name();
 }
 
 namespace {
@@ -218,6 +219,21 @@ void ServiceDisplay::refresh() {
     }
 }
 
+// Right of the controls and left of the lock label; a name longer than the room between them is
+// cut, marked so (the results and the restaurant screen show it whole).
+void ServiceDisplay::place_restaurant_name() {
+    const sf::FloatRect controls = controls_text_.getGlobalBounds();
+    const float left = controls.left + controls.width + kRestaurantGap;
+    const float right = lock_text_.getGlobalBounds().left - kRestaurantGap;
+    sf::String shown = restaurant_text_.getString();
+    const auto too_wide = [&] { return restaurant_text_.getLocalBounds().width > right - left; };
+    while (too_wide() && shown.getSize() > 1) {
+        shown.erase(shown.getSize() - 1);
+        restaurant_text_.setString(shown + "~");
+    }
+    align_right(restaurant_text_, right, kLockTop);
+}
+
 void ServiceDisplay::show_replay(int speed, bool held) {
     replay_ = true;
     replay_held_ = held;
@@ -226,7 +242,11 @@ void ServiceDisplay::show_replay(int speed, bool held) {
         lock_text_.setString(label);
         align_right(lock_text_, kLockRight, kLockTop);
     }
-    controls_text_.setString(hud::replay_controls_text(held));
+    if (controls_text_.getString() != hud::replay_controls_text(held)) {
+        controls_text_.setString(hud::replay_controls_text(held));
+        restaurant_text_.setString(hud::restaurant_text(played_name(service_.config())));
+        place_restaurant_name();
+    }
 }
 
 void ServiceDisplay::refresh_top_bar() {

@@ -91,6 +91,7 @@ private:
     sf::Text score_text_;
     sf::Text target_text_;
     sf::Text restaurant_text_;
+    void place_restaurant_name();
     sf::Text reputation_label_;
     sf::RectangleShape reputation_bar_back_;
     sf::RectangleShape reputation_bar_fill_;

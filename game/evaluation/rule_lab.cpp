@@ -187,9 +187,13 @@ Change compare_on_target(double before, double after, double served_before, doub
 }
 
 std::vector<std::string> trouble_lines(const EvaluationSummary& summary) {
+    // The alerts are counted over the whole trial, and say so beside the figures per service.
+    std::string idle = idle_alerts_line(summary.idle_alerts);
+    idle.insert(std::string("Idle alerts").size(),
+                " over all " + std::to_string(summary.services) + " services");
     return {"Served " + per_service(summary.mean_served) + " . walkouts " +
                 per_service(summary.mean_walkouts) + " per service",
-            idle_alerts_line(summary.idle_alerts),
+            idle,
             // Under figures per service: the losses per service too, not their sum.
             "Lost most per service: " +
                 biggest_losses_per_service_text(summary.lost_points, summary.services)};

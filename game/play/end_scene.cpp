@@ -63,6 +63,8 @@ constexpr float kTablesGap = 14.f;
 // The tables' height: heading, six rows and the total.
 constexpr float kTablesHeight = 236.f;
 constexpr float kBoxGap = 24.f;
+// Where the rules fired must end to leave the losses' heading and first row above the foot.
+constexpr float kFiredBottom = 958.f;
 constexpr const char* kWatchChoice = "Watch replay";
 constexpr const char* kTryChoice = "Try these rules";
 constexpr const char* kCoachChoice = "Coach";
@@ -174,6 +176,9 @@ void EndScene::load() {
     y = add_notes(y) + kTablesGap;
     add_points_column(y);
     add_waits_column(y);
+    const float fired_top = y + kTablesHeight;
+    fired_fit_ = fired_top + fired_height() <= kFiredBottom;
+    if (!fired_fit_) build_fired_page();
     const std::vector<ButtonList::Item> choices = button_items();
     // Shown again, the screen keeps the button that was pressed (the replay's).
     const int chosen = recorded_before ? buttons.selected : 0;
@@ -182,7 +187,7 @@ void EndScene::load() {
     add_target_row();
     add_score_box(y + buttons.height() + kBoxGap, saved ? position : -1, previous_best, saved,
                   scores);
-    const float below_fired = add_fired_rows(y + kTablesHeight);
+    const float below_fired = add_fired_rows(fired_top, kFiredBottom);
     add_loss_list(below_fired);
     add_run_charts(below_fired);
     compose_report();
@@ -208,7 +213,7 @@ float EndScene::add_heading_lines() {
                                                  : "Service over: you lose.";
     add_restaurant_line();
     add_text(title, 46, tone, kLeft, 50.f, true);
-    add_text(result.reason + ".", 24, tone, kLeft, 116.f, false);
+    add_text(shown_reason(result) + ".", 24, tone, kLeft, 116.f, false);
     add_text(score_line(result), 28, kGold, kLeft, 160.f, true);
     return kParagraphsTop;
 }
@@ -253,7 +258,8 @@ std::string EndScene::decision_text() const {
     std::snprintf(thinking, sizeof thinking, " . staff spent %d s deciding in total",
                   static_cast<int>(std::lround(result.thinking_total)));
     text += thinking;
-    text += " . dishes dropped at the reset station: ";
+    // Each drop at the reset station is one table cleared: the words a player knows.
+    text += " . tables cleared: ";
     if (result.reset_drops.empty()) return text + "none";
     bool first = true;
     for (const auto& [role, count] : result.reset_drops) {
@@ -348,6 +354,7 @@ std::vector<ButtonList::Item> EndScene::button_items() const {
         items.push_back({kTryChoice, false});
         items.push_back({kCoachChoice, false});
     }
+    if (!fired_fit_) items.push_back({kAllFiredChoice, false});
     return items;
 }
 
@@ -397,6 +404,8 @@ void EndScene::open_editor() {
 void EndScene::press_later_button(const std::string& label) {
     if (label == kWatchChoice) {
         watch_this_run();
+    } else if (label == kAllFiredChoice) {
+        showing_fired_ = true;
     } else if (next_step_ && (label == kTryChoice || label == kCoachChoice)) {
         const Screens::EditorStart start =
             label == kTryChoice ? Screens::EditorStart::Lab : Screens::EditorStart::Coach;
@@ -406,16 +415,45 @@ void EndScene::press_later_button(const std::string& label) {
     }
 }
 
+EndScene::Frame EndScene::read_frame() {
+    Frame f;
+    f.screenshot = Input::was_pressed(Input::Screenshot);
+    f.leave = Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back);
+    f.targets = TargetChoice::read_frame();
+    f.buttons = ButtonList::read_frame();
+    return f;
+}
+
 void EndScene::update(const float& dt) {
-    if (Input::was_pressed(Input::Screenshot)) GameSystem::take_screenshot();
-    if (targets.update()) relabel_play_again();
-    int chosen = buttons.update();
+    step(read_frame());
+    Scene::update(dt);
+}
+
+void EndScene::step(const Frame& frame) {
+    if (frame.screenshot) GameSystem::take_screenshot();
+    // The page of every rule fired stands over the report until any way back is pressed.
+    if (showing_fired_) {
+        if (frame.leave || frame.buttons.confirm ||
+            (frame.buttons.in_view && frame.buttons.left_up)) {
+            Sounds::play(kBackSound);
+            showing_fired_ = false;
+        }
+        return;
+    }
+    if (targets.update(frame.targets)) relabel_play_again();
+    const ButtonList::Outcome outcome = buttons.step(frame.buttons);
+    if (outcome.sound != nullptr) Sounds::play(outcome.sound);
+    int chosen = outcome.index;
     // Esc leaves as every other screen's does: the way the third button goes.
-    if (chosen < 0 && (Input::was_pressed(Input::Cancel) || Input::was_pressed(Input::Back))) {
+    if (chosen < 0 && frame.leave) {
         Sounds::play(kBackSound);
         chosen = kLeaveButton;
     }
-    switch (chosen) {
+    choose(chosen);
+}
+
+void EndScene::choose(int button) {
+    switch (button) {
         case kPlayAgainButton:
             GameSystem::change_scene(Screens::current().service(""));
             break;
@@ -426,19 +464,23 @@ void EndScene::update(const float& dt) {
             GameSystem::change_scene(back_to ? back_to() : Screens::current().menu(""));
             break;
         default:
-            if (chosen > kLeaveButton && chosen < static_cast<int>(buttons.buttons.size()))
-                press_later_button(buttons.buttons[static_cast<std::size_t>(chosen)]
+            if (button > kLeaveButton && button < static_cast<int>(buttons.buttons.size()))
+                press_later_button(buttons.buttons[static_cast<std::size_t>(button)]
                                        .label.getString()
                                        .toAnsiString());
             break;
     }
-    Scene::update(dt);
 }
 
 void EndScene::render() {
     static_layer.queue();
-    charts.queue();
-    buttons.render();
-    targets.render();
+    if (showing_fired_) {
+        Renderer::queue(&fired_page_back_);
+        for (const sf::Text& t : fired_page_) Renderer::queue(&t);
+    } else {
+        charts.queue();
+        buttons.render();
+        targets.render();
+    }
     Scene::render();
 }

@@ -31,6 +31,24 @@ std::string advice_text(bool won, bool lost_before, bool default_rules);
 // nearest lower target the run would have won and when. Empty when there is nothing to tell.
 std::string target_note(const RunResult& result);
 
+// After a win, the first button's offer of the next harder target when it is the one `chosen`:
+// "Play at Standard (3,250 points)"; empty otherwise.
+std::string next_target_offer(const RunResult& result, int chosen);
+
+// One line of the rules fired: a role's name (bold) or one of its rules with its count.
+struct FiredLine {
+    std::string text;
+    float x = 0.f, y = 0.f;
+    sf::Color colour;
+    bool bold = false;
+};
+// The rules fired role by role from `top`, each role's rules running on from its name as many
+// to a line as fit left of `right`; a rule is never split.
+std::vector<FiredLine> lay_out_fired(const std::vector<StaffFired>& fired, const sf::Font& font,
+                                     float top, float right);
+// The button that shows every rule fired when they do not all fit under the tables.
+inline constexpr const char* kAllFiredChoice = "All rules fired";
+
 // The causes the results screen lists, the costliest first: at most three, each worth at least a
 // point once rounded (a "-0" tells the player nothing).
 std::vector<LossCause> shown_losses(const LostPoints& lost);
@@ -38,6 +56,8 @@ std::vector<LossCause> shown_losses(const LostPoints& lost);
 // "Score 2,256 of 2,250 points (Relaxed)  .  played 06:23  .  Rush 4  .  reputation 88": every
 // score on the screen written as the targets are.
 std::string score_line(const RunResult& result);
+// Why the run ended, as the screen says it: "Reached 2,250 points".
+std::string shown_reason(const RunResult& result);
 // One row of the high-score box: " 1.  2,256  won  06:23  rush 4  18 served". The date, which
 // the box has no room for, is on the high-score screen.
 std::string score_row(int index, const SaveSystem::HighScore& entry);
@@ -78,6 +98,18 @@ class EndScene : public Scene {
 public:
     explicit EndScene(RunResult result);
     ~EndScene() override = default;
+
+    // What the screen needs of one frame's input; `update` reads it from Input, tests build it.
+    struct Frame {
+        bool screenshot = false;
+        bool leave = false;  // Esc, Backspace or the pad's B
+        TargetChoice::Frame targets;
+        ButtonList::Frame buttons;
+    };
+    static Frame read_frame();
+    // One frame's choices: the target row, then the buttons, then leaving.
+    void step(const Frame& frame);
+
     void update(const float& dt) override;
     void render() override;
     void load() override;
@@ -136,11 +168,19 @@ private:
     void add_run_charts(float top);
     void open_editor();
     void press_later_button(const std::string& label);
+    void choose(int button);
     // The role "Edit rules" opens on: the one whose uncovered task cost the most time.
     std::optional<Role> edit_role_;
     void compose_report();
-    // The rules fired, role by role, across the left of the panel (end_scene_fired.cpp).
-    float add_fired_rows(float top);
+    // The rules fired, role by role, across the left of the panel, down to `bottom` at most;
+    // their page when they do not fit (end_scene_fired.cpp).
+    float add_fired_rows(float top, float bottom);
+    float fired_height() const;
+    void build_fired_page();
+    bool fired_fit_ = true;
+    bool showing_fired_ = false;
+    sf::RectangleShape fired_page_back_;
+    std::vector<sf::Text> fired_page_;
     // The next step's line under the paragraphs, and its two buttons (end_scene_next.cpp).
     float add_next_step(float y);
     std::vector<ButtonList::Item> button_items() const;

@@ -24,16 +24,16 @@ std::vector<UncoveredTask> run_tasks(const RunResult& result) {
     return uncovered_tasks(result.uncovered_counts, result.uncovered_seconds);
 }
 
-// What the run showed of the task: how long it waited uncovered, else the loss behind it.
+// What the run showed of the task: how long it waited uncovered, else the costliest loss, which
+// weighs most in pointing at it.
 std::string evidence_for(const RunResult& result, TaskType action) {
     for (const UncoveredTask& t : run_tasks(result))
         if (t.action == action) return uncovered_text(t);
-    for (LossCause cause : shown_losses(result.lost_points)) {
-        const Loss& loss = result.lost_points.causes[static_cast<std::size_t>(cause)];
-        return std::string(loss_label(cause)) + " x" + std::to_string(loss.count) + ", -" +
-               std::to_string(std::lround(loss.points)) + " points";
-    }
-    return "";
+    const std::vector<LossCause> shown = shown_losses(result.lost_points);
+    if (shown.empty()) return "";
+    const Loss& loss = result.lost_points.causes[static_cast<std::size_t>(shown.front())];
+    return std::string(loss_label(shown.front())) + " x" + std::to_string(loss.count) + ", -" +
+           std::to_string(std::lround(loss.points)) + " points";
 }
 
 }  // namespace
@@ -66,6 +66,8 @@ float EndScene::add_next_step(float y) {
                   "; add: " + covering_rule(tasks.front().action).label());
     }
     if (!next_step_) return y;
+    // With no task left uncovered, Edit rules too opens where the next step points.
+    if (!edit_role_) edit_role_ = next_step_->role;
     y += kGapAbove;
     for (const std::string& line : word_wrap(next_step_text(*next_step_), kWrapWidth)) {
         add_text(line, kSize, kNext, kLeft, y, false);

@@ -14,6 +14,10 @@ constexpr float kRowTop = 44.f;
 constexpr float kNoteY = 112.f;
 constexpr unsigned kNoteSize = 18;
 constexpr float kChipWidth = 150.f;
+// The button's own size for its usual label; the longer offer of the next target takes two
+// lines, a little smaller, to fit the button's face.
+constexpr unsigned kPlaySize = 26;
+constexpr unsigned kOfferSize = 20;
 
 }  // namespace
 
@@ -53,9 +57,34 @@ void EndScene::add_target_row() {
     add_text(note, kNoteSize, kNote, kRowRight - b.width - b.left, kNoteY, false);
 }
 
+std::string next_target_offer(const RunResult& result, int chosen) {
+    const int played = win_targets::index_of_score(result.win_score);
+    if (!result.won || result.watched || played < 0 || chosen != played + 1) return "";
+    const WinTarget& next = win_targets::at(static_cast<std::size_t>(chosen));
+    return std::string("Play at ") + next.name + " (" + win_targets::points_text(next.score) +
+           " points)";
+}
+
+namespace {
+
+// "Play at Standard" over " (3,250 points)": in a font of one width for every letter, the spaces
+// in front centre the shorter line under the longer.
+std::string on_two_lines(const std::string& offer) {
+    const std::size_t cut = offer.find(" (");
+    if (cut == std::string::npos) return offer;
+    const std::string first = offer.substr(0, cut), second = offer.substr(cut + 1);
+    const std::size_t pad = first.size() > second.size() ? (first.size() - second.size()) / 2 : 0;
+    return first + "\n" + std::string(pad, ' ') + second;
+}
+
+}  // namespace
+
+// After a win the first button offers the next harder target, as long as it is the one chosen.
 void EndScene::relabel_play_again() {
     sf::Text& label = buttons.buttons[0].label;
-    label.setString(targets.play_label("Play again"));
+    const std::string offer = next_target_offer(result, targets.chosen);
+    label.setCharacterSize(offer.empty() ? kPlaySize : kOfferSize);
+    label.setString(offer.empty() ? targets.play_label("Play again") : on_two_lines(offer));
     const sf::FloatRect b = label.getLocalBounds();
     const sf::FloatRect face = buttons.buttons[0].shape.getGlobalBounds();
     label.setPosition(face.left + (face.width - b.width) / 2.f - b.left,

@@ -77,3 +77,10 @@ std::string score_row(int index, const SaveSystem::HighScore& entry) {
                   fmt_time(entry.time).c_str(), entry.rush, entry.served);
     return text;
 }
+
+// The service words its win with the bare number, as its log and its recordings keep it; the
+// screen writes scores as every other screen does.
+std::string shown_reason(const RunResult& result) {
+    if (!result.won) return result.reason;
+    return "Reached " + win_targets::points_text(result.win_score) + " points";
+}

@@ -153,8 +153,8 @@ TEST(RuleLab, TroubleLinesSayWhatWentWrong) {
     const std::vector<std::string> lines = rule_lab::trouble_lines(s);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Served 7.5 . walkouts 5.5 per service");
-    EXPECT_EQ(lines[1], idle_alerts_line(s.idle_alerts));
-    EXPECT_NE(lines[1].find("Reset table 320"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1], "Idle alerts over all 2 services: Runner Reset table 320")
+        << "a total, said to be one";
     // 7 walkouts and 315 points over the two services.
     EXPECT_EQ(lines[2], "Lost most per service: Walkouts at the door 3.5 (-158)");
 }

@@ -281,7 +281,9 @@ TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
     EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
     EXPECT_EQ(gold_rows(scene), 1);
     EXPECT_EQ(scene.targets.chosen, 1);
-    EXPECT_EQ(scene.buttons.buttons[0].label.getString().toAnsiString(), "Play again: Standard");
+    EXPECT_EQ(scene.buttons.buttons[0].label.getString().toAnsiString(),
+              "Play at Standard\n (3,250 points)")
+        << "on two lines, to fit the button";
     EXPECT_EQ(PlaySettings::current().win_score, win_targets::at(1).score);
     EXPECT_EQ(SaveSystem::load_options().target, 1);
     EXPECT_EQ(SaveSystem::table_of(SaveSystem::load_high_scores(), r.win_score).size(), 1u);
@@ -510,18 +512,22 @@ TEST_F(EndSceneTest, TheResultsKeysDoWhatTheScreenSays) {
 // opens the editor on the list of the role it waited for.
 TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
     MarkerScreens screens;
+    enum Run { Plain, ResetUncovered, DoorWalkouts };
     const struct {
         int button;
-        bool reset_uncovered;
+        Run run;
         const char* entry;
         const char* arguments;
     } cases[] = {
-        {0, false, "service", ""},
-        {1, false, "rule_editor", "no role"},
-        {1, true, "rule_editor", "role 2"},
-        {2, false, "menu", ""},
-        {3, true, "rule_editor", "role 2 lab"},
-        {4, true, "rule_editor", "role 2 coach"},
+        {0, Plain, "service", ""},
+        {1, Plain, "rule_editor", "no role"},
+        {1, ResetUncovered, "rule_editor", "role 2"},
+        {2, Plain, "menu", ""},
+        {3, ResetUncovered, "rule_editor", "role 2 lab"},
+        {4, ResetUncovered, "rule_editor", "role 2 coach"},
+        // Nothing uncovered: the next step, and Edit rules with it, go where the losses point.
+        {1, DoorWalkouts, "rule_editor", "role 0"},
+        {4, DoorWalkouts, "rule_editor", "role 0 coach"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -529,7 +535,10 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
         GameSystem::change_scene(nullptr);
         screens.arguments = "untouched";
         RunResult r = lost_run(40);
-        if (c.reset_uncovered) r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+        if (c.run == ResetUncovered)
+            r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+        if (c.run == DoorWalkouts)
+            r.lost_points.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {3, 135.0};
         EndScene scene(r);
         scene.load();
         scene.buttons.selected = c.button;
@@ -539,6 +548,250 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
         EXPECT_EQ(screens.arguments, c.arguments);
     }
     GameSystem::change_scene(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// After a win the first button offers the next harder target by name and points; the hardest
+// won, a loss, or a recording watched again offers nothing.
+TEST(EndSceneText, AWinOffersTheNextHarderTargetOnTheFirstButton) {
+    const auto run = [](std::size_t played, bool won, bool watched) {
+        RunResult r;
+        r.win_score = win_targets::at(played).score;
+        r.won = won;
+        r.watched = watched;
+        return r;
+    };
+    const struct {
+        RunResult result;
+        int chosen;
+        const char* offer;
+    } cases[] = {
+        {run(0, true, false), 1, "Play at Standard (3,250 points)"},
+        {run(1, true, false), 2, "Play at Expert (5,000 points)"},
+        {run(0, true, false), 0, ""},  // the player chose the same target again
+        {run(2, true, false), 2, ""},
+        {run(0, false, false), 1, ""},
+        {run(0, true, true), 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(next_target_offer(c.result, c.chosen), c.offer)
+            << c.result.win_score << " " << c.result.won << " " << c.chosen;
+}
+
+}  // namespace
+
+namespace {
+
+// After a loss the two buttons of the next step are one press away whatever drives the screen:
+// Up from "Play again" wraps to "Coach" (the keyboard's arrows and the pad's stick alike reach
+// the list as Up), and a click on "Try these rules" opens the editor with the lab started.
+TEST_F(EndSceneTest, TheNextStepIsOnePressAwayOnPlainFrames) {
+    MarkerScreens screens;
+    RunResult r = lost_run(40);
+    r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
+    const auto face_centre = [](const EndScene& scene, const std::string& label) {
+        for (const ButtonList::Button& b : scene.buttons.buttons) {
+            if (b.label.getString().toAnsiString() != label) continue;
+            const sf::FloatRect f = b.shape.getGlobalBounds();
+            return sf::Vector2f(f.left + f.width / 2.f, f.top + f.height / 2.f);
+        }
+        ADD_FAILURE() << "no button " << label;
+        return sf::Vector2f();
+    };
+    {
+        GameSystem::change_scene(nullptr);
+        EndScene scene(r);
+        scene.load();
+        EndScene::Frame up;
+        up.buttons.up = true;
+        scene.step(up);
+        EXPECT_EQ(GameSystem::next_scene(), nullptr) << "moving opens nothing";
+        EndScene::Frame confirm;
+        confirm.buttons.confirm = true;
+        scene.step(confirm);
+        EXPECT_EQ(opened_entry(GameSystem::next_scene()), "rule_editor");
+        EXPECT_EQ(screens.arguments, "role 2 coach");
+    }
+    {
+        GameSystem::change_scene(nullptr);
+        EndScene scene(r);
+        scene.load();
+        EndScene::Frame press;
+        press.buttons.in_view = true;
+        press.buttons.pointer = face_centre(scene, "Try these rules");
+        press.buttons.moved = true;
+        press.buttons.left_down = true;
+        scene.step(press);
+        EndScene::Frame release;
+        release.buttons.in_view = true;
+        release.buttons.pointer = press.buttons.pointer;
+        release.buttons.left_up = true;
+        scene.step(release);
+        EXPECT_EQ(opened_entry(GameSystem::next_scene()), "rule_editor");
+        EXPECT_EQ(screens.arguments, "role 2 lab");
+    }
+    GameSystem::change_scene(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Rules that do not fit under the tables are counted on the last line and listed whole on a
+// page one button away; Esc goes back to the results, and a run whose rules fit has no such
+// button.
+TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
+    MarkerScreens screens;
+    const std::string long_label(60, 'r');
+    RunResult crowded = lost_run(40);
+    crowded.fired.clear();
+    for (Role role : staff_roles) {
+        StaffFired f{role, {}};
+        for (int k = 0; k < 6; ++k) f.counts[long_label + std::to_string(k)] = 10 + k;
+        crowded.fired.push_back(f);
+    }
+    EndScene scene(crowded);
+    scene.load();
+    int shown = 0;
+    for (const sf::Text& t : scene.texts) shown += t.getString().find(long_label) == 0 ? 1 : 0;
+    EXPECT_LT(shown, 24);
+    EXPECT_NE(find(scene, "and " + plural(24 - shown, "more rule") +
+                              " that fired: All rules fired lists every one"),
+              nullptr);
+    const int last = static_cast<int>(scene.buttons.buttons.size()) - 1;
+    ASSERT_EQ(scene.buttons.buttons[static_cast<std::size_t>(last)].label.getString(),
+              "All rules fired");
+    scene.buttons.select(last);
+    EndScene::Frame confirm;
+    confirm.buttons.confirm = true;
+    scene.step(confirm);
+    EndScene::Frame leave;
+    leave.leave = true;
+    GameSystem::change_scene(nullptr);
+    scene.step(leave);
+    EXPECT_EQ(GameSystem::next_scene(), nullptr) << "Esc closes the page, the results stay";
+    scene.step(leave);
+    EXPECT_EQ(opened_entry(GameSystem::next_scene()), "menu") << "the next Esc leaves the results";
+    GameSystem::change_scene(nullptr);
+
+    EndScene fits(lost_run(40));
+    fits.load();
+    for (const ButtonList::Button& b : fits.buttons.buttons)
+        EXPECT_NE(b.label.getString(), "All rules fired");
+}
+
+// Every rule stays whole on one line, and no line passes the right edge unless a rule alone is
+// wider than the room.
+TEST_F(EndSceneTest, TheRulesFiredRunOnWithoutSplittingARule) {
+    sf::Font font;
+    ASSERT_TRUE(font.loadFromFile("res/fonts/RobotoMono-Regular.ttf"));
+    std::vector<StaffFired> fired = {
+        {Role::Host, {{"Group waiting at door -> Greet", 27}, {"short", 2}}},
+        {Role::Waiter, {}},
+        {Role::Runner,
+         {{std::string(70, 'w'), 1}, {"Dish waiting at the pass -> Serve food", 20}}}};
+    const float right = 900.f;
+    const std::vector<FiredLine> lines = lay_out_fired(fired, font, 100.f, right);
+    ASSERT_EQ(lines.size(), 8u);  // three names, "no rule fired", four rules
+    EXPECT_EQ(lines[1].text, "Group waiting at door -> Greet x27");
+    EXPECT_EQ(lines[2].y, lines[1].y) << "two short rules share the line";
+    EXPECT_EQ(lines[4].text, "no rule fired");
+    EXPECT_GT(lines[7].y, lines[6].y) << "the wide rule takes its own line";
+    for (const FiredLine& l : lines) {
+        sf::Text t(l.text, font, 18);
+        if (l.text.size() < 70) {
+            EXPECT_LE(l.x + t.getLocalBounds().width, right) << l.text;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A recording gone by the time "Watch replay" is pressed: the report is laid out again with the
+// reason under the paragraphs, once, and the button stays chosen.
+TEST_F(EndSceneTest, AReplayGoneByThenIsToldOnceInThePlaceOfTheNotes) {
+    MarkerScreens screens;
+    RunResult r = lost_run(40);
+    r.replay_file = "gone.replay.json";
+    EndScene scene(r);
+    scene.load();
+    const std::size_t before = scene.texts.size();
+    ASSERT_EQ(scene.buttons.buttons[3].label.getString(), "Watch replay");
+    scene.buttons.select(3);
+    EndScene::Frame confirm;
+    confirm.buttons.confirm = true;
+    for (int press = 0; press < 2; ++press) scene.step(confirm);
+    int told = 0;
+    float note_y = 0.f;
+    for (const sf::Text& t : scene.texts) {
+        if (t.getString().toAnsiString().rfind("Replay cannot be read: ", 0) != 0) continue;
+        ++told;
+        note_y = t.getPosition().y;
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(scene.texts.size(), before + 1);
+    EXPECT_LT(note_y, scene.buttons.buttons[0].shape.getPosition().y) << "above the tables";
+    EXPECT_EQ(scene.buttons.selected, 3);
+    EXPECT_EQ(GameSystem::next_scene(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Scores are written one way on the results, the service's own reason for a win included.
+TEST(EndSceneText, ScoresAreWrittenWithTheirThousandsGrouped) {
+    RunResult r;
+    r.win_score = 2250;
+    r.won = true;
+    r.reason = "Reached 2250 points";
+    r.points.score = 2256;
+    r.points.reputation = 88;
+    r.time = 383.f;
+    r.rush = 4;
+    EXPECT_EQ(shown_reason(r), "Reached 2,250 points");
+    EXPECT_EQ(
+        score_line(r),
+        "Score 2,256 of 2,250 points (Relaxed)  .  played 06:23  .  Rush 4  .  reputation 88");
+    r.win_score = 400;
+    EXPECT_EQ(score_line(r),
+              "Score 2,256 of 400 points  .  played 06:23  .  Rush 4  .  reputation 88");
+    r.won = false;
+    r.reason = "Score fell below 0 after the first 120 s";
+    EXPECT_EQ(shown_reason(r), r.reason);
+    SaveSystem::HighScore row;
+    row.score = -1250;
+    row.won = false;
+    row.time = 75.f;
+    row.rush = 1;
+    row.served = 3;
+    EXPECT_EQ(score_row(0, row), " 1.  -1,250  lost 01:15  rush 1   3 served");
+}
+
+}  // namespace
+
+namespace {
+
+// The decision paragraph counts the tables each role cleared in a player's words, not the
+// reset station's.
+TEST_F(EndSceneTest, TheDecisionLineCountsTheTablesEachRoleCleared) {
+    RunResult r = lost_run(40);
+    r.decision = {{Role::Host, 0.f}, {Role::Waiter, 0.45f}};
+    r.reset_drops = {{Role::Host, 3}, {Role::Runner, 11}};
+    r.thinking_total = 12.4f;
+    EndScene scene(r);
+    scene.load();
+    std::string all;
+    for (const auto& t : scene.texts) all += t.getString().toAnsiString() + " ";
+    EXPECT_NE(all.find("staff spent 12 s deciding in total . tables cleared: Host 3, Runner 11"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("reset station"), std::string::npos);
 }
 
 }  // namespace

@@ -60,26 +60,30 @@ std::vector<std::string> ScreenWalk::look(const std::string& screen,
         window.clear();
         draw();
         Renderer::render();
-        int tolerated = 0;
+        Looked looked{name};
         for (const LayoutProblem& p : frame_problems(Renderer::take_capture())) {
             if (const KnownProblem* k = known_match(screen, p)) {
                 ++used_[k];
-                ++tolerated;
+                ++looked.tolerated;
             } else {
                 fresh.push_back(problem_line(name, p));
+                ++looked.fresh;
             }
         }
-        looked_.push_back({name, tolerated});
+        looked_.push_back(looked);
     }
     return fresh;
 }
 
 std::string ScreenWalk::table() const {
     std::string out;
-    for (const auto& [name, tolerated] : looked_) {
+    for (const Looked& l : looked_) {
         char line[160];
-        std::snprintf(line, sizeof line, "  %-44s %s\n", name.c_str(),
-                      tolerated == 0 ? "clean" : (std::to_string(tolerated) + " known").c_str());
+        if (l.fresh == 0 && l.tolerated == 0)
+            std::snprintf(line, sizeof line, "  %-44s clean\n", l.name.c_str());
+        else
+            std::snprintf(line, sizeof line, "  %-44s %3d new  %3d known\n", l.name.c_str(),
+                          l.fresh, l.tolerated);
         out += line;
     }
     return out;

@@ -35,7 +35,7 @@ public:
     // Draws one frame of a screen in every window: `draw` renders the scene (its queue is
     // flushed and judged after). Returns the new problems, one line each.
     std::vector<std::string> look(const std::string& screen, const std::function<void()>& draw);
-    // Every screen and size looked at so far, with the count of tolerated problems.
+    // Every screen and size looked at so far, with the count of new and tolerated problems.
     std::string table() const;
     // Known problems no frame showed: fixed, and due to leave the list.
     std::vector<std::string> unused_known() const;
@@ -43,7 +43,11 @@ public:
 private:
     ScreenWalk();
     std::vector<std::unique_ptr<sf::RenderWindow>> windows_;
-    std::vector<std::pair<std::string, int>> looked_;  // "screen WxH", tolerated problems
+    struct Looked {
+        std::string name;  // "screen WxH"
+        int fresh = 0, tolerated = 0;
+    };
+    std::vector<Looked> looked_;
     std::map<const KnownProblem*, int> used_;
 };
 

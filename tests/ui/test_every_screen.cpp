@@ -7,11 +7,15 @@
 
 #include "engine/input.h"
 #include "engine/platform.h"
+#include "game/coach/coach_evaluator.h"
+#include "game/coach/coach_search.h"
+#include "game/coach/rule_edit.h"
 #include "game/common/win_targets.h"
 #include "game/play/end_scene.h"
 #include "game/play/replay_scene.h"
 #include "game/play/run_result.h"
 #include "game/play/service_scene.h"
+#include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/save/options.h"
@@ -28,10 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,6 +62,65 @@ RunResult played_run(const std::string& rules, std::uint32_t seed, int win_score
     service.start();
     service.play_to_end(stop_at);
     return run_result_of(service);
+}
+
+// Plays no service. While held it waits (the search stays running); the house rules score
+// `house`, any other rules `others`, so the search offers a proposal or finds nothing.
+class ScriptedScores : public CoachEvaluator {
+public:
+    ScriptedScores(std::string house, int house_score, int others, std::atomic<bool>& hold)
+        : house_(std::move(house)), house_score_(house_score), others_(others), hold_(hold) {}
+
+    std::string play(const std::vector<CoachTrial>& trials, int win_score,
+                     std::vector<std::vector<ServiceOutcome>>& out) override {
+        constexpr int kSpread = 300;
+        while (hold_) {
+            if (should_stop && should_stop()) return "cancelled";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        out.assign(trials.size(), {});
+        for (std::size_t i = 0; i < trials.size(); ++i) {
+            const bool house = rule_sets_key(trials[i].rules) == house_;
+            for (int k = 0; k < trials[i].services; ++k) {
+                ServiceOutcome o;
+                o.seed = trials[i].first_seed + static_cast<std::uint32_t>(k);
+                o.score = (house ? house_score_ : others_) + static_cast<int>(o.seed % kSpread);
+                o.won = o.score >= win_score;
+                out[i].push_back(o);
+                if (on_service) on_service();
+            }
+        }
+        return "";
+    }
+
+private:
+    std::string house_;
+    int house_score_, others_;
+    std::atomic<bool>& hold_;
+};
+
+// Tests run from the build folder, next to the game's executable, which the lab's workers run.
+fs::path game_exe() { return fs::absolute("tavolune"); }
+
+// The most a loss can put on its results: six rules fired for every role, the longest labels
+// there are, a note about the recording, advice and a next step, the high-score table full.
+RunResult crowded_loss() {
+    RunResult r = played_run("bad", 1, win_targets::at(1).score);
+    std::vector<std::string> labels;
+    for (const Condition& c : conditions())
+        for (TaskType a : c.actions) labels.push_back(Rule::make(c.id, a, true).label());
+    std::sort(labels.begin(), labels.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (StaffFired& f : r.fired) {
+        f.counts.clear();
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kMaxRules) && k < labels.size(); ++k)
+            f.counts[labels[k]] = 100 + static_cast<int>(k);
+    }
+    r.replay_problem = "the save folder is full";
+    r.default_rules = true;
+    r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 8;
+    r.uncovered_seconds[static_cast<std::size_t>(TaskType::RESET)] = 240.f;
+    return r;
 }
 
 class EveryScreen : public ::testing::Test {
@@ -125,6 +192,14 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         const char* name;
         RunResult result;
     };
+    // A full table at Standard: the losses played there are not in its top ten.
+    for (int i = 0; i < 10; ++i) {
+        SaveSystem::HighScore better;
+        better.score = 1000 + 100 * i;
+        better.target = win_targets::at(1).score;
+        better.date = "03/01/2027";
+        SaveSystem::record_high_score(better, nullptr);
+    }
     RunResult left = played_run("good", 3, win_targets::at(1).score, 200.f);
     left.left_unfinished = true;
     left.watched = true;
@@ -133,13 +208,27 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
         {"results/win", played_run("good", 1, win_targets::at(0).score)},
         {"results/loss", played_run("bad", 1, win_targets::at(1).score)},
         {"results/left", left},
+        {"results/crowded loss", crowded_loss()},
     };
     for (const Case& c : cases) {
+        // Played to the target it was played at, as from the menu: a win offers the next one.
+        PlaySettings::current().use_target(win_targets::index_of_score(c.result.win_score));
         EndScene end(c.result);
         end.load();
         frame(end);
         expect_readable(c.name, end);
+        // Rules that do not fit under the tables are one button away, on a page of their own.
+        for (std::size_t i = 0; i < end.buttons.buttons.size(); ++i) {
+            if (end.buttons.buttons[i].label.getString() != kAllFiredChoice) continue;
+            end.buttons.select(static_cast<int>(i));
+            EndScene::Frame open;
+            open.buttons.confirm = true;
+            end.step(open);
+            expect_readable(std::string(c.name) + ", all rules fired", end);
+        }
     }
+    PlaySettings::current() = PlaySettings();
+    Options::current() = Options::defaults();
 }
 
 TEST_F(EveryScreen, HighScoresWithOneTableAndWithMany) {
@@ -229,6 +318,70 @@ TEST_F(EveryScreen, AServiceAndEverythingOverIt) {
         expect_readable("service/rush " + std::to_string(scene.service().director->rush), scene);
     }
     scene.unload();
+}
+
+// The rule lab's trial running, its results alone and beside the trial before; the coach
+// searching, showing a proposal, and finding nothing.
+TEST_F(EveryScreen, TheLabAndTheCoachInTheEditor) {
+    if (!fs::exists(game_exe())) GTEST_SKIP() << "no game executable";
+    RuleEditorScene editor(screens);
+    RuleEditorPanel& panel = editor.panel();
+    panel.lab.worker_exe = game_exe();
+    panel.lab.jobs = 4;
+    std::atomic<bool> hold{true};
+    editor.load();
+    const auto until = [&](auto done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            frame(editor);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(done());
+    };
+    const auto lab_shows = [&] { return panel.lab.state() == RuleLabPanel::State::Showing; };
+    RuleLabPanel::Note lab_note;
+    panel.lab.press(RuleLabPanel::Button::Try, RuleBook::current(), lab_note);
+    frame(editor);
+    expect_readable("lab/running", editor);
+    until(lab_shows);
+    expect_readable("lab/results alone", editor);
+    panel.lab.press(RuleLabPanel::Button::Close, RuleBook::current(), lab_note);
+    panel.toggle_rule(0);
+    panel.lab.press(RuleLabPanel::Button::Try, RuleBook::current(), lab_note);
+    until(lab_shows);
+    expect_readable("lab/results A and B", editor);
+    panel.lab.press(RuleLabPanel::Button::Close, RuleBook::current(), lab_note);
+    panel.toggle_rule(0);
+
+    const auto coach_shows = [&] { return panel.coach.state() == CoachPanel::State::Showing; };
+    panel.coach.settings.budget = 100;
+    panel.coach.settings.first_look = 2;
+    panel.coach.settings.confirm_seeds = 8;
+    panel.coach.settings.batch = 8;
+    panel.coach.settings.batches_per_round = 4;
+    panel.coach.settings.holdout_services = 8;
+    // A search of the house rules finds a better list; one of other rules, which every edit only
+    // equals, finds nothing. (A search of rules already searched shows its report again.)
+    struct Search {
+        const char* screen;
+        int others;
+    } const searches[] = {{"coach/proposals", 1600}, {"coach/nothing found", 1000}};
+    for (const Search& search : searches) {
+        hold = true;
+        if (search.others == 1000) panel.toggle_rule(0);
+        panel.coach.evaluator = [&, house = rule_sets_key(RuleBook::current()),
+                                 others = search.others] {
+            return std::make_unique<ScriptedScores>(house, 1000, others, hold);
+        };
+        CoachPanel::Note coach_note;
+        panel.coach.press(CoachPanel::Button::Coach, 0, RuleBook::current(), coach_note);
+        frame(editor);
+        if (search.others > 1000) expect_readable("coach/running", editor);
+        hold = false;
+        until(coach_shows);
+        expect_readable(search.screen, editor);
+        panel.coach.press(CoachPanel::Button::Close, 0, RuleBook::current(), coach_note);
+    }
 }
 
 TEST_F(EveryScreen, WatchingARecording) {
