@@ -21,6 +21,7 @@
 #include "game/rules/rule_book.h"
 #include "game/rules/startup_rules.h"
 #include "game/save/options.h"
+#include "game/save/restaurant_rules.h"
 #include "game/save/save_system.h"
 #include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
@@ -109,6 +110,7 @@ bool install_restaurant(const CommandLine& cl) {
         return false;
     }
     PlaySettings::current().restaurant = chosen;
+    PlaySettings::current().restaurant_named = !cl.restaurant.empty();
     return true;
 }
 
@@ -148,15 +150,16 @@ bool install_rules_file(const fs::path& file) {
 }
 
 // Rules in force for this run: a rules file from --rules-file, a preset from --rules, else the
-// saved rules; then the deliberate invalid rule of --test-invalid-rule. False when the rules
-// file cannot be used as it is.
+// saved rules of the restaurant in force; then the deliberate invalid rule of --test-invalid-rule.
+// False when the rules file cannot be used as it is.
 bool install_rules(const CommandLine& cl) {
     if (!cl.rules_file.empty()) {
         if (!install_rules_file(cl.rules_file)) return false;
     } else if (!cl.rules_preset.empty()) {
         install_rule_preset(cl.rules_preset);
     } else {
-        RuleBook::current() = SaveSystem::load_rules();
+        RuleBook::current() =
+            restaurant_rules::load(PlaySettings::current().restaurant_id(), "").sets;
     }
     if (cl.test_invalid) add_test_invalid_rule();
     return true;

@@ -39,6 +39,9 @@ struct PlaySettings {
     // The restaurant whose rules the one in force started from when it was first opened, until
     // the rule editor has said so; empty otherwise.
     std::string rules_copied_from;
+    // --restaurant named the restaurant in force: it stays open for this run wherever the
+    // campaign stands, as a player who asked for it by name expects.
+    bool restaurant_named = false;
 
     static PlaySettings& current();
     // The restaurant in force's three targets, id and name (the home restaurant's when none is).

@@ -85,9 +85,10 @@ CampaignCards campaign_cards(const PlaySettings& play) {
     for (const RefusedRestaurant& refused : catalogue.refused)
         Log::warn("Restaurant '" + refused.id + "' cannot be played: " + refused.message);
     const Progress progress = Progress::read(campaign_order(catalogue));
-    const StandingOf standing = [&progress](const RestaurantDef& def) {
+    const StandingOf standing = [&progress, &play](const RestaurantDef& def) {
         RestaurantStanding s;
-        s.open = progress.is_open(def.id);
+        s.open = progress.is_open(def.id) ||
+                 (play.restaurant_named && def.id == play.restaurant_id());
         const RestaurantProgress& won = progress.of(def.id);
         s.stars = won.stars;
         s.best = won.best.value_or(-1);

@@ -221,4 +221,22 @@ TEST_F(CampaignCardsTest, TheCardsReadTheSaveFolder) {
               "tavolune");
 }
 
+// A restaurant asked for by name on the command line opens for that run, wherever a new save's
+// campaign stands; asked for in the menu, it keeps its lock.
+TEST_F(CampaignCardsTest, ARestaurantNamedOnTheCommandLineIsOpenForTheRun) {
+    if (!ready()) GTEST_SKIP() << "no display";
+    const CampaignCards before = campaign_cards(PlaySettings::current());
+    ASSERT_FALSE(before.restaurants.empty());
+    const std::size_t last = before.restaurants.size() - 1;
+    if (last == 0) GTEST_SKIP() << "one restaurant ships: none is locked";
+    EXPECT_FALSE(before.cards[last].playable()) << "a new save opens the first restaurant only";
+    PlaySettings& play = PlaySettings::current();
+    play.use_restaurant(before.restaurants[last]);
+    EXPECT_FALSE(campaign_cards(play).cards[last].playable());
+    play.restaurant_named = true;
+    const CampaignCards named = campaign_cards(play);
+    EXPECT_TRUE(named.cards[last].playable());
+    EXPECT_FALSE(named.cards[1].playable() && last > 1) << "only the named one opens";
+}
+
 }  // namespace
