@@ -85,7 +85,7 @@ ManagerControlComponent::ManagerControlComponent(Entity* p, Service& service,
 void ManagerControlComponent::update(const float& dt) {
     if (message_time > 0.f) message_time -= dt;
     steer();
-    service.sensors.check_against_grid(tile(), service.restaurant);
+    service.sensors_.check_against_grid(tile(), service.restaurant);
     if (task && !service.board.is_valid(*task)) {
         const TaskPtr held_task = task;
         service.board.release(*held_task);
@@ -390,7 +390,7 @@ std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& s
     physics->create_circle_shape(kBodyRadius, kDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kManagerCategory, kWallCategory));
     physics->set_fixed_rotation(true);
-    service.sensors.probe =
+    service.sensors_.probe =
         physics->add_probe(ManagerControlComponent::kProbeRadius,
                            Physics::make_filter(kProbeCategory, kSensorCategory));
     entity.add_component<AgentTagComponent>();

@@ -109,8 +109,8 @@ void IdleAlerts::update(Service& service) {
             const std::string where = t->where();
             const std::string text = sentence(owner, t->type, waited, where);
             Log::info(clock_stamp(service.time) + text);
-            service.last_rule[owner] = trace_entry(t->type, where);
-            service.last_trace = text;
+            service.last_rule_[owner] = trace_entry(t->type, where);
+            service.last_trace_ = text;
         }
     }
 }

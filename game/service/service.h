@@ -40,7 +40,7 @@ struct Rule;
 //
 // Its clock, task board, tables and groups are the Floor its staff and guests hold, and it
 // answers the events they raise; they see nothing else of it.
-class Service : public FloorEvents, public Floor {
+class Service : private FloorEvents, private Floor {
 public:
     using GroupRef = ::GroupRef;
 
@@ -94,30 +94,33 @@ public:
     std::uint32_t next_c_seed() const { return next_c_seed_; }
     // Someone hears this service's events (a window, a test): what only they would see is kept up.
     bool is_watched() const { return events_ != nullptr; }
-    bool has_ended() const { return ended; }
+    bool has_ended() const { return ended_; }
     float thinking_total() const { return thinking_total_; }
     // The whole state, part by part; only reads it.
     ServiceDigest digest() const;
 
-    EntityManager ents;
-    ReachSensors sensors;
-    int static_boxes = 0;
-    std::uint32_t rng;
-    std::vector<VisitRecord> visits;
-    std::map<GuestGroupComponent*, sf::Vector2<int>> spots;
-    std::vector<StaffBrainComponent*> staff;
-    ManagerControlComponent* manager = nullptr;
-    PointsTracker points;
-    IdleAlerts alerts;
-    RunHistory history;
-    std::unique_ptr<EndlessDirector> director;
-    bool ended = false;
-    std::string last_trace;
-    std::map<Role, std::string> last_rule;
-    std::map<Role, int> reset_drops;
-    int last_rush = 0;
+    // What the display, the replay and the tools read; nothing reaches the service back
+    // through these.
+    const Floor& floor() const { return *this; }
+    const EntityManager& ents() const { return ents_; }
+    const ReachSensors& sensors() const { return sensors_; }
+    int static_boxes() const { return static_boxes_; }
+    std::uint32_t rng() const { return rng_; }
+    const std::vector<VisitRecord>& visits() const { return visits_; }
+    const std::map<GuestGroupComponent*, sf::Vector2<int>>& spots() const { return spots_; }
+    const std::vector<StaffBrainComponent*>& staff() const { return staff_; }
+    const ManagerControlComponent* manager() const { return manager_; }
+    const PointsTracker& points() const { return points_; }
+    const IdleAlerts& alerts() const { return alerts_; }
+    const RunHistory& history() const { return history_; }
+    // Null until the service starts.
+    const EndlessDirector* director() const { return director_.get(); }
+    const std::string& last_trace() const { return last_trace_; }
+    const std::map<Role, std::string>& last_rule() const { return last_rule_; }
+    const std::map<Role, int>& reset_drops() const { return reset_drops_; }
+    int last_rush() const { return last_rush_; }
     // The player's commands of the running frame, live or recorded.
-    ManagerInput input;
+    const ManagerInput& input() const { return input_; }
 
 private:
     void digest_clock(StateDigest& d) const;
@@ -130,6 +133,33 @@ private:
     void log_movement_summary() const;
     void log_departure(const GuestGroupComponent& group, const std::string& reason) const;
 
+    // The service's own parts: it builds and owns them, and they change its state as steps of
+    // its frame.
+    friend class ManagerControlComponent;
+    friend class EndlessDirector;
+    friend class IdleAlerts;
+    friend std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service);
+    // Lets a test set up a moment of the service that play would take long to reach.
+    friend struct ServiceTestSeam;
+
+    EntityManager ents_;
+    ReachSensors sensors_;
+    int static_boxes_ = 0;
+    std::uint32_t rng_;
+    std::vector<VisitRecord> visits_;
+    std::map<GuestGroupComponent*, sf::Vector2<int>> spots_;
+    std::vector<StaffBrainComponent*> staff_;
+    ManagerControlComponent* manager_ = nullptr;
+    PointsTracker points_;
+    IdleAlerts alerts_;
+    RunHistory history_;
+    std::unique_ptr<EndlessDirector> director_;
+    bool ended_ = false;
+    std::string last_trace_;
+    std::map<Role, std::string> last_rule_;
+    std::map<Role, int> reset_drops_;
+    int last_rush_ = 0;
+    ManagerInput input_;
     ServiceConfig config_;
     std::shared_ptr<const RestaurantDef> restaurant_def_;
     ServiceEvents* events_;
