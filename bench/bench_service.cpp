@@ -65,7 +65,7 @@ void step(Service& service) { service.advance(kStep, ManagerInput{}); }
 std::unique_ptr<Service> service_at_peak() {
     for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
         auto service = started(seed);
-        while (!service->has_ended() && service->time < kPeakStarts) step(*service);
+        while (!service->has_ended() && service->floor().time < kPeakStarts) step(*service);
         if (!service->has_ended()) return service;
     }
     return nullptr;
@@ -80,7 +80,7 @@ std::shared_ptr<ServiceScene> scene_at_peak() {
         play.win_score = kUnreachableScore;
         auto scene = std::make_shared<ServiceScene>();
         scene->load();
-        while (!scene->service().has_ended() && scene->service().time < kPeakStarts)
+        while (!scene->service().has_ended() && scene->service().floor().time < kPeakStarts)
             scene->run_frame(kStep, ManagerInput{});
         if (!scene->service().has_ended()) return scene;
         scene->unload();
@@ -223,7 +223,7 @@ void report_drawing() {
     std::printf(
         "drawing: empty frame %.2f ms (%.0f draws), peak-rush frame %.2f ms (%.0f draws, "
         "%zu groups): %.2f times the empty frame\n",
-        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->service().groups.size(),
+        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->service().floor().groups.size(),
         peak.mean_ms / base.mean_ms);
     // Wall time swings on a busy machine; processor time (the renderer's threads included) is
     // steadier.

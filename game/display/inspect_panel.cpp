@@ -53,19 +53,19 @@ std::string look_line(const RuleAccount& account) {
 }
 
 const Task* board_task(const Service& service, int id) {
-    for (const TaskPtr& t : service.board.tasks)
+    for (const TaskPtr& t : service.floor().board.tasks)
         if (t->id == id) return t.get();
     return nullptr;
 }
 
 // The alert the worker stands in, in as many lines as it takes; none when it stands in none.
 std::vector<std::string> alert_lines(const StaffBrainComponent& brain, const Service& service) {
-    const IdleAlerts::Alert* alert = service.alerts.alert_for(brain);
+    const IdleAlerts::Alert* alert = service.alerts().alert_for(brain);
     if (!alert) return {};
     const Task* task = board_task(service, alert->task_id);
     const std::string where = task ? task->where() : std::string("its place");
     return word_wrap(IdleAlerts::panel_sentence(alert->role, alert->action,
-                                                service.time - alert->posted_at, where),
+                                                service.floor().time - alert->posted_at, where),
                      kAlertWidth);
 }
 
@@ -100,22 +100,22 @@ InspectPanel::InspectPanel(const sf::Font& font) : font_(font), text_("", font, 
 }
 
 void InspectPanel::update(const Service& service) {
-    const int count = static_cast<int>(service.staff.size());
+    const int count = static_cast<int>(service.staff().size());
     if (Input::was_pressed(Input::Inspect)) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
     hovered_ = -1;
     // A scene driven without a window (tests) has no mouse to point with.
     if (!Renderer::has_window() || !Input::mouse_in_view()) return;
     const sf::Vector2f mouse = Input::mouse_position();
     for (int i = 0; i < count; ++i) {
-        const sf::Vector2f at = service.staff[static_cast<std::size_t>(i)]->body()->get_position();
+        const sf::Vector2f at = service.staff()[static_cast<std::size_t>(i)]->body()->get_position();
         if (std::hypot(at.x - mouse.x, at.y - mouse.y) <= kHoverRadius) hovered_ = i;
     }
 }
 
 const StaffBrainComponent* InspectPanel::target(const Service& service) const {
     const int i = hovered_ >= 0 ? hovered_ : cycled_;
-    if (i < 0 || i >= static_cast<int>(service.staff.size())) return nullptr;
-    return service.staff[static_cast<std::size_t>(i)];
+    if (i < 0 || i >= static_cast<int>(service.staff().size())) return nullptr;
+    return service.staff()[static_cast<std::size_t>(i)];
 }
 
 std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
@@ -154,9 +154,9 @@ sf::CircleShape& InspectPanel::next_ring(std::size_t& used, float radius, sf::Co
 // list cannot move one already queued.
 void InspectPanel::queue_alert_rings(const Service& service) {
     std::size_t used = 0;
-    for (const IdleAlerts::Alert& a : service.alerts.active())
+    for (const IdleAlerts::Alert& a : service.alerts().active())
         next_ring(used, kRingRadius, kAlertColour).setPosition(a.worker->body()->get_position());
-    for (const TaskPtr& t : service.board.tasks) {
+    for (const TaskPtr& t : service.floor().board.tasks) {
         sf::Vector2f at;
         float radius = 0.f;
         if (!waits_uncovered(*t, service) || !task_ring(*t, at, radius)) continue;

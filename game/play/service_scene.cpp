@@ -72,7 +72,7 @@ void ServiceScene::load() {
     set_tile_colours();
     config_ = replay_ ? replay_->config() : PlaySettings::current().next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));
-    service_->look = FloorLook{&font_, debug_};
+    service_->floor().look = FloorLook{&font_, debug_};
     service_->start();
     if (!replay_) PlaySettings::current().c_seed = service_->next_c_seed();
     build_views();
@@ -88,17 +88,17 @@ void ServiceScene::load() {
 }
 
 void ServiceScene::build_views() {
-    decor_ = std::make_unique<FloorDecor>(font_, service_->restaurant);
+    decor_ = std::make_unique<FloorDecor>(font_, service_->floor().restaurant);
     display_ = std::make_unique<ServiceDisplay>(*service_, font_);
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
     if (!replay_ && FirstServiceOverlay::due()) {
         guide_ = std::make_unique<FirstServiceOverlay>(
-            font_, LevelSystem::get_tile_centre(service_->restaurant.plan.door),
-            service_->manager->body()->get_position());
+            font_, LevelSystem::get_tile_centre(service_->floor().restaurant.plan.door),
+            service_->manager()->body()->get_position());
         std::vector<std::pair<Role, sf::Vector2f>> staff;
-        for (const StaffBrainComponent* brain : service_->staff)
+        for (const StaffBrainComponent* brain : service_->staff())
             staff.emplace_back(brain->role(), brain->body()->get_position());
         guide_->name_staff(staff);
     }
@@ -153,7 +153,7 @@ void ServiceScene::run_frame(float dt, const ManagerInput& input) {
 
 void ServiceScene::set_debug(bool on) {
     debug_ = on;
-    if (service_) service_->look.debug = on;
+    if (service_) service_->floor().look.debug = on;
 }
 
 void ServiceScene::stepped(float dt) {

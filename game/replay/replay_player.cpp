@@ -36,7 +36,7 @@ void ReplayPlayer::apply_rule_changes(Service& service, ReplayShow* show) {
         ++next_rules_;
     }
     if (changed == nullptr) return;
-    Log::info(mid_run_stamp(service.time) + " replay: rules changed as recorded");
+    Log::info(mid_run_stamp(service.floor().time) + " replay: rules changed as recorded");
     service.apply_rules(*changed);
     if (show) show->rules_changed();
 }
@@ -63,7 +63,7 @@ bool ReplayPlayer::step(Service& service, ReplayShow* show) {
 }
 
 void ReplayPlayer::compare_checkpoint(const Service& service) {
-    if (!checkpoint_due(service.time, checked_)) return;
+    if (!checkpoint_due(service.floor().time, checked_)) return;
     const Replay::Checkpoint now = take_checkpoint(service);
     if (checked_ < replay_.checkpoints.size()) {
         const Replay::Checkpoint& then = replay_.checkpoints[checked_];
@@ -86,9 +86,9 @@ void ReplayPlayer::check_end(const Service& service) {
     if (checked_ < replay_.checkpoints.size())
         diverge(
             replay_.checkpoints[checked_].time,
-            "the recording has a checkpoint here, the replay ended at " + at_time(service.time));
+            "the recording has a checkpoint here, the replay ended at " + at_time(service.floor().time));
     if (!over())
-        diverge(service.time, "the replay ended (" + service.director->reason +
+        diverge(service.floor().time, "the replay ended (" + service.director()->reason +
                                   "), the recording goes on for " +
                                   std::to_string(replay_.frames.size() - next_) + " frames");
     if (s.ended && !service.has_ended())

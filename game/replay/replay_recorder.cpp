@@ -147,21 +147,21 @@ Replay::Checkpoint take_checkpoint(const Service& service) {
     c.reputation = now.reputation;
     c.served = now.served;
     c.walkouts = now.walkouts;
-    c.rng = service.rng;
+    c.rng = service.rng();
     Checksum sum;
-    sum.add(service.time);
-    sum.add(service.rng);
-    sum.add(static_cast<int>(service.ents.list.size()));
-    for (const auto& e : service.ents.list) {
+    sum.add(service.floor().time);
+    sum.add(service.rng());
+    sum.add(static_cast<int>(service.ents().list.size()));
+    for (const auto& e : service.ents().list) {
         sum.add(e->get_position().x);
         sum.add(e->get_position().y);
         sum.add(e->is_alive() ? 1 : 0);
     }
-    sum.add(static_cast<int>(service.groups.size()));
-    sum.add(static_cast<int>(service.visits.size()));
-    if (service.director) {
-        sum.add(service.director->spawned);
-        sum.add(service.director->rush);
+    sum.add(static_cast<int>(service.floor().groups.size()));
+    sum.add(static_cast<int>(service.visits().size()));
+    if (service.director()) {
+        sum.add(service.director()->spawned);
+        sum.add(service.director()->rush);
     }
     c.state = sum.h;
     c.parts = service.digest().parts;
@@ -200,18 +200,18 @@ void ServiceRecorder::frame(float dt, const ManagerInput& input) {
 }
 
 void ServiceRecorder::after_step(const Service& service) {
-    if (finished_ || too_long_ || !checkpoint_due(service.time, replay_.checkpoints.size())) return;
+    if (finished_ || too_long_ || !checkpoint_due(service.floor().time, replay_.checkpoints.size())) return;
     replay_.checkpoints.push_back(take_checkpoint(service));
 }
 
 void ServiceRecorder::event(const Service& service, const std::string& kind) {
     if (finished_ || too_long_) return;
-    replay_.events.push_back({replay_.frames.size(), service.time, kind});
+    replay_.events.push_back({replay_.frames.size(), service.floor().time, kind});
 }
 
 void ServiceRecorder::rules_changed(const Service& service) {
     if (finished_ || too_long_) return;
-    replay_.rule_changes.push_back({replay_.frames.size(), service.time, service.rules()});
+    replay_.rule_changes.push_back({replay_.frames.size(), service.floor().time, service.rules()});
 }
 
 fs::path ServiceRecorder::folder() { return SaveSystem::dir() / kFolder; }

@@ -88,7 +88,7 @@ std::string ManagerControlComponent::carrying_line(const Task& held) const {
 }
 
 void ManagerControlComponent::render() {
-    if (!service.is_drawing()) return;
+    if (!service.floor().is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     if (highlight.task && highlight.has_tile) {
         highlight_box.setPosition(LevelSystem::get_tile_centre(highlight.tile));
@@ -101,7 +101,7 @@ void ManagerControlComponent::render() {
 // Queued by the service after every entity: the groups that gather round the Manager at the door
 // would otherwise cover what E and Q would do.
 void ManagerControlComponent::queue_labels() {
-    if (!service.is_drawing()) return;
+    if (!service.floor().is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     draw_you_tag(at);
     draw_labels(at);
@@ -109,7 +109,7 @@ void ManagerControlComponent::queue_labels() {
 
 void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     if (you_text.getString().isEmpty()) {
-        you_text = sf::Text(kYouText, *service.look.font, kLabelSize);
+        you_text = sf::Text(kYouText, *service.floor().look.font, kLabelSize);
         you_text.setFillColor(sf::Color::White);
         you_back.setFillColor(kLabelBack);
     }
@@ -134,7 +134,7 @@ void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
 // The lists keep their shapes between frames and only grow or shrink with the number of lines.
 void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     const std::vector<std::string> lines = label_lines();
-    label_texts.resize(lines.size(), sf::Text("", *service.look.font, kLabelSize));
+    label_texts.resize(lines.size(), sf::Text("", *service.floor().look.font, kLabelSize));
     label_backs.resize(lines.size(), sf::RectangleShape());
     for (std::size_t j = 0; j < lines.size(); ++j) {
         sf::Text& text = label_texts[j];

@@ -205,7 +205,7 @@ namespace {
 TEST(HudHeadless, AServiceWithoutListenerDrawsNothing) {
     Service service{ServiceConfig{}};
     service.start();
-    EXPECT_FALSE(service.is_drawing());
+    EXPECT_FALSE(service.floor().is_drawing());
     service.flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
     service.play_sound("rush");
     EXPECT_TRUE(service.advance(0.05f, ManagerInput{}));
@@ -242,8 +242,8 @@ protected:
 };
 
 TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
-    scene->service().points.score = 2500;
-    scene->service().points.reputation = 61;
+    scene->service().points().score = 2500;
+    scene->service().points().reputation = 61;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
@@ -256,8 +256,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
     EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
     EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
 
-    scene->service().points.score = -40;
-    scene->service().points.reputation = 30;
+    scene->service().points().score = -40;
+    scene->service().points().reputation = 30;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
@@ -267,8 +267,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        scene->service().board.post(TaskType::RESET, nullptr,
-                                    &scene->service().restaurant.tables.front());
+        scene->service().floor().board.post(TaskType::RESET, nullptr,
+                                    &scene->service().floor().restaurant.tables.front());
     scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();

@@ -316,7 +316,7 @@ std::string play_altered(const Replay& replay, float at,
     service.start();
     bool altered = false;
     while (!player.diverged() && player.step(service)) {
-        if (!altered && service.time >= at) {
+        if (!altered && service.floor().time >= at) {
             alter(service);
             altered = true;
         }

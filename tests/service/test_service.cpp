@@ -60,14 +60,14 @@ TEST(ServiceRandom, KitchenTakesTenToSixteenSecondsAndRepeatsForASeed) {
 }
 
 TEST_F(ServiceTest, LoadBuildsTheFloorTheStaffAndTheManager) {
-    ASSERT_EQ(service->staff.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(service->staff[i]->role(), staff_roles[i]);
-    ASSERT_NE(service->manager, nullptr);
-    EXPECT_FALSE(service->sensors.probe.is_null());
-    EXPECT_EQ(service->static_boxes, 32);
-    EXPECT_EQ(service->restaurant.tables.size(), 8u);
-    ASSERT_NE(service->director, nullptr);
-    EXPECT_EQ(service->time, 0.f);
+    ASSERT_EQ(service->staff().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(service->staff()[i]->role(), staff_roles[i]);
+    ASSERT_NE(service->manager(), nullptr);
+    EXPECT_FALSE(service->sensors().probe.is_null());
+    EXPECT_EQ(service->static_boxes(), 32);
+    EXPECT_EQ(service->floor().restaurant.tables.size(), 8u);
+    ASSERT_NE(service->director(), nullptr);
+    EXPECT_EQ(service->floor().time, 0.f);
 }
 
 TEST_F(ServiceTest, AnInvalidRuleSetIsReplacedByTheDefaultsAtServiceStart) {
@@ -76,7 +76,7 @@ TEST_F(ServiceTest, AnInvalidRuleSetIsReplacedByTheDefaultsAtServiceStart) {
     config.rules[0].rules.push_back(Rule::make("drink_order", TaskType::GREET, true));
     service = std::make_shared<Service>(config);
     service->start();
-    EXPECT_EQ(service->staff[0]->rules.rules.size(), RuleSet::defaults(Role::Host).rules.size());
+    EXPECT_EQ(service->staff()[0]->rules.rules.size(), RuleSet::defaults(Role::Host).rules.size());
 }
 
 TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
@@ -86,8 +86,8 @@ TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
     seat.type = TaskType::SEAT;
     const Rule rule = Rule::make("seat_fit", TaskType::SEAT, true);
     service->rule_fired(waiter, 1, rule, seat);
-    EXPECT_EQ(service->last_trace, "Waiter P2 took T7 Seat group");
-    EXPECT_EQ(service->last_rule[Role::Waiter], "P2 Seat group (T7)");
+    EXPECT_EQ(service->last_trace(), "Waiter P2 took T7 Seat group");
+    EXPECT_EQ(service->last_rule()[Role::Waiter], "P2 Seat group (T7)");
 }
 
 TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
@@ -97,8 +97,8 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
     greet.id = 3;
     greet.type = TaskType::GREET;
     service->rule_fired(manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
-    EXPECT_EQ(service->last_rule[Role::Manager], "by hand: Greet (T3)");
-    EXPECT_EQ(service->last_trace, "Manager took T3 Greet");
+    EXPECT_EQ(service->last_rule()[Role::Manager], "by hand: Greet (T3)");
+    EXPECT_EQ(service->last_trace(), "Manager took T3 Greet");
 }
 
 TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
@@ -106,9 +106,9 @@ TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
     for (std::size_t i = 0; i < spots + 2; ++i) {
         service->spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
     }
-    GuestGroupComponent* first = service->groups[0].group;
-    GuestGroupComponent* late1 = service->groups[spots].group;
-    GuestGroupComponent* late2 = service->groups[spots + 1].group;
+    GuestGroupComponent* first = service->floor().groups[0].group;
+    GuestGroupComponent* late1 = service->floor().groups[spots].group;
+    GuestGroupComponent* late2 = service->floor().groups[spots + 1].group;
     EXPECT_TRUE(first->has_spot);
     EXPECT_FALSE(late1->has_spot);
     EXPECT_FALSE(late2->has_spot);

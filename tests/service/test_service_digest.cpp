@@ -27,7 +27,7 @@ protected:
     void TearDown() override { RuleBook::current() = saved_rules_; }
 
     static void play(Service& service, float seconds) {
-        while (service.time < seconds && !service.has_ended()) service.advance(kStep, {});
+        while (service.floor().time < seconds && !service.has_ended()) service.advance(kStep, {});
     }
 
     RuleSets saved_rules_;
@@ -39,10 +39,10 @@ TEST_F(ServiceDigestTest, AChangeThatMovesNoBodyChangesItsOwnPartAtOnce) {
     Service service{ServiceConfig{}};
     service.start();
     play(service, 30.f);
-    while (service.visits.empty() && service.time < 300.f) service.advance(kStep, {});
-    ASSERT_FALSE(service.board.tasks.empty());
-    ASSERT_FALSE(service.groups.empty());
-    ASSERT_FALSE(service.visits.empty());
+    while (service.visits().empty() && service.floor().time < 300.f) service.advance(kStep, {});
+    ASSERT_FALSE(service.floor().board.tasks.empty());
+    ASSERT_FALSE(service.floor().groups.empty());
+    ASSERT_FALSE(service.visits().empty());
     ASSERT_FALSE(service.has_ended());
 
     // Each change is its own undoing, made twice; a float is negated, which changes its bits
@@ -91,8 +91,8 @@ TEST_F(ServiceDigestTest, ABodysVelocityIsSeenBeforeItMoves) {
     Service service{ServiceConfig{}};
     service.start();
     play(service, 20.f);
-    ASSERT_FALSE(service.groups.empty());
-    PhysicsComponent* body = service.groups.front().group->physics;
+    ASSERT_FALSE(service.floor().groups.empty());
+    PhysicsComponent* body = service.floor().groups.front().group->physics;
     ASSERT_NE(body, nullptr);
     const ServiceDigest before = service.digest();
     const sf::Vector2f v = body->get_velocity();
@@ -106,7 +106,7 @@ TEST_F(ServiceDigestTest, DigestingEveryFrameChangesNothing) {
     auto play_out = [](bool digest_each_frame) {
         Service service{ServiceConfig{}};
         service.start();
-        while (service.time < 90.f && !service.has_ended()) {
+        while (service.floor().time < 90.f && !service.has_ended()) {
             service.advance(kStep, {});
             if (digest_each_frame) static_cast<void>(service.digest());
         }

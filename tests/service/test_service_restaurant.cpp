@@ -37,16 +37,16 @@ TEST_F(ServiceRestaurantTest, PlaysTheLevelAndPlanOfTheRestaurantItIsGiven) {
     service.start();
     EXPECT_EQ(&service.restaurant_def(), config.restaurant.get());
     EXPECT_EQ(LevelSystem::get_char({16, 13}), '.');
-    ASSERT_EQ(service.restaurant.tables.size(), 7u);
-    EXPECT_EQ(service.restaurant.tables[1].capacity, 3);
-    EXPECT_EQ(service.manager->body()->get_position(), LevelSystem::get_tile_centre({10, 11}));
-    EXPECT_EQ(service.staff[1]->role(), Role::Waiter);
-    EXPECT_EQ(service.staff[1]->home, sf::Vector2i(12, 5));
+    ASSERT_EQ(service.floor().restaurant.tables.size(), 7u);
+    EXPECT_EQ(service.floor().restaurant.tables[1].capacity, 3);
+    EXPECT_EQ(service.manager()->body()->get_position(), LevelSystem::get_tile_centre({10, 11}));
+    EXPECT_EQ(service.staff()[1]->role(), Role::Waiter);
+    EXPECT_EQ(service.staff()[1]->home, sf::Vector2i(12, 5));
 
     constexpr float kLongest = 1200.f;
     service.play_to_end(kLongest);
     EXPECT_TRUE(service.has_ended());
-    EXPECT_FALSE(service.visits.empty());
+    EXPECT_FALSE(service.visits().empty());
 }
 
 TEST_F(ServiceRestaurantTest, NoRestaurantPlaysTavolune) {
@@ -74,7 +74,7 @@ TEST(ShippedRestaurantServices, EachPlaysAServiceToItsEndHeadless) {
         service.start();
         service.play_to_end(kLongest);
         EXPECT_TRUE(service.has_ended()) << def->id;
-        EXPECT_FALSE(service.visits.empty()) << def->id;
+        EXPECT_FALSE(service.visits().empty()) << def->id;
     }
 }
 
