@@ -72,7 +72,7 @@ void ServiceScene::load() {
     set_tile_colours();
     config_ = replay_ ? replay_->config() : PlaySettings::current().next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));
-    service_->floor().look = FloorLook{&font_, debug_};
+    service_->set_look(FloorLook{&font_, debug_});
     service_->start();
     if (!replay_) PlaySettings::current().c_seed = service_->next_c_seed();
     build_views();
@@ -153,7 +153,7 @@ void ServiceScene::run_frame(float dt, const ManagerInput& input) {
 
 void ServiceScene::set_debug(bool on) {
     debug_ = on;
-    if (service_) service_->floor().look.debug = on;
+    if (service_) service_->set_look(FloorLook{&font_, on});
 }
 
 void ServiceScene::stepped(float dt) {

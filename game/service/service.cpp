@@ -163,6 +163,11 @@ void Service::apply_rules(const RuleSets& rules) {
     }
 }
 
+void Service::queue_drawing() {
+    ents_.render();
+    if (manager_) manager_->queue_labels();
+}
+
 void Service::flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
                     unsigned size) const {
     if (events_) events_->flash(position, text, colour, seconds, size);

@@ -79,6 +79,10 @@ public:
     std::shared_ptr<Entity> make_entity();
 
     // For whoever shows the service; nothing reaches the simulation back through these.
+    void set_look(const FloorLook& look) { this->look = look; }
+    // Queues the entities' shapes, then the Manager's labels over them. Only their drawing
+    // caches change.
+    void queue_drawing();
     void flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,
                unsigned size) const override;
     void play_sound(const char* id) const override;

@@ -13,6 +13,7 @@
 #include "game/play/service_scene.h"
 #include "game/rules/rule_book.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -242,8 +243,8 @@ protected:
 };
 
 TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
-    scene->service().points().score = 2500;
-    scene->service().points().reputation = 61;
+    ServiceTestSeam{scene->service()}.points().score = 2500;
+    ServiceTestSeam{scene->service()}.points().reputation = 61;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
@@ -256,8 +257,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
     EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
     EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
 
-    scene->service().points().score = -40;
-    scene->service().points().reputation = 30;
+    ServiceTestSeam{scene->service()}.points().score = -40;
+    ServiceTestSeam{scene->service()}.points().reputation = 30;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
@@ -267,8 +268,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        scene->service().floor().board.post(TaskType::RESET, nullptr,
-                                    &scene->service().floor().restaurant.tables.front());
+        ServiceTestSeam{scene->service()}.floor().board.post(TaskType::RESET, nullptr,
+                                    &ServiceTestSeam{scene->service()}.floor().restaurant.tables.front());
     scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();

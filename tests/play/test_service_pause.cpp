@@ -24,6 +24,7 @@
 #include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
+#include "tests/support/service_test_seam.h"
 #include "tests/support/key_events.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -241,7 +242,7 @@ TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
 }
 
 TEST_F(PauseTest, AnEndedServiceOpensNoEditor) {
-    scene->service().has_ended() = true;
+    ServiceTestSeam{scene->service()}.ended() = true;
     frame({Key::R});
     EXPECT_EQ(scene->rule_editor(), nullptr);
     EXPECT_TRUE(running());

@@ -13,6 +13,7 @@
 #include "game/restaurants/restaurant_def.h"
 #include "game/service/endless_director.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         config.restaurant = def;
         service = std::make_unique<Service>(config);
         LevelSystem::load_level(def->level_path(), RestaurantPlan::kTilePixels);
-        service->floor().restaurant.build();
+        ServiceTestSeam{*service}.floor().restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         director = std::make_unique<EndlessDirector>(*service);
     }

@@ -46,7 +46,7 @@ TEST(ServiceRandom, LargeSeedOffsetsWrapInsteadOfOverflowing) {
     ServiceConfig config;
     config.seed_offset = 0xFFFFFFFFu;  // 4242 + offset wraps to 4241
     Service wrapped(config);
-    EXPECT_EQ(wrapped.rng, 4241u);
+    EXPECT_EQ(wrapped.rng(), 4241u);
 }
 
 TEST(ServiceRandom, KitchenTakesTenToSixteenSecondsAndRepeatsForASeed) {
@@ -87,7 +87,7 @@ TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
     const Rule rule = Rule::make("seat_fit", TaskType::SEAT, true);
     service->rule_fired(waiter, 1, rule, seat);
     EXPECT_EQ(service->last_trace(), "Waiter P2 took T7 Seat group");
-    EXPECT_EQ(service->last_rule()[Role::Waiter], "P2 Seat group (T7)");
+    EXPECT_EQ(service->last_rule().at(Role::Waiter), "P2 Seat group (T7)");
 }
 
 TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
@@ -97,7 +97,7 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
     greet.id = 3;
     greet.type = TaskType::GREET;
     service->rule_fired(manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
-    EXPECT_EQ(service->last_rule()[Role::Manager], "by hand: Greet (T3)");
+    EXPECT_EQ(service->last_rule().at(Role::Manager), "by hand: Greet (T3)");
     EXPECT_EQ(service->last_trace(), "Manager took T3 Greet");
 }
 

@@ -28,4 +28,6 @@ struct ServiceTestSeam {
     std::vector<VisitRecord>& visits() const { return service.visits_; }
     ReachSensors& sensors() const { return service.sensors_; }
     ManagerInput& input() const { return service.input_; }
+    EntityManager& ents() const { return service.ents_; }
+    bool& ended() const { return service.ended_; }
 };
