@@ -146,9 +146,10 @@ void check_services(Checker& checker) {
         while (!scene.service().has_ended() && scene.service().floor().time < kBusiestTo) {
             for (int i = 0; i < kStepsBetweenLooks && !scene.service().has_ended(); ++i)
                 step(scene);
-            if (scene.service().floor().time < kBusiestFrom || scene.service().has_ended()) continue;
-            const std::string when =
-                std::to_string(int(scene.service().floor().time)) + " s, seed " + std::to_string(seed);
+            if (scene.service().floor().time < kBusiestFrom || scene.service().has_ended())
+                continue;
+            const std::string when = std::to_string(int(scene.service().floor().time)) +
+                                     " s, seed " + std::to_string(seed);
             checker.look(scene, "service at " + when);
             if (int(scene.service().floor().time) % 100 < 10) look_paused(checker, scene, when);
         }

@@ -107,7 +107,8 @@ void InspectPanel::update(const Service& service) {
     if (!Renderer::has_window() || !Input::mouse_in_view()) return;
     const sf::Vector2f mouse = Input::mouse_position();
     for (int i = 0; i < count; ++i) {
-        const sf::Vector2f at = service.staff()[static_cast<std::size_t>(i)]->body()->get_position();
+        const sf::Vector2f at =
+            service.staff()[static_cast<std::size_t>(i)]->body()->get_position();
         if (std::hypot(at.x - mouse.x, at.y - mouse.y) <= kHoverRadius) hovered_ = i;
     }
 }

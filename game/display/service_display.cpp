@@ -204,10 +204,12 @@ void ServiceDisplay::refresh_top_bar() {
     const EndlessDirector& director = *service_.director();
     const PointsTracker& points = service_.points();
     int waiting = 0;
-    for (const Service::GroupRef& ref : service_.floor().groups) waiting += ref.group->is_waiting() ? 1 : 0;
+    for (const Service::GroupRef& ref : service_.floor().groups)
+        waiting += ref.group->is_waiting() ? 1 : 0;
 
     rush_text_.setString("RUSH " + std::to_string(director.rush));
-    clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.floor().time));
+    clock_text_.setString(
+        hud::clock_text(director.rush, director.rush_time, service_.floor().time));
     warm_up_text_.setString(hud::warm_up_text(service_.floor().time));
 
     score_text_.setString(std::to_string(points.score));

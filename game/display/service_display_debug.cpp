@@ -44,8 +44,9 @@ std::string ServiceDisplay::debug_lines() const {
     // The header names the key that closes the panel, which the options may have remapped.
     const std::string key = Input::key_name(Input::primary_key(Input::Debug));
     lines.push_back(strfmt("DEBUG (%s)  fps %d  sim t %.1f s  A* calls %ld  thinking %.1f s",
-                           key.c_str(), static_cast<int>(GameSystem::get_fps()), service.floor().time,
-                           static_cast<long>(a_star::calls()), service.thinking_total()));
+                           key.c_str(), static_cast<int>(GameSystem::get_fps()),
+                           service.floor().time, static_cast<long>(a_star::calls()),
+                           service.thinking_total()));
     for (const StaffBrainComponent* brain : service.staff()) {
         const int enabled = brain->rules.enabled_count();
         for (std::string& line :

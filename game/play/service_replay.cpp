@@ -162,8 +162,8 @@ void ServiceScene::update_watching(const WatchFrame& frame) {
     replay_->watch(*service_, *this);
     if (display_) display_->show_replay(replay_->speed(), replay_->held());
     if (service_->has_ended() || !replay_->over()) return;
-    Log::info(mid_run_stamp(service_->floor().time) + " replay over (" + replay_->replay().summary.reason +
-              ")");
+    Log::info(mid_run_stamp(service_->floor().time) + " replay over (" +
+              replay_->replay().summary.reason + ")");
     show_unfinished_results();
 }
 

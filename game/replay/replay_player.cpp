@@ -84,13 +84,14 @@ void ReplayPlayer::diverge(float time, const std::string& what) {
 void ReplayPlayer::check_end(const Service& service) {
     const Replay::Summary& s = replay_.summary;
     if (checked_ < replay_.checkpoints.size())
-        diverge(
-            replay_.checkpoints[checked_].time,
-            "the recording has a checkpoint here, the replay ended at " + at_time(service.floor().time));
+        diverge(replay_.checkpoints[checked_].time,
+                "the recording has a checkpoint here, the replay ended at " +
+                    at_time(service.floor().time));
     if (!over())
         diverge(service.floor().time, "the replay ended (" + service.director()->reason +
-                                  "), the recording goes on for " +
-                                  std::to_string(replay_.frames.size() - next_) + " frames");
+                                          "), the recording goes on for " +
+                                          std::to_string(replay_.frames.size() - next_) +
+                                          " frames");
     if (s.ended && !service.has_ended())
         diverge(s.time, "the recording ended (" + s.reason + "), the replay goes on");
     // "Matches" means the whole summary: the end, its reason and time, and every count.

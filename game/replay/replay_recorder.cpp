@@ -200,7 +200,8 @@ void ServiceRecorder::frame(float dt, const ManagerInput& input) {
 }
 
 void ServiceRecorder::after_step(const Service& service) {
-    if (finished_ || too_long_ || !checkpoint_due(service.floor().time, replay_.checkpoints.size())) return;
+    if (finished_ || too_long_ || !checkpoint_due(service.floor().time, replay_.checkpoints.size()))
+        return;
     replay_.checkpoints.push_back(take_checkpoint(service));
 }
 

@@ -268,8 +268,9 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        ServiceTestSeam{scene->service()}.floor().board.post(TaskType::RESET, nullptr,
-                                    &ServiceTestSeam{scene->service()}.floor().restaurant.tables.front());
+        ServiceTestSeam{scene->service()}.floor().board.post(
+            TaskType::RESET, nullptr,
+            &ServiceTestSeam{scene->service()}.floor().restaurant.tables.front());
     scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();

@@ -24,8 +24,8 @@
 #include "game/save/save_system.h"
 #include "game/ui/options_panel.h"
 #include "game/ui/rule_editor_panel.h"
-#include "tests/support/service_test_seam.h"
 #include "tests/support/key_events.h"
+#include "tests/support/service_test_seam.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

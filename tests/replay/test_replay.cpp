@@ -18,8 +18,8 @@
 #include "game/replay/replay_verify.h"
 #include "game/rules/rule_book.h"
 #include "game/service/service.h"
-#include "tests/support/service_test_seam.h"
 #include "tests/support/save_fixture.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -348,8 +348,10 @@ TEST_F(ReplayTest, AnAlteredRunDivergesAtTheNextCheckpointNamingThePart) {
         const char* part;
         std::function<void(const ServiceTestSeam&)> alter;
     } cases[] = {
-        {"groups", [](const ServiceTestSeam& s) { s.floor().groups.front().group->patience -= 1.f; }},
-        {"tasks", [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->posted_at -= 0.5f; }},
+        {"groups",
+         [](const ServiceTestSeam& s) { s.floor().groups.front().group->patience -= 1.f; }},
+        {"tasks",
+         [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->posted_at -= 0.5f; }},
         {"staff", [](const ServiceTestSeam& s) { s.staff()[0]->think_elapsed += 0.01f; }},
         {"points", [](const ServiceTestSeam& s) { s.points().walkout_streak += 1; }},
     };

@@ -1,6 +1,6 @@
 #include "game/service/cmp_manager.h"
-#include "tests/support/service_test_seam.h"
 #include "tests/support/key_events.h"
+#include "tests/support/service_test_seam.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>

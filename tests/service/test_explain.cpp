@@ -103,11 +103,13 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
     while (!service->has_ended() && service->floor().time < seconds) {
         service->advance(kStep, ManagerInput{});
         watch_runner(*service, runner_idle_since, p);
-        if (!p.first_alert && !service->alerts().active().empty()) p.first_alert = service->floor().time;
+        if (!p.first_alert && !service->alerts().active().empty())
+            p.first_alert = service->floor().time;
         watch_marks(*service, p);
     }
     p.ending = std::to_string(service->points().score) + " " +
-               std::to_string(service->points().reputation) + " " + std::to_string(service->floor().time);
+               std::to_string(service->points().reputation) + " " +
+               std::to_string(service->floor().time);
     p.alerts = service->alerts().counts();
     p.uncovered_seconds = service->alerts().uncovered_seconds();
     p.lost = lost_points(service->visits());

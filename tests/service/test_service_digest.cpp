@@ -54,10 +54,14 @@ TEST_F(ServiceDigestTest, AChangeThatMovesNoBodyChangesItsOwnPartAtOnce) {
     };
     auto negate = [](float& f) { f = -f; };
     const std::vector<Case> cases = {
-        {"tasks", [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->dishes_taken ^= true; }},
-        {"tasks", [&](const ServiceTestSeam& s) { negate(s.floor().board.tasks.front()->posted_at); }},
-        {"groups", [&](const ServiceTestSeam& s) { negate(s.floor().groups.front().group->patience); }},
-        {"groups", [](const ServiceTestSeam& s) { s.floor().groups.front().group->calming ^= true; }},
+        {"tasks",
+         [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->dishes_taken ^= true; }},
+        {"tasks",
+         [&](const ServiceTestSeam& s) { negate(s.floor().board.tasks.front()->posted_at); }},
+        {"groups",
+         [&](const ServiceTestSeam& s) { negate(s.floor().groups.front().group->patience); }},
+        {"groups",
+         [](const ServiceTestSeam& s) { s.floor().groups.front().group->calming ^= true; }},
         {"staff", [&](const ServiceTestSeam& s) { negate(s.staff()[1]->select_timer); }},
         {"staff",
          [](const ServiceTestSeam& s) {
@@ -66,13 +70,15 @@ TEST_F(ServiceDigestTest, AChangeThatMovesNoBodyChangesItsOwnPartAtOnce) {
          }},
         {"staff",
          [](const ServiceTestSeam& s) {
-             s.staff()[3]->carry = s.staff()[3]->carry == Carry::Food ? Carry::Nothing : Carry::Food;
+             s.staff()[3]->carry =
+                 s.staff()[3]->carry == Carry::Food ? Carry::Nothing : Carry::Food;
          }},
         {"manager", [&](const ServiceTestSeam& s) { negate(s.manager()->work_elapsed); }},
         {"points", [](const ServiceTestSeam& s) { s.points().by_source[PointsTracker::Tip] ^= 1; }},
         {"director", [&](const ServiceTestSeam& s) { negate(s.director().spawn_timer); }},
         {"random", [](const ServiceTestSeam& s) { s.rng() ^= 1u; }},
-        {"tables", [](const ServiceTestSeam& s) { s.floor().restaurant.tables.back().dirty ^= true; }},
+        {"tables",
+         [](const ServiceTestSeam& s) { s.floor().restaurant.tables.back().dirty ^= true; }},
         {"visits", [&](const ServiceTestSeam& s) { negate(s.visits().front().tip); }},
         {"clock", [&](const ServiceTestSeam& s) { negate(s.floor().time); }},
     };
