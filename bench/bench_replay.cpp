@@ -83,8 +83,8 @@ Recorded record_ten_minutes(bool by_hand) {
     service->start();
     ServiceRecorder recorder;
     recorder.start(config);
-    for (std::size_t i = 0; !service->has_ended() && service->time < kServiceSeconds; ++i) {
-        const bool peak = service->time >= kPeakStarts && service->time < kPeakEnds;
+    for (std::size_t i = 0; !service->has_ended() && service->floor().time < kServiceSeconds; ++i) {
+        const bool peak = service->floor().time >= kPeakStarts && service->floor().time < kPeakEnds;
         const float dt = measured_frame(i);
         ManagerInput input;
         input.bits = by_hand ? hand(i) : 0u;
@@ -99,7 +99,7 @@ Recorded record_ten_minutes(bool by_hand) {
             ++r.peak_frames;
         }
     }
-    r.time = service->time;
+    r.time = service->floor().time;
     // The two clock reads around each call cost more than the call: the recorder's own cost is
     // taken again over the whole service in one timed loop.
     const std::size_t frames = recorder.replay().frames.size();

@@ -96,7 +96,7 @@ void report_peak_update(bool keep_accounts) {
         std::printf("peak update: no seed reached rush 4\n");
         return;
     }
-    for (StaffBrainComponent* brain : service->staff) brain->keep_account = keep_accounts;
+    for (StaffBrainComponent* brain : service->staff()) brain->keep_account = keep_accounts;
     std::vector<double> times;
     for (int i = 0; i < kPeakFrames && !service->has_ended(); ++i) {
         const auto start = Clock::now();
@@ -109,8 +109,8 @@ void report_peak_update(bool keep_accounts) {
     std::printf(
         "peak update, accounts %s (rush %d, %zu groups on the floor): mean %.3f ms, p99 %.3f ms "
         "over %zu frames\n",
-        keep_accounts ? "kept" : "not kept", service->director->rush, service->groups.size(), mean, p99,
-        times.size());
+        keep_accounts ? "kept" : "not kept", service->director()->rush,
+        service->floor().groups.size(), mean, p99, times.size());
 }
 
 double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
@@ -120,7 +120,7 @@ double cpu_seconds_now() { return cpu_ms_now() / 1000.0; }
 // device at the first sound, loading the font) is not counted as simulation.
 void warm_up() {
     auto service = started(0);
-    while (!service->has_ended() && service->time < kWarmUpSeconds) step(*service);
+    while (!service->has_ended() && service->floor().time < kWarmUpSeconds) step(*service);
 }
 
 // Simulated seconds per second of processor time, the figure that does not depend on what else
@@ -132,9 +132,9 @@ void report_rush_one() {
     for (std::uint32_t seed = 0; seed < kRushOneSeeds; ++seed) {
         auto service = started(seed);
         const double start = cpu_seconds_now();
-        while (!service->has_ended() && service->time < kRushOneEnds) step(*service);
+        while (!service->has_ended() && service->floor().time < kRushOneEnds) step(*service);
         cpu += cpu_seconds_now() - start;
-        simulated += service->time;
+        simulated += service->floor().time;
     }
     std::printf("rush 1: %.0f simulated seconds per processor second (%u services, %.0f s)\n",
                 simulated / cpu, kRushOneSeeds, simulated);
@@ -147,15 +147,16 @@ void report_peak_speed() {
         std::printf("peak of rush 4: no seed reached it\n");
         return;
     }
-    const float from = service->time;
-    const int rush = service->director->rush;
+    const float from = service->floor().time;
+    const int rush = service->director()->rush;
     const double start = cpu_seconds_now();
-    while (!service->has_ended() && service->time < from + kPeakStretch) step(*service);
+    while (!service->has_ended() && service->floor().time < from + kPeakStretch) step(*service);
     const double spent = cpu_seconds_now() - start;
     std::printf(
         "peak of rush %d: %.0f simulated seconds per processor second (%zu groups on the floor "
         "at its end, %.0f s)\n",
-        rush, (service->time - from) / spent, service->groups.size(), service->time - from);
+        rush, (service->floor().time - from) / spent, service->floor().groups.size(),
+        service->floor().time - from);
 }
 
 void report_headless_speed() {
