@@ -63,21 +63,6 @@ public:
     // The outcome, the movement counters and the rules' work, as every ending writes them.
     void log_summary() const;
 
-    // Arrivals and queue spots.
-    void spawn_group(int id, int size, GuestType type, float drain);
-    void assign_spot(GuestGroupComponent* group);
-    // What the floor raises: queue spots, departures, the kitchen and the rule trace.
-    void release_spot(GuestGroupComponent* group) override;
-    void judge_visit(VisitRecord& record) override;
-    void on_group_left(GuestGroupComponent& group, const std::string& reason) override;
-    float kitchen_delay() override;
-    void record_reset_drop(Role role) override;
-    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) override;
-    void add_thinking_time(float seconds) override { thinking_total_ += seconds; }
-    // One draw of the random source, in [0, 1).
-    float random();
-    std::shared_ptr<Entity> make_entity();
-
     // For whoever shows the service; nothing reaches the simulation back through these.
     void set_look(const FloorLook& look) { this->look = look; }
     // Queues the entities' shapes, then the Manager's labels over them. Only their drawing
@@ -127,6 +112,23 @@ public:
     const ManagerInput& input() const { return input_; }
 
 private:
+    // Only the floor through its events, the service's own parts and the test seam call these:
+    // each changes the service, and from outside the service changes through its commands.
+    // Arrivals and queue spots, for the director.
+    void spawn_group(int id, int size, GuestType type, float drain);
+    void assign_spot(GuestGroupComponent* group);
+    // What the floor raises: queue spots, departures, the kitchen and the rule trace.
+    void release_spot(GuestGroupComponent* group) override;
+    void judge_visit(VisitRecord& record) override;
+    void on_group_left(GuestGroupComponent& group, const std::string& reason) override;
+    float kitchen_delay() override;
+    void record_reset_drop(Role role) override;
+    void rule_fired(Worker& worker, int index, const Rule& rule, const Task& task) override;
+    void add_thinking_time(float seconds) override { thinking_total_ += seconds; }
+    // One draw of the random source, in [0, 1), for the director and the kitchen.
+    float random();
+    std::shared_ptr<Entity> make_entity();
+
     void digest_clock(StateDigest& d) const;
     void digest_groups(StateDigest& d) const;
     void build_static_colliders();

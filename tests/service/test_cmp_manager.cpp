@@ -104,7 +104,7 @@ protected:
 
     // A group of two standing at `cell`, its GREET posted.
     GuestGroupComponent& add_group(Cell cell, float patience = 100.f) {
-        service->spawn_group(next_id++, 2, GuestType::Normal, 1.f);
+        ServiceTestSeam{*service}.spawn_group(next_id++, 2, GuestType::Normal, 1.f);
         GuestGroupComponent& g = *service->floor().groups.back().group;
         g.physics->teleport(centre(cell));
         g.patience = patience;

@@ -158,7 +158,7 @@ TEST_P(PickTest, SizeAndKindFromTheDraws) {
     EXPECT_EQ(pick.size, c.size);
     EXPECT_EQ(pick.type, c.type);
     // The next draw is the one after those the pick used.
-    EXPECT_FLOAT_EQ(service.random(), draws_from(state)[c.draws_used]);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), draws_from(state)[c.draws_used]);
 }
 
 constexpr float k3rd = 1.f / 3.f;

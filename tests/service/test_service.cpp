@@ -6,6 +6,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
+#include "tests/support/service_test_seam.h"
 #include "tests/support/todays_plan.h"
 
 namespace {
@@ -37,9 +38,9 @@ protected:
 
 TEST(ServiceRandom, FirstDrawsFromTheDefaultSeed) {
     Service service{ServiceConfig{}};
-    EXPECT_FLOAT_EQ(service.random(), 0.54670613f);
-    EXPECT_FLOAT_EQ(service.random(), 0.27860879f);
-    EXPECT_FLOAT_EQ(service.random(), 0.93123692f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.54670613f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.27860879f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.93123692f);
 }
 
 TEST(ServiceRandom, LargeSeedOffsetsWrapInsteadOfOverflowing) {
@@ -52,10 +53,10 @@ TEST(ServiceRandom, LargeSeedOffsetsWrapInsteadOfOverflowing) {
 TEST(ServiceRandom, KitchenTakesTenToSixteenSecondsAndRepeatsForASeed) {
     Service a{ServiceConfig{}}, b{ServiceConfig{}};
     for (int i = 0; i < 200; ++i) {
-        const float d = a.kitchen_delay();
+        const float d = ServiceTestSeam{a}.events().kitchen_delay();
         EXPECT_GE(d, 10.f);
         EXPECT_LT(d, 16.f);
-        EXPECT_EQ(d, b.kitchen_delay());
+        EXPECT_EQ(d, ServiceTestSeam{b}.events().kitchen_delay());
     }
 }
 
@@ -85,7 +86,7 @@ TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
     seat.id = 7;
     seat.type = TaskType::SEAT;
     const Rule rule = Rule::make("seat_fit", TaskType::SEAT, true);
-    service->rule_fired(waiter, 1, rule, seat);
+    ServiceTestSeam{*service}.events().rule_fired(waiter, 1, rule, seat);
     EXPECT_EQ(service->last_trace(), "Waiter P2 took T7 Seat group");
     EXPECT_EQ(service->last_rule().at(Role::Waiter), "P2 Seat group (T7)");
 }
@@ -96,7 +97,8 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
     Task greet;
     greet.id = 3;
     greet.type = TaskType::GREET;
-    service->rule_fired(manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
+    ServiceTestSeam{*service}.events().rule_fired(
+        manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
     EXPECT_EQ(service->last_rule().at(Role::Manager), "by hand: Greet (T3)");
     EXPECT_EQ(service->last_trace(), "Manager took T3 Greet");
 }
@@ -104,7 +106,7 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
 TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
     const std::size_t spots = todays_plan().queue_spots.size();
     for (std::size_t i = 0; i < spots + 2; ++i) {
-        service->spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
+        ServiceTestSeam{*service}.spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
     }
     GuestGroupComponent* first = service->floor().groups[0].group;
     GuestGroupComponent* late1 = service->floor().groups[spots].group;
@@ -113,7 +115,7 @@ TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
     EXPECT_FALSE(late1->has_spot);
     EXPECT_FALSE(late2->has_spot);
     const sf::Vector2<int> freed = first->spot;
-    service->release_spot(first);
+    ServiceTestSeam{*service}.events().release_spot(first);
     EXPECT_TRUE(late1->has_spot);
     EXPECT_EQ(late1->spot, freed);
     EXPECT_FALSE(late2->has_spot);

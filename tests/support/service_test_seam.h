@@ -30,4 +30,11 @@ struct ServiceTestSeam {
     ManagerInput& input() const { return service.input_; }
     EntityManager& ents() const { return service.ents_; }
     bool& ended() const { return service.ended_; }
+
+    // What the floor and the director would raise, raised by hand.
+    FloorEvents& events() const { return service; }
+    float random() const { return service.random(); }
+    void spawn_group(int id, int size, GuestType type, float drain) const {
+        service.spawn_group(id, size, type, drain);
+    }
 };
