@@ -96,7 +96,7 @@ void report_peak_update(bool keep_accounts) {
         std::printf("peak update: no seed reached rush 4\n");
         return;
     }
-    for (StaffBrainComponent* brain : service->staff()) brain->keep_account = keep_accounts;
+    service->keep_accounts(keep_accounts);
     std::vector<double> times;
     for (int i = 0; i < kPeakFrames && !service->has_ended(); ++i) {
         const auto start = Clock::now();

@@ -33,6 +33,11 @@ tavolune_reader_check(points_write_fails
 tavolune_reader_check(clock_write_fails
   "void write(const Service& service) { service.floor().time = 0.f; }"
   "assignment of member .Floor::time. in read-only object")
+# The staff are lent out as pointers to const: a reader looks at a brain, it cannot retune it.
+tavolune_reader_check(staff_write_fails
+  "#include \"game/floor/cmp_staff.h\"
+  void write(const Service& service) { service.staff()[0]->keep_account = false; }"
+  "assignment of member .StaffBrainComponent::keep_account. in read-only object")
 # Whoever holds the service itself (a scene, a replay) changes it only through its operations.
 tavolune_reader_check(holder_cannot_write_the_old_field
   "void write(Service& service) { service.points.score = 1; }"

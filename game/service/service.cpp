@@ -151,6 +151,10 @@ void Service::record_reset_drop(Role role) {
     play_sound_varied("dishes");
 }
 
+void Service::keep_accounts(bool on) {
+    for (StaffBrainComponent* brain : staff_) brain->keep_account = on;
+}
+
 void Service::apply_rules(const RuleSets& rules) {
     rules_ = rules;
     for (StaffBrainComponent* brain : staff_) {

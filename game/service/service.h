@@ -18,6 +18,7 @@
 #include "game/service/manager_input.h"
 #include "game/service/points.h"
 #include "game/service/reach_sensors.h"
+#include "game/service/read_only_list.h"
 #include "game/service/run_history.h"
 #include "game/service/service_config.h"
 #include "game/service/service_digest.h"
@@ -60,6 +61,9 @@ public:
     // Plays with no commands at the configured step until the director decides or `max_time`
     // seconds of service have passed.
     void play_to_end(float max_time);
+    // Whether the staff keep the account of each choice that the inspect panel shows. It is
+    // never part of the state, so a service plays the same without it; a benchmark weighs it.
+    void keep_accounts(bool on);
     // The outcome, the movement counters and the rules' work, as every ending writes them.
     void log_summary() const;
 
@@ -97,7 +101,8 @@ public:
     std::uint32_t rng() const { return rng_; }
     const std::vector<VisitRecord>& visits() const { return visits_; }
     const std::map<GuestGroupComponent*, sf::Vector2<int>>& spots() const { return spots_; }
-    const std::vector<StaffBrainComponent*>& staff() const { return staff_; }
+    // Host, Waiter, Runner, Bartender.
+    ReadOnlyList<StaffBrainComponent> staff() const { return ReadOnlyList(staff_); }
     const ManagerControlComponent* manager() const { return manager_; }
     const PointsTracker& points() const { return points_; }
     const IdleAlerts& alerts() const { return alerts_; }

@@ -208,7 +208,8 @@ TEST_F(PauseTest, OptionsOpenOverTheFrozenFloorAndLeadBackToThePauseMenu) {
 
 TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {
     run(20.f);
-    scene->service().staff()[0]->fired_counts["Group waiting at door -> Greet"] = 3;
+    ServiceTestSeam{scene->service()}.staff()[0]->fired_counts["Group waiting at door -> Greet"] =
+        3;
     frame({Key::R});
     ASSERT_NE(scene->rule_editor(), nullptr);
     EXPECT_TRUE(scene->is_paused_by_player());

@@ -97,7 +97,7 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
     auto service = std::make_shared<Service>(
         headless_config(seed, ServiceConfig::kDefaultWinScore, RuleBook::current(), kStep));
     service->start();
-    for (StaffBrainComponent* brain : service->staff()) brain->keep_account = keep_accounts;
+    service->keep_accounts(keep_accounts);
     Played p;
     float runner_idle_since = -1.f;
     while (!service->has_ended() && service->floor().time < seconds) {
