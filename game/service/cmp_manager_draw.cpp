@@ -109,7 +109,7 @@ void ManagerControlComponent::queue_labels() {
 
 void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     if (you_text.getString().isEmpty()) {
-        you_text = sf::Text(kYouText, *service.floor().look.font, kLabelSize);
+        you_text = sf::Text(kYouText, *floor.look.font, kLabelSize);
         you_text.setFillColor(sf::Color::White);
         you_back.setFillColor(kLabelBack);
     }
@@ -134,7 +134,7 @@ void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
 // The lists keep their shapes between frames and only grow or shrink with the number of lines.
 void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     const std::vector<std::string> lines = label_lines();
-    label_texts.resize(lines.size(), sf::Text("", *service.floor().look.font, kLabelSize));
+    label_texts.resize(lines.size(), sf::Text("", *floor.look.font, kLabelSize));
     label_backs.resize(lines.size(), sf::RectangleShape());
     for (std::size_t j = 0; j < lines.size(); ++j) {
         sf::Text& text = label_texts[j];
