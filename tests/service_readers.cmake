@@ -33,6 +33,10 @@ tavolune_reader_check(points_write_fails
 tavolune_reader_check(clock_write_fails
   "void write(const Service& service) { service.floor().time = 0.f; }"
   "assignment of member .Floor::time. in read-only object")
+# The floor it reads hands out no events: raising one (a kitchen wait) would draw the random source.
+tavolune_reader_check(floor_events_fail
+  "float write(const Service& service) { return service.floor().events().kitchen_delay(); }"
+  "passing .const Floor. as .this. argument discards qualifiers")
 # The staff are lent out as pointers to const: a reader looks at a brain, it cannot retune it.
 tavolune_reader_check(staff_write_fails
   "#include \"game/floor/cmp_staff.h\"
