@@ -26,7 +26,6 @@ struct ServiceTestSeam {
     EndlessDirector& director() const { return *service.director_; }
     std::uint32_t& rng() const { return service.rng_; }
     std::vector<VisitRecord>& visits() const { return service.visits_; }
-    ReachSensors& sensors() const { return service.sensors_; }
     ManagerInput& input() const { return service.input_; }
     EntityManager& ents() const { return service.ents_; }
     bool& ended() const { return service.ended_; }
