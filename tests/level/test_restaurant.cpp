@@ -91,6 +91,18 @@ TEST(RestaurantBuild, RebuildStartsFromAFreshList) {
     EXPECT_FALSE(r.tables[0].dirty);
 }
 
+// The seats come from the restaurant played, not from the letters alone.
+TEST(RestaurantBuild, SeatsAreThePlans) {
+    load_rows({"ab", ".."});
+    Restaurant r;
+    r.plan.seats[1] = 9;  // 'b'
+    r.build();
+    ASSERT_EQ(r.tables.size(), 2u);
+    EXPECT_EQ(r.tables[0].capacity, 2);
+    EXPECT_EQ(r.tables[1].capacity, 9);
+    EXPECT_EQ(r.find_free_table_for(5), &r.tables[1]);
+}
+
 TEST(LayoutData, TableCapacities) {
     const std::string letters = "abcdefgh";
     const int seats[] = {2, 4, 4, 2, 6, 4, 2, 2};

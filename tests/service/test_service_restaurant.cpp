@@ -3,6 +3,7 @@
 
 #include "engine/ecm.h"
 #include "engine/level_system.h"
+#include "game/floor/cmp_guest.h"
 #include "game/floor/cmp_staff.h"
 #include "game/restaurants/restaurant_catalogue.h"
 #include "game/restaurants/restaurant_def.h"
@@ -15,13 +16,17 @@ namespace {
 
 class ServiceRestaurantTest : public RestaurantFolders {
 protected:
-    // Tavolune with table 'h' taken out, 'b' seating 3, and the Manager and the Waiter
-    // starting elsewhere.
+    // Tavolune with table 'h' taken out, 'b' seating 3, three queue spots, and the Manager and
+    // the Waiter starting elsewhere.
     std::shared_ptr<const RestaurantDef> changed_tavolune() {
         std::string json =
             replaced(json_, "\"manager_start\": [15, 11]", "\"manager_start\": [10, 11]");
         json = replaced(json, "\"waiter\": [15, 6]", "\"waiter\": [12, 5]");
         json = replaced(json, "\"b\": 4", "\"b\": 3");
+        json = replaced(json,
+                        "[[3, 5], [3, 7], [3, 9], [3, 11], [3, 13], [3, 15], [5, 6], [5, 10], "
+                        "[5, 14], [1, 12]]",
+                        "[[3, 7], [3, 5], [5, 10]]");
         const std::string level = with_cell(with_cell(level_, 16, 13, '.'), 17, 13, '.');
         const RestaurantLoad load = load_restaurant(write("changed", json, level), "changed", true);
         EXPECT_TRUE(load) << load.message;
@@ -42,6 +47,14 @@ TEST_F(ServiceRestaurantTest, PlaysTheLevelAndPlanOfTheRestaurantItIsGiven) {
     EXPECT_EQ(service.manager()->body()->get_position(), LevelSystem::get_tile_centre({10, 11}));
     EXPECT_EQ(service.staff()[1]->role(), Role::Waiter);
     EXPECT_EQ(service.staff()[1]->home, sf::Vector2i(12, 5));
+
+    // Groups queue on the restaurant's spots, in its order, and a fourth waits without one.
+    for (int id = 1; id <= 4; ++id) service.spawn_group(id, 2, GuestType::Normal, 1.f);
+    const sf::Vector2i spots[] = {{3, 7}, {3, 5}, {5, 10}};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.groups[i].group->spot, spots[i]);
+    EXPECT_FALSE(service.groups[3].group->has_spot);
+    EXPECT_EQ(LevelSystem::get_grid_position(service.groups[0].entity->get_position()),
+              sf::Vector2i(0, 9));
 
     constexpr float kLongest = 1200.f;
     service.play_to_end(kLongest);
