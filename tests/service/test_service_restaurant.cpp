@@ -51,9 +51,9 @@ TEST_F(ServiceRestaurantTest, PlaysTheLevelAndPlanOfTheRestaurantItIsGiven) {
     // Groups queue on the restaurant's spots, in its order, and a fourth waits without one.
     for (int id = 1; id <= 4; ++id) service.spawn_group(id, 2, GuestType::Normal, 1.f);
     const sf::Vector2i spots[] = {{3, 7}, {3, 5}, {5, 10}};
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.groups[i].group->spot, spots[i]);
-    EXPECT_FALSE(service.groups[3].group->has_spot);
-    EXPECT_EQ(LevelSystem::get_grid_position(service.groups[0].entity->get_position()),
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.floor().groups[i].group->spot, spots[i]);
+    EXPECT_FALSE(service.floor().groups[3].group->has_spot);
+    EXPECT_EQ(LevelSystem::get_grid_position(service.floor().groups[0].entity->get_position()),
               sf::Vector2i(0, 9));
 
     constexpr float kLongest = 1200.f;
