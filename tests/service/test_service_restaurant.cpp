@@ -11,6 +11,7 @@
 #include "game/service/cmp_manager.h"
 #include "game/service/service.h"
 #include "tests/support/restaurant_folders.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_F(ServiceRestaurantTest, PlaysTheLevelAndPlanOfTheRestaurantItIsGiven) {
     EXPECT_EQ(service.staff()[1]->home, sf::Vector2i(12, 5));
 
     // Groups queue on the restaurant's spots, in its order, and a fourth waits without one.
-    for (int id = 1; id <= 4; ++id) service.spawn_group(id, 2, GuestType::Normal, 1.f);
+    for (int id = 1; id <= 4; ++id)
+        ServiceTestSeam{service}.spawn_group(id, 2, GuestType::Normal, 1.f);
     const sf::Vector2i spots[] = {{3, 7}, {3, 5}, {5, 10}};
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.floor().groups[i].group->spot, spots[i]);
     EXPECT_FALSE(service.floor().groups[3].group->has_spot);
