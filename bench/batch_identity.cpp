@@ -148,14 +148,15 @@ void check_services(Checker& checker) {
         scene.load();
         checker.look(scene, "service opening, seed " + std::to_string(seed));
         look_paused(checker, scene, "opening, seed " + std::to_string(seed));
-        while (!scene.service().has_ended() && scene.service().time < kBusiestTo) {
+        while (!scene.service().has_ended() && scene.service().floor().time < kBusiestTo) {
             for (int i = 0; i < kStepsBetweenLooks && !scene.service().has_ended(); ++i)
                 step(scene);
-            if (scene.service().time < kBusiestFrom || scene.service().has_ended()) continue;
-            const std::string when =
-                std::to_string(int(scene.service().time)) + " s, seed " + std::to_string(seed);
+            if (scene.service().floor().time < kBusiestFrom || scene.service().has_ended())
+                continue;
+            const std::string when = std::to_string(int(scene.service().floor().time)) +
+                                     " s, seed " + std::to_string(seed);
             checker.look(scene, "service at " + when);
-            if (int(scene.service().time) % 100 < 10) look_paused(checker, scene, when);
+            if (int(scene.service().floor().time) % 100 < 10) look_paused(checker, scene, when);
         }
         scene.unload();
     }

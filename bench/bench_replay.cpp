@@ -63,10 +63,10 @@ struct Recorded {
 constexpr int kDigestRuns = 200;
 
 // The state digest a checkpoint takes, timed over many runs on the service as it stands.
-double digest_ms(const Service& scene) {
+double digest_ms(const Service& service) {
     std::uint64_t sink = 0;
     const auto start = Clock::now();
-    for (int i = 0; i < kDigestRuns; ++i) sink ^= scene.digest().whole();
+    for (int i = 0; i < kDigestRuns; ++i) sink ^= service.digest().whole();
     const double ms = ms_since(start) / kDigestRuns;
     if (sink == 1) std::printf(" ");  // keeps the loop from being optimised away
     return ms;
@@ -79,27 +79,27 @@ Recorded record_ten_minutes(bool by_hand) {
     Recorded r;
     const ServiceConfig config =
         headless_config(kSeed, kUnreachableScore, RuleBook::current(), 1.f / 60.f);
-    auto scene = std::make_unique<Service>(config);
-    scene->start();
+    auto service = std::make_unique<Service>(config);
+    service->start();
     ServiceRecorder recorder;
     recorder.start(config);
-    for (std::size_t i = 0; !scene->has_ended() && scene->time < kServiceSeconds; ++i) {
-        const bool peak = scene->time >= kPeakStarts && scene->time < kPeakEnds;
+    for (std::size_t i = 0; !service->has_ended() && service->floor().time < kServiceSeconds; ++i) {
+        const bool peak = service->floor().time >= kPeakStarts && service->floor().time < kPeakEnds;
         const float dt = measured_frame(i);
         ManagerInput input;
         input.bits = by_hand ? hand(i) : 0u;
         recorder.frame(dt, input);
         const auto b = Clock::now();
-        const bool moved = scene->advance(dt, input);
+        const bool moved = service->advance(dt, input);
         const auto c = Clock::now();
-        if (moved) recorder.after_step(*scene);
-        if (peak && r.peak_frames == 0) r.digest_ms = digest_ms(*scene);
+        if (moved) recorder.after_step(*service);
+        if (peak && r.peak_frames == 0) r.digest_ms = digest_ms(*service);
         if (peak) {
             r.update_ms += std::chrono::duration<double, std::milli>(c - b).count();
             ++r.peak_frames;
         }
     }
-    r.time = scene->time;
+    r.time = service->floor().time;
     // The two clock reads around each call cost more than the call: the recorder's own cost is
     // taken again over the whole service in one timed loop.
     const std::size_t frames = recorder.replay().frames.size();
@@ -110,13 +110,13 @@ Recorded record_ten_minutes(bool by_hand) {
         ManagerInput in;
         in.bits = by_hand ? hand(i) : 0u;
         again.frame(measured_frame(i), in);
-        again.after_step(*scene);
+        again.after_step(*service);
     }
     r.record_ms =
         ms_since(start) * static_cast<double>(r.peak_frames) / static_cast<double>(frames);
     std::string problem;
-    r.file = (ServiceRecorder::folder() / recorder.finish(*scene, problem)).u8string();
-    scene->log_summary();
+    r.file = (ServiceRecorder::folder() / recorder.finish(*service, problem)).u8string();
+    service->log_summary();
     return r;
 }
 

@@ -34,7 +34,7 @@ Speed time_restaurant(const std::shared_ptr<const RestaurantDef>& def) {
         const std::clock_t start = std::clock();
         service.play_to_end(kServiceSeconds);
         speed.processor += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        speed.simulated += service.time;
+        speed.simulated += service.floor().time;
     }
     return speed;
 }

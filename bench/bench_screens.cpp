@@ -102,7 +102,7 @@ std::shared_ptr<Scene> service_at(float at) {
         PlaySettings::current().c_seed = seed;
         auto scene = std::make_shared<ServiceScene>(bench_screens());
         scene->load();
-        while (!scene->service().has_ended() && scene->service().time < at) step(*scene);
+        while (!scene->service().has_ended() && scene->service().floor().time < at) step(*scene);
         if (!scene->service().has_ended()) return scene;
         scene->unload();
     }

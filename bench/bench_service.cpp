@@ -70,7 +70,7 @@ void step(Service& service) { service.advance(kStep, ManagerInput{}); }
 std::unique_ptr<Service> service_at_peak() {
     for (std::uint32_t seed = 0; seed < kMaxSeedsTried; ++seed) {
         auto service = started(seed);
-        while (!service->has_ended() && service->time < kPeakStarts) step(*service);
+        while (!service->has_ended() && service->floor().time < kPeakStarts) step(*service);
         if (!service->has_ended()) return service;
     }
     return nullptr;
@@ -85,7 +85,7 @@ std::shared_ptr<ServiceScene> scene_at_peak() {
         play.win_score = kUnreachableScore;
         auto scene = std::make_shared<ServiceScene>(bench_screens());
         scene->load();
-        while (!scene->service().has_ended() && scene->service().time < kPeakStarts)
+        while (!scene->service().has_ended() && scene->service().floor().time < kPeakStarts)
             scene->run_frame(kStep, ManagerInput{});
         if (!scene->service().has_ended()) return scene;
         scene->unload();
@@ -96,16 +96,16 @@ std::shared_ptr<ServiceScene> scene_at_peak() {
 // The staff's accounts of their choices are kept in the game; the same frames without them show
 // what keeping them costs.
 void report_peak_update(bool keep_accounts) {
-    auto scene = service_at_peak();
-    if (!scene) {
+    auto service = service_at_peak();
+    if (!service) {
         std::printf("peak update: no seed reached rush 4\n");
         return;
     }
-    for (StaffBrainComponent* brain : scene->staff) brain->keep_account = keep_accounts;
+    service->keep_accounts(keep_accounts);
     std::vector<double> times;
-    for (int i = 0; i < kPeakFrames && !scene->has_ended(); ++i) {
+    for (int i = 0; i < kPeakFrames && !service->has_ended(); ++i) {
         const auto start = Clock::now();
-        step(*scene);
+        step(*service);
         times.push_back(ms_since(start));
     }
     std::sort(times.begin(), times.end());
@@ -114,8 +114,8 @@ void report_peak_update(bool keep_accounts) {
     std::printf(
         "peak update, accounts %s (rush %d, %zu groups on the floor): mean %.3f ms, p99 %.3f ms "
         "over %zu frames\n",
-        keep_accounts ? "kept" : "not kept", scene->director->rush, scene->groups.size(), mean, p99,
-        times.size());
+        keep_accounts ? "kept" : "not kept", service->director()->rush,
+        service->floor().groups.size(), mean, p99, times.size());
 }
 
 double cpu_ms_now() { return 1000.0 * std::clock() / CLOCKS_PER_SEC; }
@@ -124,8 +124,8 @@ double cpu_seconds_now() { return cpu_ms_now() / 1000.0; }
 // Plays a little of a service untimed, so that what the process does once (opening the sound
 // device at the first sound, loading the font) is not counted as simulation.
 void warm_up() {
-    auto scene = started(0);
-    while (!scene->has_ended() && scene->time < kWarmUpSeconds) step(*scene);
+    auto service = started(0);
+    while (!service->has_ended() && service->floor().time < kWarmUpSeconds) step(*service);
 }
 
 // Simulated seconds per second of processor time, the figure that does not depend on what else
@@ -135,11 +135,11 @@ void report_rush_one() {
     double simulated = 0.0;
     double cpu = 0.0;
     for (std::uint32_t seed = 0; seed < kRushOneSeeds; ++seed) {
-        auto scene = started(seed);
+        auto service = started(seed);
         const double start = cpu_seconds_now();
-        while (!scene->has_ended() && scene->time < kRushOneEnds) step(*scene);
+        while (!service->has_ended() && service->floor().time < kRushOneEnds) step(*service);
         cpu += cpu_seconds_now() - start;
-        simulated += scene->time;
+        simulated += service->floor().time;
     }
     std::printf("rush 1: %.0f simulated seconds per processor second (%u services, %.0f s)\n",
                 simulated / cpu, kRushOneSeeds, simulated);
@@ -147,20 +147,21 @@ void report_rush_one() {
 
 // The same figure over the whole of rush 4, where the pace stops rising.
 void report_peak_speed() {
-    auto scene = service_at_peak();
-    if (!scene) {
+    auto service = service_at_peak();
+    if (!service) {
         std::printf("peak of rush 4: no seed reached it\n");
         return;
     }
-    const float from = scene->time;
-    const int rush = scene->director->rush;
+    const float from = service->floor().time;
+    const int rush = service->director()->rush;
     const double start = cpu_seconds_now();
-    while (!scene->has_ended() && scene->time < from + kPeakStretch) step(*scene);
+    while (!service->has_ended() && service->floor().time < from + kPeakStretch) step(*service);
     const double spent = cpu_seconds_now() - start;
     std::printf(
         "peak of rush %d: %.0f simulated seconds per processor second (%zu groups on the floor "
         "at its end, %.0f s)\n",
-        rush, (scene->time - from) / spent, scene->groups.size(), scene->time - from);
+        rush, (service->floor().time - from) / spent, service->floor().groups.size(),
+        service->floor().time - from);
 }
 
 void report_headless_speed() {
@@ -228,7 +229,7 @@ void report_drawing() {
     std::printf(
         "drawing: empty frame %.2f ms (%.0f draws), peak-rush frame %.2f ms (%.0f draws, "
         "%zu groups): %.2f times the empty frame\n",
-        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->service().groups.size(),
+        base.mean_ms, base.draws, peak.mean_ms, peak.draws, scene->service().floor().groups.size(),
         peak.mean_ms / base.mean_ms);
     // Wall time swings on a busy machine; processor time (the renderer's threads included) is
     // steadier.

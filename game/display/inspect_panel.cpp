@@ -52,19 +52,19 @@ std::string look_line(const RuleAccount& account) {
 }
 
 const Task* board_task(const Service& service, int id) {
-    for (const TaskPtr& t : service.board.tasks)
+    for (const TaskPtr& t : service.floor().board.tasks)
         if (t->id == id) return t.get();
     return nullptr;
 }
 
 // The alert the worker stands in, in as many lines as it takes; none when it stands in none.
 std::vector<std::string> alert_lines(const StaffBrainComponent& brain, const Service& service) {
-    const IdleAlerts::Alert* alert = service.alerts.alert_for(brain);
+    const IdleAlerts::Alert* alert = service.alerts().alert_for(brain);
     if (!alert) return {};
     const Task* task = board_task(service, alert->task_id);
     const std::string where = task ? task->where() : std::string("its place");
     return word_wrap(IdleAlerts::panel_sentence(alert->role, alert->action,
-                                                service.time - alert->posted_at, where),
+                                                service.floor().time - alert->posted_at, where),
                      kAlertWidth);
 }
 
@@ -89,12 +89,12 @@ bool task_ring(const Task& task, sf::Vector2f& at, float& radius) {
 InspectPanel::InspectPanel(const sf::Font& font) : font_(font) { parts_.font = &font; }
 
 void InspectPanel::update(const Service& service, const Frame& frame) {
-    const int count = static_cast<int>(service.staff.size());
+    const int count = static_cast<int>(service.staff().size());
     if (frame.inspect) cycled_ = cycled_ + 1 >= count ? -1 : cycled_ + 1;
     hovered_ = -1;
     if (!frame.pointer_in_view) return;
     for (int i = 0; i < count; ++i) {
-        const sf::Vector2f at = service.staff[static_cast<std::size_t>(i)]->body()->get_position();
+        const sf::Vector2f at = service.staff()[static_cast<std::size_t>(i)]->body()->get_position();
         if (std::hypot(at.x - frame.pointer.x, at.y - frame.pointer.y) <= kHoverRadius)
             hovered_ = i;
     }
@@ -102,12 +102,12 @@ void InspectPanel::update(const Service& service, const Frame& frame) {
 
 int InspectPanel::target_index(const Service& service) const {
     const int i = hovered_ >= 0 ? hovered_ : cycled_;
-    return i >= 0 && i < static_cast<int>(service.staff.size()) ? i : -1;
+    return i >= 0 && i < static_cast<int>(service.staff().size()) ? i : -1;
 }
 
 const StaffBrainComponent* InspectPanel::target(const Service& service) const {
     const int i = target_index(service);
-    return i < 0 ? nullptr : service.staff[static_cast<std::size_t>(i)];
+    return i < 0 ? nullptr : service.staff()[static_cast<std::size_t>(i)];
 }
 
 std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
@@ -146,9 +146,9 @@ sf::CircleShape& InspectPanel::next_ring(std::size_t& used, float radius, sf::Co
 // list cannot move one already queued.
 void InspectPanel::queue_alert_rings(const Service& service) {
     std::size_t used = 0;
-    for (const IdleAlerts::Alert& a : service.alerts.active())
+    for (const IdleAlerts::Alert& a : service.alerts().active())
         next_ring(used, kRingRadius, kAlertColour).setPosition(a.worker->body()->get_position());
-    for (const TaskPtr& t : service.board.tasks) {
+    for (const TaskPtr& t : service.floor().board.tasks) {
         sf::Vector2f at;
         float radius = 0.f;
         if (!waits_uncovered(*t, service) || !task_ring(*t, at, radius)) continue;

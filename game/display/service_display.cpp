@@ -114,7 +114,7 @@ void ServiceDisplay::build_bars() {
     reputation_bar_back_.setOutlineColor(kGreyBlue);
     reputation_bar_back_.setOutlineThickness(1.f);
     reputation_bar_fill_ = make_rect({0.f, kReputationBarHeight}, kReputationBarAt,
-                                     hud::reputation_colour(service_.points.reputation));
+                                     hud::reputation_colour(service_.points().reputation));
     counters_text_ = make_text(font, kLeastTextSize, kMuted, false, {1512.f, 6.f});
     lock_text_ =
         make_text(font, kLeastTextSize, palette::kSalmon, true, {0.f, 0.f}, "RULES LOCKED");
@@ -208,11 +208,11 @@ std::size_t ServiceDisplay::trace_limit() const {
 
 void ServiceDisplay::refresh() {
     refresh_top_bar();
-    trace_text_.setString(hud::trace_text(service_.last_rule, trace_limit()));
+    trace_text_.setString(hud::trace_text(service_.last_rule(), trace_limit()));
     // The options can remap keys mid-run; an unchanged string costs no new geometry.
     controls_text_.setString(replay_ ? hud::replay_controls_text(replay_held_)
                                      : hud::controls_text());
-    if (service_.look.debug) {
+    if (service_.floor().look.debug) {
         debug_text_.setString(debug_lines());
         debug_panel_.setSize(
             {kDebugPanelWidth, debug_text_.getLocalBounds().height + kDebugPanelPadding});
@@ -250,14 +250,16 @@ void ServiceDisplay::show_replay(int speed, bool held) {
 }
 
 void ServiceDisplay::refresh_top_bar() {
-    const EndlessDirector& director = *service_.director;
-    const PointsTracker& points = service_.points;
+    const EndlessDirector& director = *service_.director();
+    const PointsTracker& points = service_.points();
     int waiting = 0;
-    for (const Service::GroupRef& ref : service_.groups) waiting += ref.group->is_waiting() ? 1 : 0;
+    for (const Service::GroupRef& ref : service_.floor().groups)
+        waiting += ref.group->is_waiting() ? 1 : 0;
 
     rush_text_.setString("RUSH " + std::to_string(director.rush));
-    clock_text_.setString(hud::clock_text(director.rush, director.rush_time, service_.time));
-    warm_up_text_.setString(hud::warm_up_text(service_.time));
+    clock_text_.setString(
+        hud::clock_text(director.rush, director.rush_time, service_.floor().time));
+    warm_up_text_.setString(hud::warm_up_text(service_.floor().time));
 
     score_text_.setString(win_targets::points_text(points.score));
     score_text_.setFillColor(hud::score_colour(points.score));
@@ -299,7 +301,7 @@ void ServiceDisplay::queue() {
         &lock_text_,        &restaurant_text_};
     for (const sf::Drawable* d : display) Renderer::queue(d);
     for (const Flash& f : flashes_) Renderer::queue(&f.text);
-    if (service_.look.debug) {
+    if (service_.floor().look.debug) {
         Renderer::queue(&debug_panel_);
         Renderer::queue(&debug_text_);
     }

@@ -44,9 +44,10 @@ std::string ServiceDisplay::debug_lines() const {
     // The header names the key that closes the panel, which the options may have remapped.
     const std::string key = Input::key_name(Input::primary_key(Input::Debug));
     lines.push_back(strfmt("DEBUG (%s)  fps %d  sim t %.1f s  A* calls %ld  thinking %.1f s",
-                           key.c_str(), static_cast<int>(GameSystem::get_fps()), service.time,
-                           static_cast<long>(a_star::calls()), service.thinking_total()));
-    for (const StaffBrainComponent* brain : service.staff) {
+                           key.c_str(), static_cast<int>(GameSystem::get_fps()),
+                           service.floor().time, static_cast<long>(a_star::calls()),
+                           service.thinking_total()));
+    for (const StaffBrainComponent* brain : service.staff()) {
         const int enabled = brain->rules.enabled_count();
         for (std::string& line :
              hud::staff_debug_lines(brain->debug_text(), enabled, decision_time(enabled)))
@@ -54,17 +55,17 @@ std::string ServiceDisplay::debug_lines() const {
     }
     // A table's dishes count once they reach the reset station.
     std::string drops = "Tables cleared, dishes put away:";
-    for (const auto& [role, count] : service.reset_drops)
+    for (const auto& [role, count] : service.reset_drops())
         drops += std::string(" ") + role_name(role) + " " + std::to_string(count);
     lines.push_back(drops);
 
-    const TaskBoard& board = service.board;
+    const TaskBoard& board = service.floor().board;
     lines.push_back("Task board (" + std::to_string(board.tasks.size()) + "):");
     for (std::size_t i = 0; i < board.tasks.size() && i < kDebugTasksShown; ++i)
         lines.push_back(task_line(board, *board.tasks[i]));
 
     std::vector<const GuestGroupComponent*> active;
-    for (const Service::GroupRef& ref : service.groups)
+    for (const Service::GroupRef& ref : service.floor().groups)
         if (ref.group->is_active()) active.push_back(ref.group);
     lines.push_back("Guests (" + std::to_string(active.size()) + "): state, time in state");
     for (std::size_t i = 0; i < active.size(); i += kGroupsPerDebugLine) {
@@ -77,9 +78,9 @@ std::string ServiceDisplay::debug_lines() const {
     const SteeringStats& steering = SteeringStats::get();
     lines.push_back(
         strfmt("Physics: %d boxes, %d sensors, reach mismatch %lu . replans %lu, stall max %.1fs",
-               service.static_boxes, static_cast<int>(service.sensors.entries.size()),
-               static_cast<unsigned long>(service.sensors.mismatches),
+               service.static_boxes(), static_cast<int>(service.sensors().entries.size()),
+               static_cast<unsigned long>(service.sensors().mismatches),
                static_cast<unsigned long>(steering.replans), steering.longest_stall));
-    if (!service.last_trace.empty()) lines.push_back("Last: " + service.last_trace);
+    if (!service.last_trace().empty()) lines.push_back("Last: " + service.last_trace());
     return hud::join_debug_lines(lines);
 }

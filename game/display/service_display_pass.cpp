@@ -33,7 +33,7 @@ void ServiceDisplay::queue_pass_and_bar() {
     int drink_orders = 0;
     int plates_ready = 0;
     std::vector<float> cooking;
-    for (const Service::GroupRef& ref : service_.groups) {
+    for (const Service::GroupRef& ref : service_.floor().groups) {
         const GuestGroupComponent& g = *ref.group;
         if (!g.is_active()) continue;
         drinks_ready += g.drink_state == ItemState::Ready ? 1 : 0;
@@ -41,7 +41,7 @@ void ServiceDisplay::queue_pass_and_bar() {
         plates_ready += g.food_state == ItemState::Ready ? 1 : 0;
         if (g.food_state == ItemState::Ordered) cooking.push_back(g.kitchen_left);
     }
-    const RestaurantPlan& plan = service_.restaurant.plan;
+    const RestaurantPlan& plan = service_.floor().restaurant.plan;
     const float tile = RestaurantPlan::kTilePixels;
     const sf::Vector2f drinks_at =
         sf::Vector2f(plan.bar_pickup + kDrinkRowTile) * tile + kDrinkRowInset;

@@ -110,7 +110,7 @@ void GuestGroupComponent::greet() {
     machine->change_state(guest_state::kGreeted);
     start_stage(Stage::Seat);
     post(TaskType::SEAT);
-    floor.events.play_sound("greet");
+    floor.events().play_sound("greet");
 }
 
 void GuestGroupComponent::seat(Table& t) {
@@ -120,13 +120,13 @@ void GuestGroupComponent::seat(Table& t) {
     escort = nullptr;
     t.occupant = this;
     t.reserved_for = nullptr;
-    floor.events.release_spot(this);
+    floor.events().release_spot(this);
     machine->change_state(guest_state::kSeated);
     start_stage(Stage::Order);
     post(TaskType::ORDER);
     // A Complainer wants to be asked from the moment it sits.
     if (type == GuestType::Complainer) post(TaskType::CHECK);
-    floor.events.play_sound_varied("seat");
+    floor.events().play_sound_varied("seat");
 }
 
 void GuestGroupComponent::take_order() {
@@ -135,17 +135,17 @@ void GuestGroupComponent::take_order() {
     machine->change_state(guest_state::kOrdered);
     start_stage(Stage::Drinks);
     start_stage(Stage::Food);
-    floor.events.play_sound_varied("order");
+    floor.events().play_sound_varied("order");
     drink_state = ItemState::Ordered;
     post(TaskType::DRINKS);
     food_state = ItemState::Ordered;
-    kitchen_left = floor.events.kitchen_delay();
+    kitchen_left = floor.events().kitchen_delay();
 }
 
 void GuestGroupComponent::drinks_made() {
     if (!is_active() || drink_state != ItemState::Ordered) return;
     drink_state = ItemState::Ready;
-    floor.events.play_sound_varied("drinks");
+    floor.events().play_sound_varied("drinks");
     post(TaskType::SERVE_DRINKS);
 }
 
@@ -153,13 +153,13 @@ void GuestGroupComponent::serve_drinks() {
     if (!is_active() || drink_state == ItemState::Served) return;
     drink_state = ItemState::Served;
     end_stage(Stage::Drinks);
-    floor.events.play_sound_varied("drinks");
+    floor.events().play_sound_varied("drinks");
 }
 
 void GuestGroupComponent::serve_food() {
     if (!is_active() || food_state == ItemState::Served) return;
     food_state = ItemState::Served;
-    floor.events.play_sound_varied("food");
+    floor.events().play_sound_varied("food");
     end_stage(Stage::Food);
     machine->change_state(guest_state::kEating);
     food_served_for = 0.f;
@@ -170,9 +170,9 @@ void GuestGroupComponent::serve_food() {
 void GuestGroupComponent::check_back() {
     if (!is_active() || checked_on) return;
     checked_on = true;
-    floor.events.play_sound("check");
-    floor.events.flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
-                       kCheckedSize);
+    floor.events().play_sound("check");
+    floor.events().flash(position() + kOverGroup, "Checked on", kCheckedColour, kCheckedSeconds,
+                         kCheckedSize);
     if (type == GuestType::Complainer) {
         patience = std::min(patience + kCheckBackPatience, kStartPatience);
         drain = base_drain;
@@ -230,14 +230,14 @@ void GuestGroupComponent::leave(VisitResult how, const std::string& reason) {
     fill_record(reason);
     if (how == VisitResult::Paid) {
         record.bill = static_cast<float>(size) * kMealPrice;
-        floor.events.judge_visit(record);
+        floor.events().judge_visit(record);
     }
     vacate_tables();
-    floor.events.release_spot(this);
+    floor.events().release_spot(this);
     escort = nullptr;
     machine->change_state(how == VisitResult::Paid ? guest_state::kLeft : guest_state::kWalkout);
     floor.board.cancel_tasks_for(*this);
-    floor.events.on_group_left(*this, reason);
+    floor.events().on_group_left(*this, reason);
 }
 
 void GuestGroupComponent::fill_record(const std::string& reason) {

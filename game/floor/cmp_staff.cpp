@@ -194,7 +194,7 @@ void StaffBrainComponent::take(Candidate& chosen, std::vector<sf::Vector2<int>> 
     status = "P" + std::to_string(index + 1) + " " + action_info(rule.action).label;
     fired_counts[rule_label] += 1;
     fired_by_rule[index] += 1;
-    floor.events.rule_fired(*this, index, rule, *task);
+    floor.events().rule_fired(*this, index, rule, *task);
     machine->change_state(think_time > 0.f ? staff_state::kThinking : staff_state::kWalking);
 }
 

@@ -49,7 +49,7 @@ public:
 // around it.
 class Floor {
 public:
-    explicit Floor(FloorEvents& events) : events(events) {}
+    explicit Floor(FloorEvents& events) : events_(events) {}
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
 
@@ -57,10 +57,17 @@ public:
     // The floor at this moment, as the condition tests read it.
     FloorView floor_view() const { return {time, board, restaurant, groups}; }
 
-    FloorEvents& events;
+    // Only a floor that may change hands out its events: raising one changes the service
+    // around it (a kitchen wait draws from the random source), so a reader holding the floor
+    // as const cannot.
+    FloorEvents& events() { return events_; }
+
     FloorLook look;
     TaskBoard board{*this};
     Restaurant restaurant;
     float time = 0.f;
     std::vector<GroupRef> groups;
+
+private:
+    FloorEvents& events_;
 };

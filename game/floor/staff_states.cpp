@@ -30,7 +30,7 @@ void Idle::execute(Entity*, const float&) {
 
 void Thinking::execute(Entity*, const float& dt) {
     brain.think_elapsed += dt;
-    brain.floor.events.add_thinking_time(dt);
+    brain.floor.events().add_thinking_time(dt);
     if (brain.think_elapsed >= brain.think_time) brain.machine->change_state(kWalking);
 }
 

@@ -161,7 +161,7 @@ std::vector<Leg> reset_legs(Task* task, Floor& floor) {
     });
     Leg drop = at_tile(floor.restaurant.plan.reset_drop, kShortStep, [&floor](Worker& w) {
         w.carry = Carry::Nothing;
-        floor.events.record_reset_drop(w.role());
+        floor.events().record_reset_drop(w.role());
     });
     return {clear, drop};
 }

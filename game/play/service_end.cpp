@@ -27,26 +27,26 @@ RunResult run_result_of(const Service& service) {
     result.peak_score = outcome.peak_score;
     const win_targets::Scores targets = played_targets(service.config());
     for (std::size_t i = 0; i < win_targets::kCount; ++i)
-        result.reached_at[i] = service.director->time_reaching(targets[i]);
+        result.reached_at[i] = service.director()->time_reaching(targets[i]);
     result.reason = outcome.reason;
     result.time = outcome.time;
     result.summary = outcome.summary;
     result.lost_points = outcome.lost_points;
-    result.uncovered_counts = service.alerts.counts();
-    result.uncovered_seconds = service.alerts.uncovered_seconds();
-    result.rush = service.director->rush;
-    result.spawned = service.director->spawned;
-    result.points = service.points;
-    for (const StaffBrainComponent* brain : service.staff) {
+    result.uncovered_counts = service.alerts().counts();
+    result.uncovered_seconds = service.alerts().uncovered_seconds();
+    result.rush = service.director()->rush;
+    result.spawned = service.director()->spawned;
+    result.points = service.points();
+    for (const StaffBrainComponent* brain : service.staff()) {
         result.fired.push_back({brain->role(), brain->fired_counts});
         result.decision.push_back({brain->role(), decision_time(brain->rules.enabled_count())});
     }
-    result.tasks_done = service.manager != nullptr ? service.manager->tasks_done : 0;
-    result.calms = service.manager != nullptr ? service.manager->calms : 0;
+    result.tasks_done = service.manager() != nullptr ? service.manager()->tasks_done : 0;
+    result.calms = service.manager() != nullptr ? service.manager()->calms : 0;
     result.thinking_total = service.thinking_total();
-    result.reset_drops = service.reset_drops;
-    result.history = service.history;
-    for (const VisitRecord& v : service.visits)
+    result.reset_drops = service.reset_drops();
+    result.history = service.history();
+    for (const VisitRecord& v : service.visits())
         if (v.result == VisitResult::WalkedOut) result.walkout_times.push_back(v.left_at);
     result.default_rules = is_default_rules(service.rules());
     return result;
@@ -63,7 +63,7 @@ void ServiceScene::ended() {
 void ServiceScene::show_unfinished_results() {
     RunResult result = run_result_of(*service_);
     result.left_unfinished = true;
-    result.reason = "The player left this service at " + fmt_time(service_->time);
+    result.reason = "The player left this service at " + fmt_time(service_->floor().time);
     show_results(std::move(result));
 }
 

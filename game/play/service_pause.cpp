@@ -45,7 +45,7 @@ bool ServiceScene::should_pause() const {
     if (Input::was_pressed(Input::Pause)) return true;
     if (!Input::focus_lost()) return false;
     if (Input::is_scripted() || GameSystem::fixed_step() > 0.f) return false;
-    Log::info(mid_run_stamp(service_->time) + " window lost focus, service paused");
+    Log::info(mid_run_stamp(service_->floor().time) + " window lost focus, service paused");
     return true;
 }
 
@@ -85,7 +85,7 @@ void ServiceScene::update_pause(const PauseFrame& frame) {
         case PauseMenu::Quit:
             // No result and no high-score entry: the switch unloads the service, which logs its
             // summary as any other ending does.
-            Log::info(mid_run_stamp(service_->time) + " service left for the menu");
+            Log::info(mid_run_stamp(service_->floor().time) + " service left for the menu");
             GameSystem::change_scene(screens_.menu(""));
             break;
         default:
@@ -99,26 +99,26 @@ void ServiceScene::open_options() {
     options_panel_ = std::make_unique<OptionsPanel>();
     options_panel_->load(font_, true);
     if (recorder_) recorder_->event(*service_, replay_event::kOptions);
-    Log::info(mid_run_stamp(service_->time) + " options opened mid-run");
+    Log::info(mid_run_stamp(service_->floor().time) + " options opened mid-run");
 }
 
 void ServiceScene::open_rule_editor() {
-    if (service_->ended) return;
+    if (service_->has_ended()) return;
     paused_ = true;
     if (frozen_) frozen_->forget();
     rule_editor_.reset();
     rule_editor_ = std::make_unique<RuleEditorPanel>();
     rule_editor_->load(font_, RuleEditorPanel::MidRun, *screens_.play);
     rule_editor_->evidence =
-        hud::pause_evidence(service_->time, service_->points.score, service_->points.served,
-                            service_->points.walkouts, service_->points.reputation);
-    for (const StaffBrainComponent* brain : service_->staff) {
+        hud::pause_evidence(service_->floor().time, service_->points().score, service_->points().served,
+                            service_->points().walkouts, service_->points().reputation);
+    for (const StaffBrainComponent* brain : service_->staff()) {
         const int i = staff_role_index(brain->role());
         if (i >= 0) rule_editor_->fired[static_cast<std::size_t>(i)] = brain->fired_counts;
     }
     rule_editor_->build();
     if (recorder_) recorder_->event(*service_, replay_event::kEditor);
-    Log::info(mid_run_stamp(service_->time) + " rule editor opened mid-run");
+    Log::info(mid_run_stamp(service_->floor().time) + " rule editor opened mid-run");
 }
 
 void ServiceScene::close_screens() {
@@ -151,7 +151,7 @@ void ServiceScene::close_rule_editor() {
     // telling after it has gone.
     const std::string problem = rule_editor_->save_failed ? rule_editor_->message : std::string();
     rule_editor_.reset();
-    Log::info(mid_run_stamp(service_->time) + " rules updated mid-run, service resumes");
+    Log::info(mid_run_stamp(service_->floor().time) + " rules updated mid-run, service resumes");
     service_->apply_rules(RuleBook::current());
     if (recorder_) recorder_->rules_changed(*service_);
     paused_ = false;

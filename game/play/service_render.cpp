@@ -78,8 +78,7 @@ void ServiceScene::draw_floor_and_display(sf::RenderWindow& window, bool dimmed)
         Renderer::render();
         Physics::debug_draw(window);
     }
-    service_->ents.render();
-    if (service_->manager) service_->manager->queue_labels();
+    service_->queue_drawing();
     display_->queue();
     queue_replay_banner();
     // Over the floor and under whatever is opened over it, the pause menu's dimming included.

@@ -149,7 +149,7 @@ void ServiceScene::update_watching() { update_watching(read_watch_frame()); }
 
 void ServiceScene::update_watching(const WatchFrame& frame) {
     if (frame.leave) {
-        Log::info(mid_run_stamp(service_->time) + " replay left");
+        Log::info(mid_run_stamp(service_->floor().time) + " replay left");
         leave_watching();
         return;
     }
@@ -164,9 +164,9 @@ void ServiceScene::update_watching(const WatchFrame& frame) {
     if (inspect_) inspect_->update(*service_, read_inspect_frame());
     replay_->watch(*service_, *this);
     if (display_) display_->show_replay(replay_->speed(), replay_->held());
-    if (service_->ended || !replay_->over()) return;
-    Log::info(mid_run_stamp(service_->time) + " replay over (" + replay_->replay().summary.reason +
-              ")");
+    if (service_->has_ended() || !replay_->over()) return;
+    Log::info(mid_run_stamp(service_->floor().time) + " replay over (" +
+              replay_->replay().summary.reason + ")");
     show_unfinished_results();
 }
 

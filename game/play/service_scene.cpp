@@ -80,7 +80,7 @@ void ServiceScene::load() {
     set_tile_colours();
     config_ = replay_ ? replay_->config() : screens_.play->next_config();
     service_ = std::make_unique<Service>(config_, static_cast<ServiceEvents*>(this));
-    service_->look = FloorLook{&font_, debug_};
+    service_->set_look(FloorLook{&font_, debug_});
     service_->start();
     if (!replay_) screens_.play->c_seed = service_->next_c_seed();
     build_views();
@@ -96,18 +96,20 @@ void ServiceScene::load() {
 }
 
 void ServiceScene::build_views() {
-    decor_ = std::make_unique<FloorDecor>(font_, service_->restaurant);
+    decor_ = std::make_unique<FloorDecor>(font_, service_->floor().restaurant);
     display_ = std::make_unique<ServiceDisplay>(*service_, font_);
-    service_->look.labels = &display_->labels();
+    FloorLook look = service_->floor().look;
+    look.labels = &display_->labels();
+    service_->set_look(look);
     pause_menu_ = std::make_unique<PauseMenu>(font_);
     frozen_ = std::make_unique<FrozenFloor>();
     inspect_ = std::make_unique<InspectPanel>(font_);
     if (!replay_ && FirstServiceOverlay::due(*screens_.play)) {
         guide_ = std::make_unique<FirstServiceOverlay>(
-            font_, LevelSystem::get_tile_centre(service_->restaurant.plan.door),
-            service_->manager->body()->get_position());
+            font_, LevelSystem::get_tile_centre(service_->floor().restaurant.plan.door),
+            service_->manager()->body()->get_position());
         std::vector<std::pair<Role, sf::Vector2f>> staff;
-        for (const StaffBrainComponent* brain : service_->staff)
+        for (const StaffBrainComponent* brain : service_->staff())
             staff.emplace_back(brain->role(), brain->body()->get_position());
         guide_->name_staff(staff);
     }
@@ -170,7 +172,11 @@ void ServiceScene::run_frame(float dt, const ManagerInput& input) {
 
 void ServiceScene::set_debug(bool on) {
     debug_ = on;
-    if (service_) service_->look.debug = on;
+    if (!service_) return;
+    // Only the overlay changes: the display's label slots stay where they are.
+    FloorLook look = service_->floor().look;
+    look.debug = on;
+    service_->set_look(look);
 }
 
 void ServiceScene::stepped(float dt) {
@@ -196,7 +202,11 @@ void ServiceScene::unload() {
     inspect_.reset();
     guide_.reset();
     // The floor's labels are placed by the display; the service must not keep its address.
-    if (service_) service_->look.labels = nullptr;
+    if (service_) {
+        FloorLook look = service_->floor().look;
+        look.labels = nullptr;
+        service_->set_look(look);
+    }
     display_.reset();
     decor_.reset();
     service_.reset();

@@ -37,7 +37,7 @@ void ReplayPlayer::apply_rule_changes(Service& service, ReplayShow* show) {
         ++next_rules_;
     }
     if (changed == nullptr) return;
-    Log::info(mid_run_stamp(service.time) + " replay: rules changed as recorded");
+    Log::info(mid_run_stamp(service.floor().time) + " replay: rules changed as recorded");
     service.apply_rules(*changed);
     if (show) show->rules_changed();
 }
@@ -64,7 +64,7 @@ bool ReplayPlayer::step(Service& service, ReplayShow* show) {
 }
 
 void ReplayPlayer::compare_checkpoint(const Service& service) {
-    if (!checkpoint_due(service.time, checked_)) return;
+    if (!checkpoint_due(service.floor().time, checked_)) return;
     const Replay::Checkpoint now = take_checkpoint(service);
     if (checked_ < replay_.checkpoints.size()) {
         const Replay::Checkpoint& then = replay_.checkpoints[checked_];
@@ -85,13 +85,14 @@ void ReplayPlayer::diverge(float time, const std::string& what) {
 void ReplayPlayer::check_end(const Service& service) {
     const Replay::Summary& s = replay_.summary;
     if (checked_ < replay_.checkpoints.size())
-        diverge(
-            replay_.checkpoints[checked_].time,
-            "the recording has a checkpoint here, the replay ended at " + at_time(service.time));
+        diverge(replay_.checkpoints[checked_].time,
+                "the recording has a checkpoint here, the replay ended at " +
+                    at_time(service.floor().time));
     if (!over())
-        diverge(service.time, "the replay ended (" + service.director->reason +
-                                  "), the recording goes on for " +
-                                  std::to_string(replay_.frames.size() - next_) + " frames");
+        diverge(service.floor().time, "the replay ended (" + service.director()->reason +
+                                          "), the recording goes on for " +
+                                          std::to_string(replay_.frames.size() - next_) +
+                                          " frames");
     if (s.ended && !service.has_ended())
         diverge(s.time, "the recording ended (" + s.reason + "), the replay goes on");
     // "Matches" means the whole summary: the end, its reason and time, and every count.

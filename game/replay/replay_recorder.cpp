@@ -140,32 +140,32 @@ Replay::Summary summary_of(const ServiceOutcome& outcome) {
     return s;
 }
 
-Replay::Checkpoint take_checkpoint(const Service& scene) {
-    const Replay::Summary now = summary_of(outcome_of(scene));
+Replay::Checkpoint take_checkpoint(const Service& service) {
+    const Replay::Summary now = summary_of(outcome_of(service));
     Replay::Checkpoint c;
     c.time = now.time;
     c.score = now.score;
     c.reputation = now.reputation;
     c.served = now.served;
     c.walkouts = now.walkouts;
-    c.rng = scene.rng;
+    c.rng = service.rng();
     Checksum sum;
-    sum.add(scene.time);
-    sum.add(scene.rng);
-    sum.add(static_cast<int>(scene.ents.list.size()));
-    for (const auto& e : scene.ents.list) {
+    sum.add(service.floor().time);
+    sum.add(service.rng());
+    sum.add(static_cast<int>(service.ents().list.size()));
+    for (const auto& e : service.ents().list) {
         sum.add(e->get_position().x);
         sum.add(e->get_position().y);
         sum.add(e->is_alive() ? 1 : 0);
     }
-    sum.add(static_cast<int>(scene.groups.size()));
-    sum.add(static_cast<int>(scene.visits.size()));
-    if (scene.director) {
-        sum.add(scene.director->spawned);
-        sum.add(scene.director->rush);
+    sum.add(static_cast<int>(service.floor().groups.size()));
+    sum.add(static_cast<int>(service.visits().size()));
+    if (service.director()) {
+        sum.add(service.director()->spawned);
+        sum.add(service.director()->rush);
     }
     c.state = sum.h;
-    c.parts = scene.digest().parts;
+    c.parts = service.digest().parts;
     return c;
 }
 
@@ -201,24 +201,25 @@ void ServiceRecorder::frame(float dt, const ManagerInput& input) {
     replay_.frames.push_back(dt);
 }
 
-void ServiceRecorder::after_step(const Service& scene) {
-    if (finished_ || too_long_ || !checkpoint_due(scene.time, replay_.checkpoints.size())) return;
-    replay_.checkpoints.push_back(take_checkpoint(scene));
+void ServiceRecorder::after_step(const Service& service) {
+    if (finished_ || too_long_ || !checkpoint_due(service.floor().time, replay_.checkpoints.size()))
+        return;
+    replay_.checkpoints.push_back(take_checkpoint(service));
 }
 
-void ServiceRecorder::event(const Service& scene, const std::string& kind) {
+void ServiceRecorder::event(const Service& service, const std::string& kind) {
     if (finished_ || too_long_) return;
-    replay_.events.push_back({replay_.frames.size(), scene.time, kind});
+    replay_.events.push_back({replay_.frames.size(), service.floor().time, kind});
 }
 
-void ServiceRecorder::rules_changed(const Service& scene) {
+void ServiceRecorder::rules_changed(const Service& service) {
     if (finished_ || too_long_) return;
-    replay_.rule_changes.push_back({replay_.frames.size(), scene.time, scene.rules()});
+    replay_.rule_changes.push_back({replay_.frames.size(), service.floor().time, service.rules()});
 }
 
 fs::path ServiceRecorder::folder() { return SaveSystem::dir() / kFolder; }
 
-std::string ServiceRecorder::finish(const Service& scene, std::string& problem) {
+std::string ServiceRecorder::finish(const Service& service, std::string& problem) {
     if (finished_) return "";
     finished_ = true;
     if (too_long_) {
@@ -226,7 +227,7 @@ std::string ServiceRecorder::finish(const Service& scene, std::string& problem) 
                   " frames a recording holds";
         return "";
     }
-    replay_.summary = summary_of(outcome_of(scene));
+    replay_.summary = summary_of(outcome_of(service));
     replay_.recorded = local_stamp("%Y-%m-%d %H:%M:%S");
     const fs::path dir = folder();
     std::error_code ec;

@@ -65,7 +65,7 @@ std::string key_of(Input::Action action) { return Input::key_name(Input::primary
 
 ManagerControlComponent::ManagerControlComponent(Entity* p, Service& service,
                                                  PhysicsComponent* physics)
-    : Component(p), service(service), physics(physics) {
+    : Component(p), service(service), floor(service), physics(physics) {
     highlight_box.setSize({kBoxSide, kBoxSide});
     highlight_box.setOrigin(kBoxSide / 2.f, kBoxSide / 2.f);
     highlight_box.setFillColor(kBoxFill);
@@ -85,10 +85,10 @@ ManagerControlComponent::ManagerControlComponent(Entity* p, Service& service,
 void ManagerControlComponent::update(const float& dt) {
     if (message_time > 0.f) message_time -= dt;
     steer();
-    service.sensors.check_against_grid(tile(), service.restaurant);
-    if (task && !service.board.is_valid(*task)) {
+    service.sensors_.check_against_grid(tile(), floor.restaurant);
+    if (task && !floor.board.is_valid(*task)) {
         const TaskPtr held_task = task;
-        service.board.release(*held_task);
+        floor.board.release(*held_task);
         task_invalidated(*held_task);
     }
     forget_departed_calm_target();
@@ -98,16 +98,16 @@ void ManagerControlComponent::update(const float& dt) {
     }
     // The highlight is read by an interaction and by whoever watches; an unwatched service without
     // the key never needs it, and the search over the board is a good share of a quiet frame.
-    const bool wanted = service.is_watched() || service.input.has(ManagerInput::kInteract);
+    const bool wanted = service.is_watched() || service.input().has(ManagerInput::kInteract);
     highlight = working || !wanted ? Highlight{} : find_highlight();
     if (working) return;
-    if (service.input.has(ManagerInput::kInteract)) interact();
-    if (!working && service.input.has(ManagerInput::kCalm)) calm();
+    if (service.input().has(ManagerInput::kInteract)) interact();
+    if (!working && service.input().has(ManagerInput::kCalm)) calm();
 }
 
 // Opposite keys cancel out, and only a real step cancels the work under way.
 void ManagerControlComponent::steer() {
-    const ManagerInput& in = service.input;
+    const ManagerInput& in = service.input();
     sf::Vector2f direction{held(in, ManagerInput::kRight) - held(in, ManagerInput::kLeft),
                            held(in, ManagerInput::kDown) - held(in, ManagerInput::kUp)};
     if (direction.x != 0.f || direction.y != 0.f) {
@@ -119,7 +119,7 @@ void ManagerControlComponent::steer() {
 
 void ManagerControlComponent::forget_departed_calm_target() {
     if (!calm_target) return;
-    for (const Service::GroupRef& ref : service.groups) {
+    for (const Service::GroupRef& ref : floor.groups) {
         if (ref.group == calm_target && calm_target->is_active()) return;
     }
     calm_target = nullptr;
@@ -145,19 +145,19 @@ bool ManagerControlComponent::in_reach_from(sf::Vector2<int> here, const Task& t
                                             const Leg& leg) const {
     if (leg.kind == LegKind::AtTable) {
         // No sensor touched, no table in reach: the usual answer, without asking for the table.
-        if (service.sensors.touching.empty()) return false;
+        if (service.sensors().touching.empty()) return false;
         const Table* table = leg.table_of ? leg.table_of() : nullptr;
-        return table && service.sensors.table_in_reach(table->number);
+        return table && service.sensors().table_in_reach(table->number);
     }
     if (leg.kind == LegKind::AtGroup && t.group &&
         is_near(LevelSystem::get_grid_position(t.group->position()), here)) {
         return true;
     }
     sf::Vector2<int> place;
-    if (!service.board.leg_tile(t, leg, place)) return false;
+    if (!floor.board.leg_tile(t, leg, place)) return false;
     if (leg.kind == LegKind::AtTile) {
         bool known = false;
-        const bool reached = service.sensors.tile_in_reach(place, known);
+        const bool reached = service.sensors().tile_in_reach(place, known);
         if (known) return reached;
     }
     return is_near(place, here);
@@ -170,18 +170,18 @@ ManagerControlComponent::Highlight ManagerControlComponent::find_highlight() con
         if (task->leg < 0 || index >= legs.size() || !in_reach(*task, legs[index])) return found;
         found.task = task;
         found.own = true;
-        found.has_tile = service.board.leg_tile(*task, legs[index], found.tile);
+        found.has_tile = floor.board.leg_tile(*task, legs[index], found.tile);
         return found;
     }
     const sf::Vector2f at = parent->get_position();
     const sf::Vector2<int> here = tile();
     float best = std::numeric_limits<float>::infinity();
-    for (const TaskPtr& t : service.board.tasks) {
+    for (const TaskPtr& t : floor.board.tasks) {
         // Reach first: most tasks are out of it, and both tests only read.
-        const std::vector<Leg>& steps = service.board.legs(t);
+        const std::vector<Leg>& steps = floor.board.legs(t);
         sf::Vector2<int> place;
-        if (steps.empty() || !in_reach_from(here, *t, steps.front()) ||
-            !service.board.is_valid(*t) || !service.board.leg_tile(*t, steps.front(), place)) {
+        if (steps.empty() || !in_reach_from(here, *t, steps.front()) || !floor.board.is_valid(*t) ||
+            !floor.board.leg_tile(*t, steps.front(), place)) {
             continue;
         }
         float score = distance(at, LevelSystem::get_tile_centre(place));
@@ -204,7 +204,7 @@ GuestGroupComponent* ManagerControlComponent::find_calm_target() const {
     GuestGroupComponent* best = nullptr;
     float best_urgency = 0.f;
     float best_distance = 0.f;
-    for (const Service::GroupRef& ref : service.groups) {
+    for (const Service::GroupRef& ref : floor.groups) {
         GuestGroupComponent* g = ref.group;
         if (!g || !g->is_active() || !g->is_waiting()) continue;
         sf::Vector2f point;
@@ -212,7 +212,7 @@ GuestGroupComponent* ManagerControlComponent::find_calm_target() const {
             point = g->position();
             if (!is_near(LevelSystem::get_grid_position(point), here)) continue;
         } else {
-            if (!service.sensors.table_in_reach(g->table->number)) continue;
+            if (!service.sensors().table_in_reach(g->table->number)) continue;
             point = g->table->centre();
         }
         const float d = distance(at, point);
@@ -254,13 +254,13 @@ void ManagerControlComponent::interact() {
             say(std::string("Refused: claimed by ") + role_name(t.worker->role()));
             return;
         }
-        if (!service.board.claim(t, *this)) {
+        if (!floor.board.claim(t, *this)) {
             service.play_sound("refused");
             say(t.type == TaskType::SEAT ? "No free table that fits" : "Cannot take that task");
             return;
         }
         task = highlight.task;
-        legs = service.board.legs(task);
+        legs = floor.board.legs(task);
         service.rule_fired(*this, -1, Rule{}, *task);
         service.play_sound("claim");
     }
@@ -327,7 +327,7 @@ void ManagerControlComponent::finish_leg() {
         finishing = false;
     }
     if (task != held_task) {
-        service.board.complete(*held_task);
+        floor.board.complete(*held_task);
         tasks_done += 1;
         return;
     }
@@ -336,7 +336,7 @@ void ManagerControlComponent::finish_leg() {
         say(next_place_message(*held_task));
         return;
     }
-    service.board.complete(*held_task);
+    floor.board.complete(*held_task);
     task.reset();
     legs.clear();
     tasks_done += 1;
@@ -363,7 +363,7 @@ void ManagerControlComponent::cancel_work() {
         calm_target->calming = false;
         calm_target = nullptr;
     } else if (task && task->leg == 0) {
-        service.board.release(*task);
+        floor.board.release(*task);
         drop_task();
     }
     say("Cancelled (you moved)");
@@ -385,12 +385,13 @@ void ManagerControlComponent::drop_task() {
 }
 
 std::shared_ptr<ManagerControlComponent> make_manager(Entity& entity, Service& service) {
-    entity.set_position(LevelSystem::get_tile_centre(service.restaurant.plan.manager_start));
+    entity.set_position(
+        LevelSystem::get_tile_centre(service.floor().restaurant.plan.manager_start));
     auto physics = entity.add_component<PhysicsComponent>(true);
     physics->create_circle_shape(kBodyRadius, kDensity, 0.f, 0.f);
     physics->set_filter(Physics::make_filter(kManagerCategory, kWallCategory));
     physics->set_fixed_rotation(true);
-    service.sensors.probe =
+    service.sensors_.probe =
         physics->add_probe(ManagerControlComponent::kProbeRadius,
                            Physics::make_filter(kProbeCategory, kSensorCategory));
     entity.add_component<AgentTagComponent>();

@@ -16,6 +16,7 @@
 
 class GuestGroupComponent;
 class PhysicsComponent;
+class Floor;
 class Service;
 
 // The character the player steers. It takes tasks by hand and calms waiting groups.
@@ -66,6 +67,8 @@ public:
     void digest(StateDigest& d) const;
 
     Service& service;
+    // The same service's floor, which the Manager's hands change as the staff's do.
+    Floor& floor;
     PhysicsComponent* physics;
     TaskPtr task;
     std::vector<Leg> legs;

@@ -102,7 +102,7 @@ std::string ManagerControlComponent::carrying_line(const Task& held) const {
 }
 
 void ManagerControlComponent::render() {
-    if (!service.is_drawing()) return;
+    if (!service.floor().is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     if (highlight.task && highlight.has_tile) {
         highlight_box.setPosition(LevelSystem::get_tile_centre(highlight.tile));
@@ -115,7 +115,7 @@ void ManagerControlComponent::render() {
 // Queued by the service after every entity: the groups that gather round the Manager at the door
 // would otherwise cover what E and Q would do.
 void ManagerControlComponent::queue_labels() {
-    if (!service.is_drawing()) return;
+    if (!service.floor().is_drawing()) return;
     const sf::Vector2f at = parent->get_position();
     draw_you_tag(at);
     draw_labels(at);
@@ -123,7 +123,7 @@ void ManagerControlComponent::queue_labels() {
 
 void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     if (you_text.getString().isEmpty()) {
-        you_text = sf::Text(kYouText, *service.look.font, kLabelSize);
+        you_text = sf::Text(kYouText, *floor.look.font, kLabelSize);
         you_text.setFillColor(sf::Color::White);
         you_back.setFillColor(kLabelBack);
     }
@@ -132,7 +132,7 @@ void ManagerControlComponent::draw_you_tag(sf::Vector2f at) {
     you_text.setPosition(at.x - b.width / 2.f - b.left, top + kLabelInkDrop - b.top);
     you_back.setSize({b.width + 2.f * kLabelPad, kLabelBackHeight});
     you_back.setPosition(at.x - b.width / 2.f - kLabelPad, top);
-    LabelSlots* slots = service.look.labels;
+    LabelSlots* slots = service.floor().look.labels;
     if (slots) slots->block({at.x - kBodyHalf, at.y - kBodyHalf, 2.f * kBodyHalf, kBodyAndBar});
     queue_label(slots, you_back.getGlobalBounds(), {{&you_back, &you_back}, {&you_text, &you_text}},
                 LabelSlots::Priority::Player);
@@ -151,7 +151,7 @@ void ManagerControlComponent::draw_work_bar(sf::Vector2f at) {
 // The lines move as one block, so they keep their order wherever the block lands.
 void ManagerControlComponent::draw_labels(sf::Vector2f at) {
     const std::vector<std::string> lines = label_lines();
-    label_texts.resize(lines.size(), sf::Text("", *service.look.font, kLabelSize));
+    label_texts.resize(lines.size(), sf::Text("", *floor.look.font, kLabelSize));
     label_backs.resize(lines.size(), sf::RectangleShape());
     if (lines.empty()) return;
     std::vector<LabelSlots::Piece> pieces;
@@ -171,5 +171,5 @@ void ManagerControlComponent::draw_labels(sf::Vector2f at) {
         pieces.push_back({&back, &back});
         pieces.push_back({&text, &text});
     }
-    queue_label(service.look.labels, block, std::move(pieces), LabelSlots::Priority::Player);
+    queue_label(service.floor().look.labels, block, std::move(pieces), LabelSlots::Priority::Player);
 }

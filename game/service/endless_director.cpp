@@ -32,7 +32,7 @@ constexpr float kHalf = 0.5f;
 }  // namespace
 
 EndlessDirector::EndlessDirector(Service& service)
-    : service(service), profile_(service.restaurant_def().arrivals) {
+    : service(service), floor(service), profile_(service.restaurant_def().arrivals) {
     // Each threshold adds one share to the sum before it, in floats, so Tavolune's shares give
     // exactly the 0.4, 0.6, 0.85 and 0.93 its arrivals have always been drawn against.
     float below = 0.f;
@@ -46,7 +46,7 @@ EndlessDirector::EndlessDirector(Service& service)
         if (profile_.group_sizes[static_cast<std::size_t>(size - ArrivalProfile::kSmallestGroup)] >
             0.f)
             largest_size_ = size;
-    for (Table& table : service.restaurant.tables) table.open = false;
+    for (Table& table : floor.restaurant.tables) table.open = false;
     set_rush(1);
 }
 
@@ -66,7 +66,7 @@ void EndlessDirector::set_rush(int r) {
     const std::size_t entry = std::min(static_cast<std::size_t>(r - 1), p.open_tables.size() - 1);
     open_table_limit = p.open_tables[entry];
     // Tables opened by an earlier rush stay open.
-    for (Table& table : service.restaurant.tables) {
+    for (Table& table : floor.restaurant.tables) {
         if (table.number <= open_table_limit) table.open = true;
     }
 }
@@ -138,16 +138,16 @@ float EndlessDirector::time_reaching(int score) const {
 }
 
 void EndlessDirector::check_end() {
-    const PointsTracker& points = service.points;
+    const PointsTracker& points = service.points();
     if (points.score > peak_score) {
         peak_score = points.score;
-        peak_rises.push_back({points.score, service.time});
+        peak_rises.push_back({points.score, floor.time});
     }
     if (points.score >= service.config().win_score) {
         finish(true, "Reached " + std::to_string(service.config().win_score) + " points");
     } else if (points.reputation <= 0) {
         finish(false, "Reputation hit zero: too many walkouts and complaints");
-    } else if (service.time > kWarmUpSeconds && points.score < kLoseBelowScore) {
+    } else if (floor.time > kWarmUpSeconds && points.score < kLoseBelowScore) {
         finish(false, "Score fell below " + std::to_string(kLoseBelowScore) + " after the first " +
                           std::to_string(static_cast<int>(kWarmUpSeconds)) + " s");
     }

@@ -8,6 +8,7 @@
 #include "game/floor/visit.h"
 #include "game/restaurants/arrival_profile.h"
 
+class Floor;
 class Service;
 
 // Sends the guests in two-minute rushes of rising pace, as the restaurant's arrival profile says,
@@ -44,6 +45,8 @@ public:
     void digest(StateDigest& d) const;
 
     Service& service;
+    // The same service's floor: its clock, and the tables the rush opens.
+    Floor& floor;
     int rush = 1;
     float rush_time = 0.f;
     float spawn_timer = kFirstArrival;

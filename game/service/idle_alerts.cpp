@@ -13,7 +13,7 @@
 #include "game/service/service.h"
 
 bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const Service& service) {
-    const FloorView floor = service.floor_view();
+    const FloorView floor = service.floor().floor_view();
     for (const Rule& rule : worker.rules.rules) {
         if (!rule.enabled || rule.action != task.type) continue;
         if (!action_usable_by(rule.action, worker.role())) continue;
@@ -28,10 +28,10 @@ bool some_rule_covers(const StaffBrainComponent& worker, const Task& task, const
 }
 
 bool waits_uncovered(const Task& task, const Service& service) {
-    if (task.worker || service.time - task.posted_at < IdleAlerts::kTaskWait) return false;
-    if (!service.board.is_valid(task)) return false;
+    if (task.worker || service.floor().time - task.posted_at < IdleAlerts::kTaskWait) return false;
+    if (!service.floor().board.is_valid(task)) return false;
     return std::none_of(
-        service.staff.begin(), service.staff.end(),
+        service.staff().begin(), service.staff().end(),
         [&](const StaffBrainComponent* brain) { return some_rule_covers(*brain, task, service); });
 }
 
@@ -60,14 +60,14 @@ std::string IdleAlerts::trace_entry(TaskType action, const std::string& where) {
 }
 
 void IdleAlerts::track_idle(const Service& service) {
-    for (const StaffBrainComponent* brain : service.staff) {
+    for (const StaffBrainComponent* brain : service.staff()) {
         const int i = staff_role_index(brain->role());
         if (i < 0) continue;
         float& since = idle_since_[static_cast<std::size_t>(i)];
         if (brain->task) {
             since = -1.f;
         } else if (since < 0.f) {
-            since = service.time;
+            since = service.floor().time;
         }
     }
 }
@@ -87,30 +87,30 @@ bool IdleAlerts::seen(int task_id, Role role) const {
 
 void IdleAlerts::update(Service& service) {
     track_idle(service);
-    const float step = std::max(0.f, service.time - last_update_);
-    last_update_ = service.time;
+    const float step = std::max(0.f, service.floor().time - last_update_);
+    last_update_ = service.floor().time;
     active_.clear();
-    for (const TaskPtr& t : service.board.tasks) {
-        const float waited = service.time - t->posted_at;
-        if (t->worker || waited < kTaskWait || !service.board.is_valid(*t)) continue;
+    for (const TaskPtr& t : service.floor().board.tasks) {
+        const float waited = service.floor().time - t->posted_at;
+        if (t->worker || waited < kTaskWait || !service.floor().board.is_valid(*t)) continue;
         const Role owner = action_info(t->type).role;
-        for (const StaffBrainComponent* brain : service.staff) {
+        for (const StaffBrainComponent* brain : service.staff()) {
             if (brain->role() != owner) continue;
             const float since = idle_since_[static_cast<std::size_t>(staff_role_index(owner))];
-            if (since < 0.f || service.time - since < kWorkerIdle) continue;
+            if (since < 0.f || service.floor().time - since < kWorkerIdle) continue;
             if (some_rule_covers(*brain, *t, service)) continue;
             const float start = std::max(since, t->posted_at);
             active_.push_back({t->id, t->type, owner, brain, start, t->posted_at});
             const bool said = seen(t->id, owner);
-            count_time(t->type, said ? service.time - step : start, service.time);
+            count_time(t->type, said ? service.floor().time - step : start, service.floor().time);
             if (said) continue;
             said_.emplace_back(t->id, owner);
             counts_[static_cast<std::size_t>(t->type)] += 1;
             const std::string where = t->where();
             const std::string text = sentence(owner, t->type, waited, where);
-            Log::info(clock_stamp(service.time) + text);
-            service.last_rule[owner] = trace_entry(t->type, where);
-            service.last_trace = text;
+            Log::info(clock_stamp(service.floor().time) + text);
+            service.last_rule_[owner] = trace_entry(t->type, where);
+            service.last_trace_ = text;
         }
     }
 }

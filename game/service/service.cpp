@@ -33,7 +33,7 @@ void reset_movement() {
 
 Service::Service(const ServiceConfig& config, ServiceEvents* events)
     : Floor(static_cast<FloorEvents&>(*this)),
-      rng(config.seed_offset + ServiceConfig::kSeedBase),
+      rng_(config.seed_offset + ServiceConfig::kSeedBase),
       config_(config),
       restaurant_def_(config.restaurant ? config.restaurant : home_restaurant()),
       events_(events),
@@ -43,15 +43,15 @@ Service::Service(const ServiceConfig& config, ServiceEvents* events)
 // leaves the engine's world to whoever made it.
 Service::~Service() {
     groups.clear();
-    spots.clear();
-    staff.clear();
-    manager = nullptr;
-    director.reset();
+    spots_.clear();
+    staff_.clear();
+    manager_ = nullptr;
+    director_.reset();
     board.clear();
-    ents.list.clear();
+    ents_.list.clear();
     if (!started_) return;
     Physics::shutdown();
-    sensors.clear();
+    sensors_.clear();
 }
 
 void Service::start() {
@@ -60,16 +60,16 @@ void Service::start() {
     restaurant.plan = restaurant_def_->plan;
     restaurant.build();
     Physics::initialise(b2Vec2(0.f, 0.f));
-    Physics::set_step_listener([this] { sensors.on_step(); });
+    Physics::set_step_listener([this] { sensors_.on_step(); });
     reset_movement();
     build_static_colliders();
-    manager = make_manager(*make_entity(), *this).get();
+    manager_ = make_manager(*make_entity(), *this).get();
     // The staff stagger their first decisions with the C library's generator: seeded here, a
     // recording can name the seed that reproduces them.
     std::srand(config_.c_seed);
     make_staff_members();
     next_c_seed_ = static_cast<std::uint32_t>(std::rand());
-    director = std::make_unique<EndlessDirector>(*this);
+    director_ = std::make_unique<EndlessDirector>(*this);
 }
 
 // A rule set that the editor let through but that no longer validates must not stall a role
@@ -82,13 +82,13 @@ void Service::make_staff_members() {
                       " rules at service start, using the defaults");
             set = RuleSet::defaults(role);
         }
-        staff.push_back(make_staff(*make_entity(), *this, role, set));
+        staff_.push_back(make_staff(*make_entity(), *this, role, set));
     }
 }
 
 std::shared_ptr<Entity> Service::make_entity() {
     auto entity = std::make_shared<Entity>();
-    ents.list.push_back(entity);
+    ents_.list.push_back(entity);
     return entity;
 }
 
@@ -96,40 +96,40 @@ std::shared_ptr<Entity> Service::make_entity() {
 // the same way.
 bool Service::advance(float dt, const ManagerInput& commands) {
     Physics::update(dt);
-    input = commands;
-    if (input.stops_service() || ended) return false;
+    input_ = commands;
+    if (input_.stops_service() || ended_) return false;
     step_simulation(dt);
     return true;
 }
 
 void Service::play_to_end(float max_time) {
     const ManagerInput none;
-    while (!ended && time < max_time) advance(config_.step, none);
+    while (!ended_ && time < max_time) advance(config_.step, none);
 }
 
 // The running frame: clock and arrivals, every entity, then the bookkeeping that depends on
 // what the entities did.
 void Service::step_simulation(float dt) {
     time += dt;
-    director->update(dt);
-    if (director->rush != last_rush) {
-        last_rush = director->rush;
+    director_->update(dt);
+    if (director_->rush != last_rush_) {
+        last_rush_ = director_->rush;
         play_sound("rush");
     }
-    ents.update(dt);
+    ents_.update(dt);
     board.prune();
     drop_departed_groups();
-    alerts.update(*this);
-    history.sample(time, points.score, points.reputation);
+    alerts_.update(*this);
+    history_.sample(time, points_.score, points_.reputation);
     if (events_) events_->stepped(dt);
-    if (director->finished) finish();
+    if (director_->finished) finish();
 }
 
 void Service::finish() {
-    ended = true;
-    Log::info(std::string("[end] ") + (director->won ? "won: " : "lost: ") + director->reason);
+    ended_ = true;
+    Log::info(std::string("[end] ") + (director_->won ? "won: " : "lost: ") + director_->reason);
     if (events_) events_->ended();
-    play_sound(director->won ? "win" : "lose");
+    play_sound(director_->won ? "win" : "lose");
 }
 
 void Service::drop_departed_groups() {
@@ -138,7 +138,7 @@ void Service::drop_departed_groups() {
                  groups.end());
 }
 
-float Service::random() { return mulberry32_next(rng); }
+float Service::random() { return mulberry32_next(rng_); }
 
 float Service::kitchen_delay() {
     constexpr float kBase = 10.f;
@@ -147,13 +147,17 @@ float Service::kitchen_delay() {
 }
 
 void Service::record_reset_drop(Role role) {
-    reset_drops[role] += 1;
+    reset_drops_[role] += 1;
     play_sound_varied("dishes");
+}
+
+void Service::keep_accounts(bool on) {
+    for (StaffBrainComponent* brain : staff_) brain->keep_account = on;
 }
 
 void Service::apply_rules(const RuleSets& rules) {
     rules_ = rules;
-    for (StaffBrainComponent* brain : staff) {
+    for (StaffBrainComponent* brain : staff_) {
         const RuleSet& set = rules_[staff_role_index(brain->role())];
         brain->set_rules(set);
         const int on = set.enabled_count();
@@ -161,6 +165,11 @@ void Service::apply_rules(const RuleSets& rules) {
                   counted(static_cast<long long>(set.rules.size()), "rule", "rules") + ", " +
                   std::to_string(on) + " on, decide " + fmt_decision(decision_time(on)));
     }
+}
+
+void Service::queue_drawing() {
+    ents_.render();
+    if (manager_) manager_->queue_labels();
 }
 
 void Service::flash(sf::Vector2f position, const std::string& text, sf::Color colour, float seconds,

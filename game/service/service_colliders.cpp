@@ -21,8 +21,8 @@ void Service::build_static_colliders() {
         LevelSystem::get_width(), LevelSystem::get_height(),
         [](sf::Vector2<int> tile) { return LevelSystem::is_walkable(tile); }, kTile);
     for (const LevelBox& box : boxes) body->add_box_shape(box.size, box.centre);
-    static_boxes = static_cast<int>(boxes.size());
-    sensors.build(restaurant, *body);
-    Log::info("[physics] level: " + std::to_string(static_boxes) + " static boxes on one body, " +
-              std::to_string(sensors.entries.size()) + " reach sensors");
+    static_boxes_ = static_cast<int>(boxes.size());
+    sensors_.build(restaurant, *body);
+    Log::info("[physics] level: " + std::to_string(static_boxes_) + " static boxes on one body, " +
+              std::to_string(sensors_.entries.size()) + " reach sensors");
 }

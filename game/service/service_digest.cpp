@@ -62,30 +62,30 @@ ServiceDigest Service::digest() const {
         out.parts.push_back({name, d.value()});
     };
     part("clock", [this](StateDigest& d) { digest_clock(d); });
-    part("random", [this](StateDigest& d) { d.u32(rng); });
+    part("random", [this](StateDigest& d) { d.u32(rng_); });
     part("bodies", [this](StateDigest& d) {
-        d.count(ents.list.size());
-        for (const auto& e : ents.list) digest_entity(d, *e);
+        d.count(ents_.list.size());
+        for (const auto& e : ents_.list) digest_entity(d, *e);
     });
     part("tasks", [this](StateDigest& d) { board.digest(d); });
     part("groups", [this](StateDigest& d) { digest_groups(d); });
     part("visits", [this](StateDigest& d) {
-        d.count(visits.size());
-        for (const VisitRecord& v : visits) digest_visit(d, v);
+        d.count(visits_.size());
+        for (const VisitRecord& v : visits_) digest_visit(d, v);
     });
     part("tables", [this](StateDigest& d) { restaurant.digest(d); });
     part("staff", [this](StateDigest& d) {
-        d.count(staff.size());
-        for (const StaffBrainComponent* s : staff) s->digest(d);
+        d.count(staff_.size());
+        for (const StaffBrainComponent* s : staff_) s->digest(d);
     });
     part("manager", [this](StateDigest& d) {
-        d.flag(manager != nullptr);
-        if (manager) manager->digest(d);
+        d.flag(manager_ != nullptr);
+        if (manager_) manager_->digest(d);
     });
-    part("points", [this](StateDigest& d) { points.digest(d); });
+    part("points", [this](StateDigest& d) { points_.digest(d); });
     part("director", [this](StateDigest& d) {
-        d.flag(director != nullptr);
-        if (director) director->digest(d);
+        d.flag(director_ != nullptr);
+        if (director_) director_->digest(d);
     });
     return out;
 }
@@ -93,17 +93,17 @@ ServiceDigest Service::digest() const {
 void Service::digest_clock(StateDigest& d) const {
     d.f32(time);
     d.flag(started_);
-    d.flag(ended);
-    d.i32(last_rush);
-    d.i32(static_boxes);
+    d.flag(ended_);
+    d.i32(last_rush_);
+    d.i32(static_boxes_);
     d.f32(thinking_total_);
     d.u32(next_c_seed_);
     // std::map: in the order of the roles, the same in every run.
-    for (const auto& [role, n] : reset_drops) {
+    for (const auto& [role, n] : reset_drops_) {
         d.kind(role);
         d.i32(n);
     }
-    for (const auto& [role, label] : last_rule) {
+    for (const auto& [role, label] : last_rule_) {
         d.kind(role);
         d.text(label);
     }
@@ -115,8 +115,8 @@ void Service::digest_groups(StateDigest& d) const {
     d.count(groups.size());
     for (const GroupRef& g : groups) {
         g.group->digest(d);
-        const auto spot = spots.find(g.group);
-        d.flag(spot != spots.end());
-        if (spot != spots.end()) d.tile(spot->second);
+        const auto spot = spots_.find(g.group);
+        d.flag(spot != spots_.end());
+        if (spot != spots_.end()) d.tile(spot->second);
     }
 }

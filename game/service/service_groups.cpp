@@ -24,9 +24,9 @@ void Service::spawn_group(int id, int size, GuestType type, float drain) {
 void Service::assign_spot(GuestGroupComponent* group) {
     for (const auto& candidate : restaurant.plan.queue_spots) {
         bool taken = false;
-        for (const auto& held : spots) taken = taken || held.second == candidate;
+        for (const auto& held : spots_) taken = taken || held.second == candidate;
         if (taken) continue;
-        spots[group] = candidate;
+        spots_[group] = candidate;
         group->set_spot(candidate);
         return;
     }
@@ -35,7 +35,7 @@ void Service::assign_spot(GuestGroupComponent* group) {
 // A freed spot goes to the earliest group still standing without one, so the queue moves up in
 // arrival order.
 void Service::release_spot(GuestGroupComponent* group) {
-    spots.erase(group);
+    spots_.erase(group);
     group->clear_spot();
     for (const auto& ref : groups) {
         GuestGroupComponent* g = ref.group;
@@ -52,8 +52,8 @@ void Service::judge_visit(VisitRecord& record) {
 
 void Service::on_group_left(GuestGroupComponent& group, const std::string& reason) {
     const VisitRecord& record = group.record;
-    visits.push_back(record);
-    points.on_group_left(record, *this, group.position());
+    visits_.push_back(record);
+    points_.on_group_left(record, *this, group.position());
     log_departure(group, reason);
 }
 
@@ -72,7 +72,7 @@ void Service::log_departure(const GuestGroupComponent& group, const std::string&
     play_sound(record.complained ? "complaint" : "walkout");
     std::string line = prefix + (record.complained ? " complained and left (" : " walked out (") +
                        group.last_state + "): " + reason + " |";
-    for (const StaffBrainComponent* brain : staff) {
+    for (const StaffBrainComponent* brain : staff_) {
         const std::string& decision = brain->status;
         line += std::string(" ") + role_name(brain->role()) + "=" +
                 (decision.empty() ? "idle" : decision);
@@ -88,11 +88,11 @@ void Service::rule_fired(Worker& worker, int index, const Rule& rule, const Task
         by_hand ? std::string("by hand: ") + action_info(task.type).label + " " + task_id
                 : "P" + std::to_string(index + 1) + " " + action_info(rule.action).label + " " +
                       task_id;
-    last_rule[role] = entry;
+    last_rule_[role] = entry;
     const bool cross = !by_hand && action_info(task.type).role != role;
     Log::info(clock_stamp(time) + role_name(role) + " " + entry + " " + task.where() +
               (cross ? " [cross-role]" : ""));
-    last_trace = std::string(role_name(role)) +
-                 (index >= 0 ? " P" + std::to_string(index + 1) : "") + " took T" +
-                 std::to_string(task.id) + " " + action_info(task.type).label;
+    last_trace_ = std::string(role_name(role)) +
+                  (index >= 0 ? " P" + std::to_string(index + 1) : "") + " took T" +
+                  std::to_string(task.id) + " " + action_info(task.type).label;
 }

@@ -17,16 +17,16 @@ void Service::log_summary() const {
     Log::info(
         strfmt("service ended at t=%.1f s: score %d, reputation %d, served %d, walkouts %d, "
                "staff thinking %.1f s",
-               static_cast<double>(time), points.score, points.reputation, points.served,
-               points.walkouts, static_cast<double>(thinking_total_)));
+               static_cast<double>(time), points_.score, points_.reputation, points_.served,
+               points_.walkouts, static_cast<double>(thinking_total_)));
     log_movement_summary();
-    for (const StaffBrainComponent* brain : staff) {
+    for (const StaffBrainComponent* brain : staff_) {
         for (const auto& [label, count] : brain->fired_counts) {
             Log::info(std::string("  ") + role_name(brain->role()) + " x" + std::to_string(count) +
                       "  " + label);
         }
     }
-    for (const auto& [role, count] : reset_drops) {
+    for (const auto& [role, count] : reset_drops_) {
         Log::info(std::string("  reset drops by ") + role_name(role) + ": " +
                   std::to_string(count));
     }
@@ -47,8 +47,8 @@ void Service::log_movement_summary() const {
         "[physics] steps %lu, reach sensor events %lu, sensor-vs-grid checks %lu, "
         "mismatches %lu",
         static_cast<unsigned long>(Physics::get_steps()),
-        static_cast<unsigned long>(sensors.events), static_cast<unsigned long>(sensors.checks),
-        static_cast<unsigned long>(sensors.mismatches)));
+        static_cast<unsigned long>(sensors_.events), static_cast<unsigned long>(sensors_.checks),
+        static_cast<unsigned long>(sensors_.mismatches)));
     Log::info(strfmt("[path] A* searches %lu, flow fields built %lu, flow-field look-ups %lu",
                      static_cast<unsigned long>(a_star::calls()),
                      static_cast<unsigned long>(flow_field::fields_built()),

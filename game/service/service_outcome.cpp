@@ -6,7 +6,7 @@
 namespace {
 
 void count_rules(const Service& service, ServiceOutcome& o) {
-    for (const StaffBrainComponent* brain : service.staff) {
+    for (const StaffBrainComponent* brain : service.staff()) {
         for (const auto& entry : brain->fired_counts) o.fired[brain->role()] += entry.second;
         const int role = staff_role_index(brain->role());
         if (role < 0) continue;
@@ -24,18 +24,18 @@ void count_rules(const Service& service, ServiceOutcome& o) {
 ServiceOutcome outcome_of(const Service& service) {
     ServiceOutcome o;
     o.seed = service.config().seed_offset;
-    o.decided = service.director && service.director->finished;
-    o.won = o.decided && service.director->won;
-    o.reason = service.director ? service.director->reason : std::string();
-    o.score = service.points.score;
-    o.peak_score = service.director ? service.director->peak_score : 0;
-    o.reputation = service.points.reputation;
-    o.served = service.points.served;
-    o.lost = service.points.walkouts;
-    o.time = service.time;
-    o.summary = Scoring::compute(service.visits);
+    o.decided = service.director() && service.director()->finished;
+    o.won = o.decided && service.director()->won;
+    o.reason = service.director() ? service.director()->reason : std::string();
+    o.score = service.points().score;
+    o.peak_score = service.director() ? service.director()->peak_score : 0;
+    o.reputation = service.points().reputation;
+    o.served = service.points().served;
+    o.lost = service.points().walkouts;
+    o.time = service.floor().time;
+    o.summary = Scoring::compute(service.visits());
     count_rules(service, o);
-    o.idle_alerts = service.alerts.counts();
-    o.lost_points = lost_points(service.visits);
+    o.idle_alerts = service.alerts().counts();
+    o.lost_points = lost_points(service.visits());
     return o;
 }

@@ -28,7 +28,7 @@ protected:
 
     const Service& service() const { return scene->service(); }
     sf::Vector2f worker_at(int i) const {
-        return service().staff.at(static_cast<std::size_t>(i))->body()->get_position();
+        return service().staff()[static_cast<std::size_t>(i)]->body()->get_position();
     }
     static InspectPanel::Frame inspect_key() {
         InspectPanel::Frame f;
@@ -47,7 +47,7 @@ protected:
 
 // The Inspect key walks through the staff in order and then shows none, and again.
 TEST_F(InspectPanelTest, TheInspectKeyCyclesThroughTheStaffAndThenOff) {
-    const int staff = static_cast<int>(service().staff.size());
+    const int staff = static_cast<int>(service().staff().size());
     ASSERT_GT(staff, 1);
     EXPECT_EQ(panel->target_index(service()), -1);
     for (int press = 1; press <= 2 * (staff + 1); ++press) {
@@ -55,7 +55,7 @@ TEST_F(InspectPanelTest, TheInspectKeyCyclesThroughTheStaffAndThenOff) {
         const int expected = press % (staff + 1) - 1;
         EXPECT_EQ(panel->target_index(service()), expected) << "press " << press;
         EXPECT_EQ(panel->target(service()),
-                  expected < 0 ? nullptr : service().staff[static_cast<std::size_t>(expected)]);
+                  expected < 0 ? nullptr : service().staff()[static_cast<std::size_t>(expected)]);
     }
     panel->update(service(), InspectPanel::Frame{});
     EXPECT_EQ(panel->target_index(service()), -1) << "a frame without the key keeps the choice";
@@ -86,9 +86,9 @@ TEST_F(InspectPanelTest, ThePointerOverAWorkerComesBeforeTheKeysChoice) {
 // Whichever worker it is about, early in a service or at its height, the panel's texts stay
 // inside its back, apart from one another, and the whole panel inside the view between the bars.
 TEST_F(InspectPanelTest, EveryWorkersPanelKeepsItsTextsInsideItAndInTheView) {
-    const int staff = static_cast<int>(service().staff.size());
+    const int staff = static_cast<int>(service().staff().size());
     for (const float seconds : {1.f, 150.f}) {
-        while (service().time < seconds && !service().has_ended())
+        while (service().floor().time < seconds && !service().has_ended())
             scene->run_frame(0.05f, ManagerInput{});
         for (int i = 0; i < staff; ++i) {
             panel->update(service(), inspect_key());

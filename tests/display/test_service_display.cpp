@@ -19,6 +19,7 @@
 #include "game/screen_table.h"
 #include "game/screens_common/play_settings.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -230,7 +231,7 @@ namespace {
 TEST(HudHeadless, AServiceWithoutListenerDrawsNothing) {
     Service service{ServiceConfig{}};
     service.start();
-    EXPECT_FALSE(service.is_drawing());
+    EXPECT_FALSE(service.floor().is_drawing());
     service.flash({960.f, 150.f}, "nobody reads this", sf::Color::White, 1.f, 22);
     service.play_sound("rush");
     EXPECT_TRUE(service.advance(0.05f, ManagerInput{}));
@@ -268,8 +269,8 @@ protected:
 };
 
 TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
-    scene->service().points.score = 2500;
-    scene->service().points.reputation = 61;
+    ServiceTestSeam{scene->service()}.points().score = 2500;
+    ServiceTestSeam{scene->service()}.points().reputation = 61;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 350.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 213, 79));
@@ -282,8 +283,8 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
     EXPECT_NEAR(right_edge(display().reputation_value()), 1486.f, 1.f);
     EXPECT_NEAR(right_edge(display().lock_text()), 1900.f, 1.f);
 
-    scene->service().points.score = -40;
-    scene->service().points.reputation = 30;
+    ServiceTestSeam{scene->service()}.points().score = -40;
+    ServiceTestSeam{scene->service()}.points().reputation = 30;
     scene->update_hud();
     EXPECT_FLOAT_EQ(display().score_bar_fill().getSize().x, 0.f);
     EXPECT_EQ(display().score_text().getFillColor(), sf::Color(255, 82, 82));
@@ -293,8 +294,9 @@ TEST_F(HudSceneTest, ScoreAndReputationBarsFollowTheFigures) {
 
 TEST_F(HudSceneTest, TheDebugPanelListsAtMostTenTasksAndFitsItsText) {
     for (int i = 0; i < 12; ++i)
-        scene->service().board.post(TaskType::RESET, nullptr,
-                                    &scene->service().restaurant.tables.front());
+        ServiceTestSeam{scene->service()}.floor().board.post(
+            TaskType::RESET, nullptr,
+            &ServiceTestSeam{scene->service()}.floor().restaurant.tables.front());
     scene->set_debug(true);
     scene->update_hud();
     const std::string text = display().debug_text().getString().toAnsiString();
@@ -334,11 +336,11 @@ std::string text_of(const sf::Text& t) { return "'" + t.getString().toAnsiString
 // At the least size a player reads in a 1280 x 720 window, with counts, scores and the longest
 // target as large as a service shows them, the bars' texts stand apart and inside the view.
 TEST_F(HudSceneTest, TheBarsTextsAreReadableAtTheLeastSizeAndApart) {
-    scene->service().points.score = -12345;
-    scene->service().points.served = 188;
-    scene->service().points.walkouts = 101;
-    scene->service().points.complaints = 18;
-    scene->service().points.reputation = 100;
+    ServiceTestSeam{scene->service()}.points().score = -12345;
+    ServiceTestSeam{scene->service()}.points().served = 188;
+    ServiceTestSeam{scene->service()}.points().walkouts = 101;
+    ServiceTestSeam{scene->service()}.points().complaints = 18;
+    ServiceTestSeam{scene->service()}.points().reputation = 100;
     scene->update_hud();
     const std::vector<const sf::Text*> texts = display().bar_texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -415,7 +417,7 @@ TEST_F(FloorLabelsTest, LabelsOfABusyMomentCoverNeitherEachOtherNorAGuest) {
     const std::vector<sf::FloatRect>& placed = slots.placed();
     ASSERT_GE(placed.size(), 8u);
     std::vector<sf::FloatRect> heads;
-    for (const auto& ref : scene->service().groups)
+    for (const auto& ref : scene->service().floor().groups)
         for (const sf::Vector2f p : ref.group->member_positions())
             heads.push_back({p.x - 11.f, p.y - 11.f, 22.f, 22.f});
     const auto collisions = [&heads](const std::vector<sf::FloatRect>& boxes) {

@@ -101,7 +101,7 @@ HighRun play_high(const PeakCase& c, const RuleSets& rules, const std::vector<in
     service.start();
     service.play_to_end(c.max_time);
     HighRun run{outcome_of(service), {}};
-    for (int score : lower) run.reached.push_back(service.director->time_reaching(score));
+    for (int score : lower) run.reached.push_back(service.director()->time_reaching(score));
     return run;
 }
 

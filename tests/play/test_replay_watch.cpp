@@ -114,10 +114,10 @@ TEST_F(ReplayWatchTest, WatchingIsShownAsWatchingAndLeavesWhereItBegan) {
     frame({Key::Space});
     EXPECT_EQ(lock(), "REPLAY PAUSED");
     EXPECT_EQ(controls().rfind("Space resume", 0), 0u) << controls();
-    const float held_at = scene->service().time;
+    const float held_at = scene->service().floor().time;
     frame({Key::Tab});
     EXPECT_NE(scene->inspect_panel()->target(scene->service()), nullptr) << "held";
-    EXPECT_FLOAT_EQ(scene->service().time, held_at);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, held_at);
     EXPECT_EQ(left, 0);
     frame({Key::Escape});
     EXPECT_EQ(left, 1);

@@ -28,6 +28,7 @@
 #include "game/ui/rule_editor_panel.h"
 #include "tests/support/drawn_service.h"
 #include "tests/support/key_events.h"
+#include "tests/support/service_test_seam.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -92,17 +93,17 @@ protected:
 using Key = Input::Key;
 
 TEST_F(PauseTest, EscPausesOnResumeAndTheClockStandsStill) {
-    const float before = scene->service().time;
+    const float before = scene->service().floor().time;
     frame({Key::Escape});
     ASSERT_TRUE(scene->is_paused_by_player());
     EXPECT_EQ(scene->pause_menu()->selected(), 0);
     run(3.f);
-    EXPECT_FLOAT_EQ(scene->service().time, before);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, before);
     frame({Key::Escape});
     EXPECT_TRUE(running());
-    EXPECT_FLOAT_EQ(scene->service().time, before);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, before);
     frame();
-    EXPECT_FLOAT_EQ(scene->service().time, before + kStep);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, before + kStep);
 }
 
 // Which key leads where from the pause menu.
@@ -228,7 +229,7 @@ TEST_F(PauseTest, SecondButtonOpensTheEditorAndTheLastLeavesForTheMenu) {
 }
 
 TEST_F(PauseTest, OptionsOpenOverTheFrozenFloorAndLeadBackToThePauseMenu) {
-    const float clock = scene->service().time;
+    const float clock = scene->service().floor().time;
     frame({Key::Escape});
     frame({Key::Down});
     frame({Key::Down});
@@ -242,14 +243,15 @@ TEST_F(PauseTest, OptionsOpenOverTheFrozenFloorAndLeadBackToThePauseMenu) {
     frame({Key::Escape});
     EXPECT_EQ(scene->options_panel(), nullptr);
     EXPECT_TRUE(scene->is_paused_by_player());
-    EXPECT_FLOAT_EQ(scene->service().time, clock);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, clock);
     frame({Key::Escape});
     EXPECT_TRUE(running());
 }
 
 TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {
     run(20.f);
-    scene->service().staff[0]->fired_counts["Group waiting at door -> Greet"] = 3;
+    ServiceTestSeam{scene->service()}.staff()[0]->fired_counts["Group waiting at door -> Greet"] =
+        3;
     frame({Key::R});
     ASSERT_NE(scene->rule_editor(), nullptr);
     EXPECT_TRUE(scene->is_paused_by_player());
@@ -257,20 +259,20 @@ TEST_F(PauseTest, REditsMidRunWithTheEvidenceAndTheRulesFiredSoFar) {
         << scene->rule_editor()->evidence;
     EXPECT_EQ(scene->rule_editor()->fired[0].at("Group waiting at door -> Greet"), 3);
     EXPECT_TRUE(scene->rule_editor()->fired[3].empty() ||
-                scene->rule_editor()->fired[3] == scene->service().staff[3]->fired_counts);
+                scene->rule_editor()->fired[3] == scene->service().staff()[3]->fired_counts);
 }
 
 TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
     frame({Key::R});
     ASSERT_NE(scene->rule_editor(), nullptr);
-    const std::size_t before = scene->service().staff[0]->rules.rules.size();
+    const std::size_t before = scene->service().staff()[0]->rules.rules.size();
     RuleBook::current()[0].rules.pop_back();
-    const float clock = scene->service().time;
+    const float clock = scene->service().floor().time;
     frame({Key::R});
     EXPECT_EQ(scene->rule_editor(), nullptr);
     EXPECT_TRUE(running());
-    EXPECT_EQ(scene->service().staff[0]->rules.rules.size(), before - 1);
-    EXPECT_FLOAT_EQ(scene->service().time, clock);
+    EXPECT_EQ(scene->service().staff()[0]->rules.rules.size(), before - 1);
+    EXPECT_FLOAT_EQ(scene->service().floor().time, clock);
     bool flashed = false;
     for (const auto& f : scene->display()->flashes()) {
         if (f.text.getString() == "Rules updated. Service resumes.") {
@@ -283,7 +285,7 @@ TEST_F(PauseTest, LeavingTheEditorHandsTheNewRulesToTheStaffAndResumes) {
 }
 
 TEST_F(PauseTest, AnEndedServiceOpensNoEditor) {
-    scene->service().ended = true;
+    ServiceTestSeam{scene->service()}.ended() = true;
     frame({Key::R});
     EXPECT_EQ(scene->rule_editor(), nullptr);
     EXPECT_TRUE(running());

@@ -20,6 +20,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/service.h"
 #include "tests/support/save_fixture.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -311,14 +312,14 @@ TEST_F(ReplayTest, RulesEditedByHandDivergeAtTheFirstCheckpointTheyChange) {
 // Plays a recording as --verify-replay does, making `alter` once when the service's clock
 // reaches `at`; the player's first difference.
 std::string play_altered(const Replay& replay, float at,
-                         const std::function<void(Service&)>& alter) {
+                         const std::function<void(const ServiceTestSeam&)>& alter) {
     ReplayPlayer player{Replay(replay)};
     Service service(player.config());
     service.start();
     bool altered = false;
     while (!player.diverged() && player.step(service)) {
-        if (!altered && service.time >= at) {
-            alter(service);
+        if (!altered && service.floor().time >= at) {
+            alter(ServiceTestSeam{service});
             altered = true;
         }
     }
@@ -346,12 +347,14 @@ TEST_F(ReplayTest, AnAlteredRunDivergesAtTheNextCheckpointNamingThePart) {
     const float at = due.time - 0.05f;
     const struct {
         const char* part;
-        std::function<void(Service&)> alter;
+        std::function<void(const ServiceTestSeam&)> alter;
     } cases[] = {
-        {"groups", [](Service& s) { s.groups.front().group->patience -= 1.f; }},
-        {"tasks", [](Service& s) { s.board.tasks.front()->posted_at -= 0.5f; }},
-        {"staff", [](Service& s) { s.staff[0]->think_elapsed += 0.01f; }},
-        {"points", [](Service& s) { s.points.walkout_streak += 1; }},
+        {"groups",
+         [](const ServiceTestSeam& s) { s.floor().groups.front().group->patience -= 1.f; }},
+        {"tasks",
+         [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->posted_at -= 0.5f; }},
+        {"staff", [](const ServiceTestSeam& s) { s.staff()[0]->think_elapsed += 0.01f; }},
+        {"points", [](const ServiceTestSeam& s) { s.points().walkout_streak += 1; }},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(play_altered(recorded, at, c.alter),
@@ -359,7 +362,7 @@ TEST_F(ReplayTest, AnAlteredRunDivergesAtTheNextCheckpointNamingThePart) {
             << c.part;
         EXPECT_NE(play_altered(older, at, c.alter).rfind(at_checkpoint(due), 0), 0u) << c.part;
     }
-    EXPECT_EQ(play_altered(recorded, at, [](Service&) {}), "");
+    EXPECT_EQ(play_altered(recorded, at, [](const ServiceTestSeam&) {}), "");
 }
 
 // A recording keeps its digests part by part and in order; one without them (an older one)

@@ -43,13 +43,13 @@ protected:
         service.start();
         ServiceRecorder recorder;
         recorder.start(config);
-        times_.push_back(service.time);
+        times_.push_back(service.floor().time);
         for (std::size_t i = 0; i < kFrames; ++i) {
             ManagerInput input;
             input.bits = keys_at(i);
             recorder.frame(kStep, input);
             if (service.advance(kStep, input)) recorder.after_step(service);
-            times_.push_back(service.time);
+            times_.push_back(service.floor().time);
         }
         recorded_ = recorder.replay();
         recorded_.summary = summary_of(outcome_of(service));

@@ -13,6 +13,7 @@
 #include "game/restaurants/restaurant_def.h"
 #include "game/service/endless_director.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ protected:
         config.restaurant = def;
         service = std::make_unique<Service>(config);
         LevelSystem::load_level(def->level_path(), RestaurantPlan::kTilePixels);
-        service->restaurant.build();
+        ServiceTestSeam{*service}.floor().restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         director = std::make_unique<EndlessDirector>(*service);
     }
 
     int open_tables() const {
         int open = 0;
-        for (const Table& t : service->restaurant.tables) open += t.open ? 1 : 0;
+        for (const Table& t : service->floor().restaurant.tables) open += t.open ? 1 : 0;
         return open;
     }
 

@@ -1,5 +1,6 @@
 #include "game/service/cmp_manager.h"
 #include "tests/support/key_events.h"
+#include "tests/support/service_test_seam.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -90,7 +91,7 @@ protected:
             Audio::load(id, std::string("res/sounds/") + id + ".ogg");
         service = std::make_shared<Service>(ServiceConfig{}, &sounds);
         service->start();
-        manager = service->manager;
+        manager = ServiceTestSeam{*service}.manager();
     }
 
     void TearDown() override {
@@ -103,8 +104,8 @@ protected:
 
     // A group of two standing at `cell`, its GREET posted.
     GuestGroupComponent& add_group(Cell cell, float patience = 100.f) {
-        service->spawn_group(next_id++, 2, GuestType::Normal, 1.f);
-        GuestGroupComponent& g = *service->groups.back().group;
+        ServiceTestSeam{*service}.spawn_group(next_id++, 2, GuestType::Normal, 1.f);
+        GuestGroupComponent& g = *service->floor().groups.back().group;
         g.physics->teleport(centre(cell));
         g.patience = patience;
         return g;
@@ -121,7 +122,7 @@ protected:
     // One frame of the Manager's entity, with a key pressed in it if one is given.
     void frame(K::Key key = K::Unknown) {
         test_keys::begin_frame(key);
-        service->input = live_commands();
+        ServiceTestSeam{*service}.input() = live_commands();
         manager->body()->update(kFrame);
     }
 
@@ -130,7 +131,7 @@ protected:
     }
 
     TaskPtr task_of(TaskType type, const GuestGroupComponent* group) const {
-        for (const TaskPtr& t : service->board.tasks)
+        for (const TaskPtr& t : service->floor().board.tasks)
             if (t->type == type && t->group == group) return t;
         return nullptr;
     }
@@ -138,14 +139,14 @@ protected:
     // Claims and finishes every leg where it stands, as a staff member arriving would.
     void work(const TaskPtr& task, Worker& worker) {
         ASSERT_TRUE(task);
-        ASSERT_TRUE(service->board.claim(*task, worker));
-        const std::vector<Leg> legs = service->board.legs(task);
+        ASSERT_TRUE(ServiceTestSeam{*service}.floor().board.claim(*task, worker));
+        const std::vector<Leg> legs = service->floor().board.legs(task);
         for (std::size_t i = 0; i < legs.size(); ++i) {
             task->leg = static_cast<int>(i);
             legs[i].on_done(worker);
-            if (!service->board.contains(*task)) return;
+            if (!service->floor().board.contains(*task)) return;
         }
-        service->board.complete(*task);
+        ServiceTestSeam{*service}.floor().board.complete(*task);
     }
 
     // Greeted and seated by another worker, at the table the board picks.
@@ -276,7 +277,7 @@ TEST_F(ManagerTest, AClaimTheBoardTurnsDownIsRefusedWithTheReason) {
         frame();
         ASSERT_EQ(manager->highlight.task, task_of(c.type, &g)) << c.name;
         if (c.type == TaskType::SEAT) {
-            for (Table& t : service->restaurant.tables) t.open = false;
+            for (Table& t : ServiceTestSeam{*service}.floor().restaurant.tables) t.open = false;
         } else {
             g.greet();
         }
@@ -285,7 +286,7 @@ TEST_F(ManagerTest, AClaimTheBoardTurnsDownIsRefusedWithTheReason) {
         EXPECT_TRUE(played("refused")) << c.name;
         EXPECT_FALSE(manager->task) << c.name;
         EXPECT_FALSE(manager->working) << c.name;
-        for (Table& t : service->restaurant.tables) t.open = true;
+        for (Table& t : ServiceTestSeam{*service}.floor().restaurant.tables) t.open = true;
         g.leave(VisitResult::WalkedOut, "gone before the next case");
     }
 }
@@ -299,7 +300,7 @@ TEST_F(ManagerTest, AGreetByHandIsTracedWorkedForItsTimeAndCounted) {
     EXPECT_TRUE(manager->working);
     EXPECT_FLOAT_EQ(manager->work_duration, action_info(TaskType::GREET).seconds);
     EXPECT_TRUE(played("claim"));
-    EXPECT_EQ(service->last_rule[Role::Manager].rfind("by hand: Greet", 0), 0u);
+    EXPECT_EQ(service->last_rule().at(Role::Manager).rfind("by hand: Greet", 0), 0u);
 
     // While working, E and Q do nothing and nothing is highlighted.
     frame(K::Q);
@@ -344,16 +345,16 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
              GuestGroupComponent& g = seated_group(kSpotA);
              g.food_state = ItemState::Ready;
              stand_at(todays_plan().pass_pickup);
-             return service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
+             return ServiceTestSeam{*service}.floor().board.post(TaskType::SERVE_FOOD, &g, nullptr);
          },
          [](const Task& task) { return "Now take it to the " + task.where() + " and press E"; },
          Carry::Food},
         {"dishes go from the table to the reset station",
          [this] {
-             Table& table = service->restaurant.tables.back();
+             Table& table = ServiceTestSeam{*service}.floor().restaurant.tables.back();
              table.dirty = true;
              stand_at(table.spot);
-             return service->board.post(TaskType::RESET, nullptr, &table);
+             return ServiceTestSeam{*service}.floor().board.post(TaskType::RESET, nullptr, &table);
          },
          [](const Task&) { return std::string("Now take it to the reset station and press E"); },
          Carry::Dishes},
@@ -369,7 +370,7 @@ TEST_F(ManagerTest, AfterAFirstLegTheManagerIsToldWhereToGoNext) {
         EXPECT_EQ(manager->message, c.message(*task)) << c.name;
         EXPECT_EQ(manager->carry, c.carry) << c.name;
         EXPECT_EQ(manager->tasks_done, 0) << c.name;
-        service->board.release(*task);
+        ServiceTestSeam{*service}.floor().board.release(*task);
         manager->task_invalidated(*task);
     }
 }
@@ -400,7 +401,7 @@ TEST_F(ManagerTest, MovingOnAFirstLegGivesTheTaskBackButOnALaterLegKeepsIt) {
     EXPECT_EQ(manager->message, "Cancelled (you moved)");
     EXPECT_FALSE(manager->task);
     EXPECT_EQ(greet->worker, nullptr);
-    EXPECT_TRUE(service->board.contains(*greet));
+    EXPECT_TRUE(service->floor().board.contains(*greet));
 
     GuestGroupComponent& b = add_group(kSpotB);
     Table& table = lead_by_hand(b);
@@ -420,7 +421,7 @@ TEST_F(ManagerTest, MovingOnAFirstLegGivesTheTaskBackButOnALaterLegKeepsIt) {
 TEST_F(ManagerTest, AGroupLeavingWhileTheManagerCarriesForItDropsTheTaskAndTheItem) {
     GuestGroupComponent& g = seated_group(kSpotA);
     g.food_state = ItemState::Ready;
-    service->board.post(TaskType::SERVE_FOOD, &g, nullptr);
+    ServiceTestSeam{*service}.floor().board.post(TaskType::SERVE_FOOD, &g, nullptr);
     stand_at(todays_plan().pass_pickup);
     frame(K::E);
     run(1.f);
@@ -435,7 +436,7 @@ TEST_F(ManagerTest, AGroupLeavingWhileTheManagerCarriesForItDropsTheTaskAndTheIt
 TEST_F(ManagerTest, ABillTakenByHandCountsAndIsNotReportedAsAGroupGone) {
     GuestGroupComponent& g = seated_group(kSpotA);
     g.machine->change_state(guest_state::kBill);
-    service->board.post(TaskType::BILL, &g, nullptr);
+    ServiceTestSeam{*service}.floor().board.post(TaskType::BILL, &g, nullptr);
     stand_at(g.table->spot);
     frame(K::E);
     run(action_info(TaskType::BILL).seconds + kFrame);
@@ -614,12 +615,12 @@ TEST_F(ManagerTest, WalkingIntoAndOutOfReachNeverPutsTheSensorsAtOddsWithTheGrid
     };
     for (const WalkCase& c : cases) {
         stand_at(c.start);
-        const std::uint32_t checks = service->sensors.checks;
+        const std::uint32_t checks = service->sensors().checks;
         const auto reach = [&] {
             bool known = false;
-            if (c.table > 0) return service->sensors.table_in_reach(c.table);
-            if (c.table < 0) return !service->sensors.table_in_reach(-c.table);
-            return service->sensors.tile_in_reach(c.tile, known);
+            if (c.table > 0) return service->sensors().table_in_reach(c.table);
+            if (c.table < 0) return !service->sensors().table_in_reach(-c.table);
+            return service->sensors().tile_in_reach(c.tile, known);
         };
         EXPECT_FALSE(reach()) << c.name;
         for (float t = 0.f; t < c.seconds; t += c.dt) {
@@ -627,8 +628,8 @@ TEST_F(ManagerTest, WalkingIntoAndOutOfReachNeverPutsTheSensorsAtOddsWithTheGrid
             service->advance(c.dt, ManagerInput{});
         }
         EXPECT_TRUE(reach()) << c.name;
-        EXPECT_GT(service->sensors.checks, checks) << c.name;
-        EXPECT_EQ(service->sensors.mismatches, 0u) << c.name;
+        EXPECT_GT(service->sensors().checks, checks) << c.name;
+        EXPECT_EQ(service->sensors().mismatches, 0u) << c.name;
     }
 }
 
@@ -654,7 +655,7 @@ protected:
         for (K::Key key : keys) Input::schedule_key(run_time, key, false, 1.f);
         Input::begin_frame();
         Input::update_devices(run_time);
-        service->input = live_commands();
+        ServiceTestSeam{*service}.input() = live_commands();
         manager->body()->update(kFrame);
     }
 

@@ -13,6 +13,7 @@
 #include "game/service/endless_director.h"
 #include "game/service/mulberry32.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -43,19 +44,19 @@ class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelSystem::load_level("res/restaurants/tavolune/level.txt", 60.f);
-        service.restaurant.build();
+        ServiceTestSeam{service}.floor().restaurant.build();
         Physics::initialise(b2Vec2(0.f, 0.f));
         director = std::make_unique<EndlessDirector>(service);
     }
 
     void TearDown() override {
         director.reset();
-        service.ents.list.clear();
+        ServiceTestSeam{service}.ents().list.clear();
         Physics::shutdown();
     }
 
     bool table_open(int number) const {
-        for (const Table& t : service.restaurant.tables) {
+        for (const Table& t : service.floor().restaurant.tables) {
             if (t.number == number) return t.open;
         }
         ADD_FAILURE() << "no table " << number;
@@ -67,7 +68,7 @@ protected:
     void play(float seconds) {
         constexpr float kStep = 0.25f;
         for (float t = 0.f; t < seconds; t += kStep) {
-            service.time += kStep;
+            ServiceTestSeam{service}.floor().time += kStep;
             director->update(kStep);
         }
     }
@@ -79,7 +80,7 @@ protected:
 }  // namespace
 
 TEST_F(DirectorTest, StartsAtRushOneWithTheTwoLargestTablesClosed) {
-    ASSERT_EQ(service.restaurant.tables.size(), 8u);
+    ASSERT_EQ(service.floor().restaurant.tables.size(), 8u);
     for (int n = 1; n <= 6; ++n) EXPECT_TRUE(table_open(n)) << n;
     EXPECT_FALSE(table_open(7));
     EXPECT_FALSE(table_open(8));
@@ -152,12 +153,12 @@ TEST_P(PickTest, SizeAndKindFromTheDraws) {
     const std::uint32_t state = state_giving([&c](const Draws& u) {
         return u[0] >= c.u1_from && u[0] < c.u1_to && u[1] >= c.u2_from && u[1] < c.u2_to;
     });
-    service.rng = state;
+    ServiceTestSeam{service}.rng() = state;
     const EndlessDirector::GroupPick pick = director->pick_group();
     EXPECT_EQ(pick.size, c.size);
     EXPECT_EQ(pick.type, c.type);
     // The next draw is the one after those the pick used.
-    EXPECT_FLOAT_EQ(service.random(), draws_from(state)[c.draws_used]);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), draws_from(state)[c.draws_used]);
 }
 
 constexpr float k3rd = 1.f / 3.f;
@@ -184,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DirectorTest, FirstGroupArrivesAtTwoSecondsWhateverTheSeed) {
     for (std::uint32_t seed : {0u, 1u, 4242u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(seed);
-        service.rng = seed;
+        ServiceTestSeam{service}.rng() = seed;
         director = std::make_unique<EndlessDirector>(service);
         play(1.75f);
         EXPECT_EQ(director->spawned, 0);
         play(0.25f);
         EXPECT_EQ(director->spawned, 1);
         EXPECT_EQ(director->next_group_id, 2);
-        service.time = 0.f;
+        ServiceTestSeam{service}.floor().time = 0.f;
     }
 }
 
@@ -214,7 +215,7 @@ TEST_F(DirectorTest, TheGapAfterAnArrivalComesFromTwoDraws) {
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::uint32_t state = state_giving(c.wanted);
-        service.rng = state;
+        ServiceTestSeam{service}.rng() = state;
         director->spawn_timer = 0.1f;
         director->update(0.1f);
         EXPECT_FLOAT_EQ(director->spawn_timer, c.gap(draws_from(state)));
@@ -231,9 +232,9 @@ TEST_F(DirectorTest, ArrivalsUseTheRushDrainRate) {
     director->set_rush(3);
     director->spawn_timer = 0.f;
     director->update(0.f);
-    ASSERT_EQ(service.groups.size(), 1u);
-    EXPECT_FLOAT_EQ(service.groups[0].group->base_drain, 1.16f);
-    EXPECT_EQ(service.groups[0].group->id, 1);
+    ASSERT_EQ(service.floor().groups.size(), 1u);
+    EXPECT_FLOAT_EQ(service.floor().groups[0].group->base_drain, 1.16f);
+    EXPECT_EQ(service.floor().groups[0].group->id, 1);
 }
 
 struct EndCase {
@@ -251,9 +252,9 @@ class EndTest : public DirectorTest, public ::testing::WithParamInterface<EndCas
 TEST_P(EndTest, WinThenReputationThenScoreAfterWarmUp) {
     const EndCase& c = GetParam();
     director->spawn_timer = 1000.f;
-    service.points.score = c.score;
-    service.points.reputation = c.reputation;
-    service.time = c.time;
+    ServiceTestSeam{service}.points().score = c.score;
+    ServiceTestSeam{service}.points().reputation = c.reputation;
+    ServiceTestSeam{service}.floor().time = c.time;
     director->update(0.f);
     EXPECT_EQ(director->finished, c.finished);
     EXPECT_EQ(director->won, c.won);
@@ -279,19 +280,19 @@ TEST_F(DirectorTest, WinScoreFollowsTheSetting) {
     ServiceConfig config;
     config.win_score = 400;
     Service small_target(config);
-    small_target.restaurant.build();
+    ServiceTestSeam{small_target}.floor().restaurant.build();
     EndlessDirector own(small_target);
-    small_target.points.score = 400;
+    ServiceTestSeam{small_target}.points().score = 400;
     own.update(0.f);
     EXPECT_TRUE(own.won);
     EXPECT_EQ(own.reason, "Reached 400 points");
 }
 
 TEST_F(DirectorTest, DefaultWinScoreIsFiveThousand) {
-    service.points.score = 4999;
+    ServiceTestSeam{service}.points().score = 4999;
     director->update(0.f);
     EXPECT_FALSE(director->won);
-    service.points.score = 5000;
+    ServiceTestSeam{service}.points().score = 5000;
     director->update(0.f);
     EXPECT_TRUE(director->won);
     EXPECT_EQ(director->reason, "Reached 5000 points");
@@ -302,7 +303,7 @@ TEST_F(DirectorTest, AFinishedDirectorDoesNothingMore) {
     play(10.f);
     EXPECT_EQ(director->spawned, 0);
     EXPECT_FLOAT_EQ(director->rush_time, 0.f);
-    service.points.score = 9999;
+    ServiceTestSeam{service}.points().score = 9999;
     director->update(0.f);
     EXPECT_FALSE(director->won);
     EXPECT_EQ(director->reason, "stopped");

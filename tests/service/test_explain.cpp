@@ -60,32 +60,32 @@ std::vector<std::string> group_lines(const fs::path& log) {
 // while the Runner has stood idle for five, as this loop sees it from outside.
 void watch_runner(const Service& service, float& runner_idle_since, Played& p) {
     const StaffBrainComponent* runner = nullptr;
-    for (const StaffBrainComponent* b : service.staff)
+    for (const StaffBrainComponent* b : service.staff())
         if (b->role() == Role::Runner) runner = b;
     if (runner->task)
         runner_idle_since = -1.f;
     else if (runner_idle_since < 0.f)
-        runner_idle_since = service.time;
+        runner_idle_since = service.floor().time;
     if (p.expected_first_alert || runner_idle_since < 0.f) return;
-    for (const TaskPtr& t : service.board.tasks) {
+    for (const TaskPtr& t : service.floor().board.tasks) {
         if (t->type != TaskType::RESET || t->worker) continue;
-        if (service.time - t->posted_at >= IdleAlerts::kTaskWait &&
-            service.time - runner_idle_since >= IdleAlerts::kWorkerIdle)
-            p.expected_first_alert = service.time;
+        if (service.floor().time - t->posted_at >= IdleAlerts::kTaskWait &&
+            service.floor().time - runner_idle_since >= IdleAlerts::kWorkerIdle)
+            p.expected_first_alert = service.floor().time;
     }
 }
 
 // Every task of an alert is marked on the floor, and a task may be marked before (or without)
 // its worker standing idle.
 void watch_marks(const Service& service, Played& p) {
-    if (!service.alerts.active().empty()) p.alert_seconds += kStep;
-    p.played = service.time;
+    if (!service.alerts().active().empty()) p.alert_seconds += kStep;
+    p.played = service.floor().time;
     bool runner_busy = false;
-    for (const StaffBrainComponent* b : service.staff)
+    for (const StaffBrainComponent* b : service.staff())
         runner_busy = runner_busy || (b->role() == Role::Runner && b->task);
-    for (const TaskPtr& t : service.board.tasks) {
+    for (const TaskPtr& t : service.floor().board.tasks) {
         const bool marked = waits_uncovered(*t, service);
-        if (service.alerts.marks(*t) && !marked) p.alerted_task_unmarked = true;
+        if (service.alerts().marks(*t) && !marked) p.alerted_task_unmarked = true;
         if (marked && runner_busy) p.marked_while_runner_busy = true;
     }
 }
@@ -97,22 +97,24 @@ Played play(std::uint32_t seed, bool keep_accounts, float seconds) {
     auto service = std::make_shared<Service>(
         headless_config(seed, ServiceConfig::kDefaultWinScore, RuleBook::current(), kStep));
     service->start();
-    for (StaffBrainComponent* brain : service->staff) brain->keep_account = keep_accounts;
+    service->keep_accounts(keep_accounts);
     Played p;
     float runner_idle_since = -1.f;
-    while (!service->has_ended() && service->time < seconds) {
+    while (!service->has_ended() && service->floor().time < seconds) {
         service->advance(kStep, ManagerInput{});
         watch_runner(*service, runner_idle_since, p);
-        if (!p.first_alert && !service->alerts.active().empty()) p.first_alert = service->time;
+        if (!p.first_alert && !service->alerts().active().empty())
+            p.first_alert = service->floor().time;
         watch_marks(*service, p);
     }
-    p.ending = std::to_string(service->points.score) + " " +
-               std::to_string(service->points.reputation) + " " + std::to_string(service->time);
-    p.alerts = service->alerts.counts();
-    p.uncovered_seconds = service->alerts.uncovered_seconds();
-    p.lost = lost_points(service->visits);
-    p.by_source = service->points.by_source;
-    p.visits = service->visits;
+    p.ending = std::to_string(service->points().score) + " " +
+               std::to_string(service->points().reputation) + " " +
+               std::to_string(service->floor().time);
+    p.alerts = service->alerts().counts();
+    p.uncovered_seconds = service->alerts().uncovered_seconds();
+    p.lost = lost_points(service->visits());
+    p.by_source = service->points().by_source;
+    p.visits = service->visits();
     service->log_summary();
     service.reset();
     Log::shutdown();

@@ -6,6 +6,7 @@
 #include "game/floor/cmp_staff.h"
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
+#include "tests/support/service_test_seam.h"
 #include "tests/support/todays_plan.h"
 
 namespace {
@@ -37,37 +38,37 @@ protected:
 
 TEST(ServiceRandom, FirstDrawsFromTheDefaultSeed) {
     Service service{ServiceConfig{}};
-    EXPECT_FLOAT_EQ(service.random(), 0.54670613f);
-    EXPECT_FLOAT_EQ(service.random(), 0.27860879f);
-    EXPECT_FLOAT_EQ(service.random(), 0.93123692f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.54670613f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.27860879f);
+    EXPECT_FLOAT_EQ(ServiceTestSeam{service}.random(), 0.93123692f);
 }
 
 TEST(ServiceRandom, LargeSeedOffsetsWrapInsteadOfOverflowing) {
     ServiceConfig config;
     config.seed_offset = 0xFFFFFFFFu;  // 4242 + offset wraps to 4241
     Service wrapped(config);
-    EXPECT_EQ(wrapped.rng, 4241u);
+    EXPECT_EQ(wrapped.rng(), 4241u);
 }
 
 TEST(ServiceRandom, KitchenTakesTenToSixteenSecondsAndRepeatsForASeed) {
     Service a{ServiceConfig{}}, b{ServiceConfig{}};
     for (int i = 0; i < 200; ++i) {
-        const float d = a.kitchen_delay();
+        const float d = ServiceTestSeam{a}.events().kitchen_delay();
         EXPECT_GE(d, 10.f);
         EXPECT_LT(d, 16.f);
-        EXPECT_EQ(d, b.kitchen_delay());
+        EXPECT_EQ(d, ServiceTestSeam{b}.events().kitchen_delay());
     }
 }
 
 TEST_F(ServiceTest, LoadBuildsTheFloorTheStaffAndTheManager) {
-    ASSERT_EQ(service->staff.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(service->staff[i]->role(), staff_roles[i]);
-    ASSERT_NE(service->manager, nullptr);
-    EXPECT_FALSE(service->sensors.probe.is_null());
-    EXPECT_EQ(service->static_boxes, 32);
-    EXPECT_EQ(service->restaurant.tables.size(), 8u);
-    ASSERT_NE(service->director, nullptr);
-    EXPECT_EQ(service->time, 0.f);
+    ASSERT_EQ(service->staff().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(service->staff()[i]->role(), staff_roles[i]);
+    ASSERT_NE(service->manager(), nullptr);
+    EXPECT_FALSE(service->sensors().probe.is_null());
+    EXPECT_EQ(service->static_boxes(), 32);
+    EXPECT_EQ(service->floor().restaurant.tables.size(), 8u);
+    ASSERT_NE(service->director(), nullptr);
+    EXPECT_EQ(service->floor().time, 0.f);
 }
 
 TEST_F(ServiceTest, AnInvalidRuleSetIsReplacedByTheDefaultsAtServiceStart) {
@@ -76,7 +77,7 @@ TEST_F(ServiceTest, AnInvalidRuleSetIsReplacedByTheDefaultsAtServiceStart) {
     config.rules[0].rules.push_back(Rule::make("drink_order", TaskType::GREET, true));
     service = std::make_shared<Service>(config);
     service->start();
-    EXPECT_EQ(service->staff[0]->rules.rules.size(), RuleSet::defaults(Role::Host).rules.size());
+    EXPECT_EQ(service->staff()[0]->rules.rules.size(), RuleSet::defaults(Role::Host).rules.size());
 }
 
 TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
@@ -85,9 +86,9 @@ TEST_F(ServiceTest, TraceNamesRuleAndTaskAndMarksCrossRoleWork) {
     seat.id = 7;
     seat.type = TaskType::SEAT;
     const Rule rule = Rule::make("seat_fit", TaskType::SEAT, true);
-    service->rule_fired(waiter, 1, rule, seat);
-    EXPECT_EQ(service->last_trace, "Waiter P2 took T7 Seat group");
-    EXPECT_EQ(service->last_rule[Role::Waiter], "P2 Seat group (T7)");
+    ServiceTestSeam{*service}.events().rule_fired(waiter, 1, rule, seat);
+    EXPECT_EQ(service->last_trace(), "Waiter P2 took T7 Seat group");
+    EXPECT_EQ(service->last_rule().at(Role::Waiter), "P2 Seat group (T7)");
 }
 
 TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
@@ -96,24 +97,25 @@ TEST_F(ServiceTest, HandWorkIsTracedWithoutARuleNumber) {
     Task greet;
     greet.id = 3;
     greet.type = TaskType::GREET;
-    service->rule_fired(manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
-    EXPECT_EQ(service->last_rule[Role::Manager], "by hand: Greet (T3)");
-    EXPECT_EQ(service->last_trace, "Manager took T3 Greet");
+    ServiceTestSeam{*service}.events().rule_fired(
+        manager, -1, Rule::make("any_task", TaskType::GREET, true), greet);
+    EXPECT_EQ(service->last_rule().at(Role::Manager), "by hand: Greet (T3)");
+    EXPECT_EQ(service->last_trace(), "Manager took T3 Greet");
 }
 
 TEST_F(ServiceTest, ExtraGroupsWaitWithoutASpotAndTheOldestMovesUpFirst) {
     const std::size_t spots = todays_plan().queue_spots.size();
     for (std::size_t i = 0; i < spots + 2; ++i) {
-        service->spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
+        ServiceTestSeam{*service}.spawn_group(static_cast<int>(i) + 1, 2, GuestType::Normal, 1.f);
     }
-    GuestGroupComponent* first = service->groups[0].group;
-    GuestGroupComponent* late1 = service->groups[spots].group;
-    GuestGroupComponent* late2 = service->groups[spots + 1].group;
+    GuestGroupComponent* first = service->floor().groups[0].group;
+    GuestGroupComponent* late1 = service->floor().groups[spots].group;
+    GuestGroupComponent* late2 = service->floor().groups[spots + 1].group;
     EXPECT_TRUE(first->has_spot);
     EXPECT_FALSE(late1->has_spot);
     EXPECT_FALSE(late2->has_spot);
     const sf::Vector2<int> freed = first->spot;
-    service->release_spot(first);
+    ServiceTestSeam{*service}.events().release_spot(first);
     EXPECT_TRUE(late1->has_spot);
     EXPECT_EQ(late1->spot, freed);
     EXPECT_FALSE(late2->has_spot);

@@ -11,6 +11,7 @@
 #include "game/rules/rule_book.h"
 #include "game/service/cmp_manager.h"
 #include "game/service/service.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void TearDown() override { RuleBook::current() = saved_rules_; }
 
     static void play(Service& service, float seconds) {
-        while (service.time < seconds && !service.has_ended()) service.advance(kStep, {});
+        while (service.floor().time < seconds && !service.has_ended()) service.advance(kStep, {});
     }
 
     RuleSets saved_rules_;
@@ -39,47 +40,53 @@ TEST_F(ServiceDigestTest, AChangeThatMovesNoBodyChangesItsOwnPartAtOnce) {
     Service service{ServiceConfig{}};
     service.start();
     play(service, 30.f);
-    while (service.visits.empty() && service.time < 300.f) service.advance(kStep, {});
-    ASSERT_FALSE(service.board.tasks.empty());
-    ASSERT_FALSE(service.groups.empty());
-    ASSERT_FALSE(service.visits.empty());
+    while (service.visits().empty() && service.floor().time < 300.f) service.advance(kStep, {});
+    ASSERT_FALSE(service.floor().board.tasks.empty());
+    ASSERT_FALSE(service.floor().groups.empty());
+    ASSERT_FALSE(service.visits().empty());
     ASSERT_FALSE(service.has_ended());
 
     // Each change is its own undoing, made twice; a float is negated, which changes its bits
     // even at 0.
     struct Case {
         const char* part;
-        std::function<void(Service&)> change;
+        std::function<void(const ServiceTestSeam&)> change;
     };
     auto negate = [](float& f) { f = -f; };
     const std::vector<Case> cases = {
-        {"tasks", [](Service& s) { s.board.tasks.front()->dishes_taken ^= true; }},
-        {"tasks", [&](Service& s) { negate(s.board.tasks.front()->posted_at); }},
-        {"groups", [&](Service& s) { negate(s.groups.front().group->patience); }},
-        {"groups", [](Service& s) { s.groups.front().group->calming ^= true; }},
-        {"staff", [&](Service& s) { negate(s.staff[1]->select_timer); }},
+        {"tasks",
+         [](const ServiceTestSeam& s) { s.floor().board.tasks.front()->dishes_taken ^= true; }},
+        {"tasks",
+         [&](const ServiceTestSeam& s) { negate(s.floor().board.tasks.front()->posted_at); }},
+        {"groups",
+         [&](const ServiceTestSeam& s) { negate(s.floor().groups.front().group->patience); }},
+        {"groups",
+         [](const ServiceTestSeam& s) { s.floor().groups.front().group->calming ^= true; }},
+        {"staff", [&](const ServiceTestSeam& s) { negate(s.staff()[1]->select_timer); }},
         {"staff",
-         [](Service& s) {
-             auto& cooldowns = s.staff[2]->cooldowns;
+         [](const ServiceTestSeam& s) {
+             auto& cooldowns = s.staff()[2]->cooldowns;
              if (cooldowns.erase(999) == 0) cooldowns[999] = 1.f;
          }},
         {"staff",
-         [](Service& s) {
-             s.staff[3]->carry = s.staff[3]->carry == Carry::Food ? Carry::Nothing : Carry::Food;
+         [](const ServiceTestSeam& s) {
+             s.staff()[3]->carry =
+                 s.staff()[3]->carry == Carry::Food ? Carry::Nothing : Carry::Food;
          }},
-        {"manager", [&](Service& s) { negate(s.manager->work_elapsed); }},
-        {"points", [](Service& s) { s.points.by_source[PointsTracker::Tip] ^= 1; }},
-        {"director", [&](Service& s) { negate(s.director->spawn_timer); }},
-        {"random", [](Service& s) { s.rng ^= 1u; }},
-        {"tables", [](Service& s) { s.restaurant.tables.back().dirty ^= true; }},
-        {"visits", [&](Service& s) { negate(s.visits.front().tip); }},
-        {"clock", [&](Service& s) { negate(s.time); }},
+        {"manager", [&](const ServiceTestSeam& s) { negate(s.manager()->work_elapsed); }},
+        {"points", [](const ServiceTestSeam& s) { s.points().by_source[PointsTracker::Tip] ^= 1; }},
+        {"director", [&](const ServiceTestSeam& s) { negate(s.director().spawn_timer); }},
+        {"random", [](const ServiceTestSeam& s) { s.rng() ^= 1u; }},
+        {"tables",
+         [](const ServiceTestSeam& s) { s.floor().restaurant.tables.back().dirty ^= true; }},
+        {"visits", [&](const ServiceTestSeam& s) { negate(s.visits().front().tip); }},
+        {"clock", [&](const ServiceTestSeam& s) { negate(s.floor().time); }},
     };
     for (const Case& c : cases) {
         const ServiceDigest before = service.digest();
-        c.change(service);
+        c.change(ServiceTestSeam{service});
         const ServiceDigest changed = service.digest();
-        c.change(service);
+        c.change(ServiceTestSeam{service});
         EXPECT_EQ(differing_parts(before.parts, changed.parts), c.part) << c.part;
         EXPECT_NE(before.whole(), changed.whole()) << c.part;
         EXPECT_EQ(differing_parts(before.parts, service.digest().parts), "") << c.part;
@@ -91,8 +98,8 @@ TEST_F(ServiceDigestTest, ABodysVelocityIsSeenBeforeItMoves) {
     Service service{ServiceConfig{}};
     service.start();
     play(service, 20.f);
-    ASSERT_FALSE(service.groups.empty());
-    PhysicsComponent* body = service.groups.front().group->physics;
+    ASSERT_FALSE(service.floor().groups.empty());
+    PhysicsComponent* body = service.floor().groups.front().group->physics;
     ASSERT_NE(body, nullptr);
     const ServiceDigest before = service.digest();
     const sf::Vector2f v = body->get_velocity();
@@ -106,7 +113,7 @@ TEST_F(ServiceDigestTest, DigestingEveryFrameChangesNothing) {
     auto play_out = [](bool digest_each_frame) {
         Service service{ServiceConfig{}};
         service.start();
-        while (service.time < 90.f && !service.has_ended()) {
+        while (service.floor().time < 90.f && !service.has_ended()) {
             service.advance(kStep, {});
             if (digest_each_frame) static_cast<void>(service.digest());
         }

@@ -11,6 +11,7 @@
 #include "game/service/cmp_manager.h"
 #include "game/service/service.h"
 #include "tests/support/restaurant_folders.h"
+#include "tests/support/service_test_seam.h"
 
 namespace {
 
@@ -42,24 +43,25 @@ TEST_F(ServiceRestaurantTest, PlaysTheLevelAndPlanOfTheRestaurantItIsGiven) {
     service.start();
     EXPECT_EQ(&service.restaurant_def(), config.restaurant.get());
     EXPECT_EQ(LevelSystem::get_char({16, 13}), '.');
-    ASSERT_EQ(service.restaurant.tables.size(), 7u);
-    EXPECT_EQ(service.restaurant.tables[1].capacity, 3);
-    EXPECT_EQ(service.manager->body()->get_position(), LevelSystem::get_tile_centre({10, 11}));
-    EXPECT_EQ(service.staff[1]->role(), Role::Waiter);
-    EXPECT_EQ(service.staff[1]->home, sf::Vector2i(12, 5));
+    ASSERT_EQ(service.floor().restaurant.tables.size(), 7u);
+    EXPECT_EQ(service.floor().restaurant.tables[1].capacity, 3);
+    EXPECT_EQ(service.manager()->body()->get_position(), LevelSystem::get_tile_centre({10, 11}));
+    EXPECT_EQ(service.staff()[1]->role(), Role::Waiter);
+    EXPECT_EQ(service.staff()[1]->home, sf::Vector2i(12, 5));
 
     // Groups queue on the restaurant's spots, in its order, and a fourth waits without one.
-    for (int id = 1; id <= 4; ++id) service.spawn_group(id, 2, GuestType::Normal, 1.f);
+    for (int id = 1; id <= 4; ++id)
+        ServiceTestSeam{service}.spawn_group(id, 2, GuestType::Normal, 1.f);
     const sf::Vector2i spots[] = {{3, 7}, {3, 5}, {5, 10}};
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.groups[i].group->spot, spots[i]);
-    EXPECT_FALSE(service.groups[3].group->has_spot);
-    EXPECT_EQ(LevelSystem::get_grid_position(service.groups[0].entity->get_position()),
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(service.floor().groups[i].group->spot, spots[i]);
+    EXPECT_FALSE(service.floor().groups[3].group->has_spot);
+    EXPECT_EQ(LevelSystem::get_grid_position(service.floor().groups[0].entity->get_position()),
               sf::Vector2i(0, 9));
 
     constexpr float kLongest = 1200.f;
     service.play_to_end(kLongest);
     EXPECT_TRUE(service.has_ended());
-    EXPECT_FALSE(service.visits.empty());
+    EXPECT_FALSE(service.visits().empty());
 }
 
 TEST_F(ServiceRestaurantTest, NoRestaurantPlaysTavolune) {
@@ -87,7 +89,7 @@ TEST(ShippedRestaurantServices, EachPlaysAServiceToItsEndHeadless) {
         service.start();
         service.play_to_end(kLongest);
         EXPECT_TRUE(service.has_ended()) << def->id;
-        EXPECT_FALSE(service.visits.empty()) << def->id;
+        EXPECT_FALSE(service.visits().empty()) << def->id;
     }
 }
 

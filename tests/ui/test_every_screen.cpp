@@ -289,7 +289,7 @@ TEST_F(EveryScreen, AServiceAndEverythingOverIt) {
     // The paused floor drawn layer by layer, through the queue the check reads.
     scene.keep_frozen_floor(false);
     const auto run_to = [&](float t) {
-        while (scene.service().time < t && !scene.service().has_ended()) frame(scene);
+        while (scene.service().floor().time < t && !scene.service().has_ended()) frame(scene);
     };
     run_to(30.f);
     expect_readable("service/rush 1", scene);
@@ -315,7 +315,7 @@ TEST_F(EveryScreen, AServiceAndEverythingOverIt) {
     for (int rush = 2; rush <= 4; ++rush) {
         run_to(120.f * static_cast<float>(rush - 1) + 30.f);
         ASSERT_FALSE(scene.service().has_ended()) << "the good rules end the service too soon";
-        expect_readable("service/rush " + std::to_string(scene.service().director->rush), scene);
+        expect_readable("service/rush " + std::to_string(scene.service().director()->rush), scene);
     }
     scene.unload();
 }
