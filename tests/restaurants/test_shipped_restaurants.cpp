@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "game/evaluation/headless_service.h"
 #include "game/restaurants/restaurant_def.h"
+#include "game/rules/test_rule_sets.h"
+#include "game/save/json.h"
 
 namespace {
 
@@ -66,6 +75,76 @@ TEST(ShippedRestaurants, TavolunesDigestIsPinned) {
     const std::uint64_t digest = home_restaurant()->digest();
     std::printf("Tavolune's digest: %016llx\n", static_cast<unsigned long long>(digest));
     EXPECT_EQ(digest, 0x16985f8b678fcf99ull);
+}
+
+// The campaign's order, as res/restaurants/campaign.json gives it.
+std::vector<std::string> campaign_order() {
+    std::ifstream in(std::string(kShippedRestaurantsRoot) + "/campaign.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> ids;
+    const json::Json doc = json::parse_document(text);
+    const json::Json* order = doc.member("order");
+    if (order == nullptr) return ids;
+    for (const json::Json& item : order->items) ids.push_back(item.text);
+    return ids;
+}
+
+std::shared_ptr<const RestaurantDef> shipped(const std::string& id) {
+    const RestaurantLoad load =
+        load_restaurant(std::string(kShippedRestaurantsRoot) + "/" + id, id, false);
+    EXPECT_TRUE(load) << load.message;
+    return load.def;
+}
+
+// A folder the campaign does not name is never offered, and a teaching restaurant that is not
+// first is not where a new save starts.
+TEST(ShippedRestaurants, TheCampaignNamesEveryFolderOnceTeachingFirst) {
+    const std::vector<std::string> order = campaign_order();
+    ASSERT_GE(order.size(), 7u) << "a teaching restaurant, Tavolune and at least five more";
+    EXPECT_NE(order.front(), kHomeRestaurantId) << "the first restaurant teaches";
+    std::set<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(kShippedRestaurantsRoot))
+        if (entry.is_directory()) folders.insert(entry.path().filename().string());
+    EXPECT_EQ(std::set<std::string>(order.begin(), order.end()), folders);
+    EXPECT_EQ(folders.size(), order.size()) << "an id named twice";
+}
+
+// Every floor fills the view like Tavolune's, and no two restaurants share a name.
+TEST(ShippedRestaurants, EachLoadsWithItsOwnNameOnAFullFloor) {
+    std::set<std::string> names;
+    for (const std::string& id : campaign_order()) {
+        SCOPED_TRACE(id);
+        const auto def = shipped(id);
+        if (!def) continue;
+        EXPECT_EQ(def->level.width, 32);
+        EXPECT_EQ(def->level.height, 18);
+        EXPECT_FALSE(def->line.empty());
+        EXPECT_TRUE(names.insert(def->name).second) << "name used twice: " << def->name;
+    }
+}
+
+// One service a restaurant with the house rules and one with the good rules, each to the
+// director's decision: a floor where a group can never be seated or a station never reached
+// stalls here rather than in a player's first service. Aimed at the expert target so that the
+// service runs long enough to open every table.
+TEST(ShippedRestaurants, EachPlaysAServiceToItsEnd) {
+    constexpr float kStep = 1.f / 60.f;
+    constexpr float kLongest = 3600.f;
+    constexpr std::uint32_t kSeed = 3;
+    RuleSets good;
+    for (Role role : staff_roles) test_rule_set("good", role, good[staff_role_index(role)]);
+    for (const std::string& id : campaign_order()) {
+        SCOPED_TRACE(id);
+        const auto def = shipped(id);
+        if (!def) continue;
+        for (const RuleSets& rules : {default_rule_sets(), good}) {
+            const ServiceOutcome o =
+                play_headless_service(kSeed, kStep, kLongest, def->targets[2], rules, def);
+            EXPECT_TRUE(o.decided) << "still undecided after " << o.time << " s";
+            EXPECT_GT(o.served, 0);
+            EXPECT_GT(o.peak_score, 0);
+        }
+    }
 }
 
 }  // namespace
