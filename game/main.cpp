@@ -100,11 +100,30 @@ void install_save_folder(const CommandLine& cl, const fs::path& exe_dir) {
     SaveSystem::init(cl.save_dir, exe_dir);
 }
 
-// The restaurant in force for the whole run: --restaurant, else the home restaurant. False after
+// Where the save says the player has played, the newest run's restaurant first.
+std::vector<std::string> restaurants_played_newest_first() {
+    const std::vector<SaveSystem::HighScore> scores = SaveSystem::peek_high_scores();
+    std::vector<std::string> played;
+    for (const SaveSystem::HighScore& h : scores)
+        if (h.newest) played.push_back(h.restaurant);
+    for (const SaveSystem::HighScore& h : scores) played.push_back(h.restaurant);
+    // Rules saved before restaurants existed were written for Tavolune: that save carries on
+    // there, with its rules, rather than starting the campaign over.
+    std::error_code ec;
+    if (fs::exists(SaveSystem::rules_path(), ec)) played.push_back(kHomeRestaurantId);
+    return played;
+}
+
+// The restaurant in force for the whole run: --restaurant; else, on the main menu, the one the
+// player carries on in (a new save: the campaign's first); else the home restaurant. False after
 // the usage error for an id that names no restaurant that can be played.
 bool install_restaurant(const CommandLine& cl) {
+    const RestaurantCatalogue installed = installed_restaurants();
+    std::string id = cl.restaurant;
+    if (id.empty() && !is_scripted(cl) && cl.replay.empty() && first_scene(cl) == FirstScene::Menu)
+        id = restaurant_to_continue(installed, restaurants_played_newest_first());
     std::shared_ptr<const RestaurantDef> chosen;
-    const std::string problem = choose_restaurant(installed_restaurants(), cl.restaurant, chosen);
+    const std::string problem = choose_restaurant(installed, id, chosen);
     if (!problem.empty()) {
         Log::error(problem);
         return false;

@@ -85,3 +85,10 @@ std::vector<std::string> refused_restaurants(const RestaurantCatalogue& installe
         lines.push_back("Restaurant '" + refused.id + "' cannot be played: " + refused.message);
     return lines;
 }
+
+std::string restaurant_to_continue(const RestaurantCatalogue& installed,
+                                   const std::vector<std::string>& played_newest_first) {
+    for (const std::string& id : played_newest_first)
+        if (installed.find(id)) return id;
+    return installed.restaurants.empty() ? std::string() : installed.restaurants.front()->id;
+}

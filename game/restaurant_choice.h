@@ -20,3 +20,10 @@ std::string restaurants_listing(const RestaurantCatalogue& installed);
 
 // A player's restaurant that cannot be played, one warning each, naming it and why.
 std::vector<std::string> refused_restaurants(const RestaurantCatalogue& installed);
+
+// The restaurant the main menu starts in when none is named: the one the newest high score was
+// played in (an older entry without a restaurant is Tavolune's), so a player carries on where
+// they stopped; on a new save, the campaign's first, where the campaign begins. Empty when
+// nothing is installed.
+std::string restaurant_to_continue(const RestaurantCatalogue& installed,
+                                   const std::vector<std::string>& played_newest_first);

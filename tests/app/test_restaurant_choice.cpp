@@ -83,4 +83,21 @@ TEST(RestaurantChoice, TheListingIsAlignedInCampaignOrderWithThePlayersOwnMarked
                                        "missing"});
 }
 
+// The menu carries on where the save says the player was, the newest run first; a restaurant no
+// longer installed is passed over; a new save begins with the campaign's first.
+TEST(RestaurantChoice, TheMenuCarriesOnWhereThePlayerWasElseAtTheCampaignsStart) {
+    const struct {
+        std::vector<std::string> played;
+        const char* continues;
+    } cases[] = {
+        {{}, "first-steps"},        {{"nonnas", "tavolune"}, "nonnas"},
+        {{"tavolune"}, "tavolune"}, {{"gone", "broken", "tavolune"}, "tavolune"},
+        {{"gone"}, "first-steps"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restaurant_to_continue(installed(), c.played), c.continues)
+            << testing::PrintToString(c.played);
+    EXPECT_EQ(restaurant_to_continue(RestaurantCatalogue{}, {}), "");
+}
+
 }  // namespace

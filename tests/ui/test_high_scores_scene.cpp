@@ -7,6 +7,7 @@
 #include "tests/support/high_score_entry.h"
 #include "tests/support/key_events.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,7 @@ TEST_F(HighScoresTest, EachTargetShowsItsOwnTable) {
     SaveSystem::record_high_score(high_score_entry(2500, false, 60.f, 3, 20, "01/01/2026"),
                                   nullptr);
     HighScoresScene scene(screens);
+    scene.restaurants = {restaurant_ids::home()};  // the house alone, whatever ships
     scene.load();
     ASSERT_EQ(scene.tables,
               home_tables({win_targets::at(0).score, win_targets::at(1).score, 5000, 400}));
@@ -193,14 +195,17 @@ TEST_F(HighScoresTest, APlayersOwnRestaurantFromTheSaveFolderHasTablesOfItsOwn) 
     SaveSystem::record_high_score(mine, nullptr);
     HighScoresScene scene(screens);
     scene.load();
-    ASSERT_EQ(scene.restaurants.size(), 2u);
-    EXPECT_EQ(scene.restaurants[0].name, "Tavolune");
-    EXPECT_TRUE(scene.restaurants[1].players_own);
-    const std::vector<ScoreTable> expected = {{"tavolune", 2250}, {"tavolune", 3250},
-                                              {"tavolune", 5000}, {"my-diner", 1000},
-                                              {"my-diner", 2000}, {"my-diner", 3000}};
-    ASSERT_EQ(scene.tables, expected);
-    EXPECT_EQ(scene.table, 4);
+    // The shipped restaurants first, in the campaign's order, then the player's own.
+    ASSERT_GE(scene.restaurants.size(), 2u);
+    EXPECT_TRUE(scene.restaurants.back().players_own);
+    EXPECT_EQ(std::count_if(scene.restaurants.begin(), scene.restaurants.end(),
+                            [](const CampaignEntry& r) { return r.name == "Tavolune"; }),
+              1);
+    const std::vector<ScoreTable> expected = {
+        {"my-diner", 1000}, {"my-diner", 2000}, {"my-diner", 3000}};
+    ASSERT_GE(scene.tables.size(), 6u);
+    EXPECT_EQ(std::vector<ScoreTable>(scene.tables.end() - 3, scene.tables.end()), expected);
+    EXPECT_EQ(scene.table, static_cast<int>(scene.tables.size()) - 2) << "the newest run's";
     EXPECT_NE(find(scene.tabs.places, "My Diner"), nullptr);
     EXPECT_NE(find(scene.tabs.labels, "Standard 2,000"), nullptr);
     ASSERT_EQ(scene.scores.size(), 1u);
@@ -327,6 +332,7 @@ TEST_F(HighScoresTest, FramesTurnTablesChooseRowsAndLeave) {
         SCOPED_TRACE(c.what);
         GameSystem::change_scene(nullptr);  // the last case's way out
         HighScoresScene scene(screens);
+        scene.restaurants = {restaurant_ids::home()};  // the house alone, whatever ships
         scene.load();
         ASSERT_EQ(scene.table, 2);
         ASSERT_EQ(scene.selected, 2);
@@ -370,6 +376,7 @@ TEST_F(HighScoresTest, ManyTablesShowAWindowOfTabsThatStaysReadable) {
         SaveSystem::record_high_score(played_to(target, target), nullptr);
     SaveSystem::record_high_score(played_to(win_targets::kMaxWinScore, 1), nullptr);
     HighScoresScene scene(screens);
+    scene.restaurants = {restaurant_ids::home()};  // the house alone, whatever ships
     scene.load();
     ASSERT_EQ(scene.tables.size(), 17u);
     scene.show_table(2);
