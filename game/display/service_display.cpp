@@ -39,8 +39,10 @@ constexpr float kReputationTop = 8.f;
 // "RULES LOCKED" ends the control line: the top bar's counters need its old place at 18 units.
 constexpr float kLockRight = 1900.f;
 constexpr float kLockTop = 1050.f;
-// The restaurant's name stands on the controls' line, between the controls and the lock label.
-constexpr float kRestaurantGap = 24.f;
+// The target's line and, under it, the restaurant's name, left of the reputation.
+const sf::Vector2f kTargetAt(846.f, 6.f);
+const sf::Vector2f kRestaurantAt(846.f, 32.f);
+constexpr float kRestaurantRight = 1176.f;
 
 // The floor's labels keep this far inside the view and off the bars.
 constexpr float kLabelMargin = 4.f;
@@ -101,7 +103,7 @@ void ServiceDisplay::build_bars() {
     score_text_ = make_text(font, 40, hud::score_colour(0), true, {0.f, 0.f});
     // Not bold: at the least size the whole line fits before the reputation.
     target_text_ =
-        make_text(font, kLeastTextSize, kPale, false, {846.f, 18.f},
+        make_text(font, kLeastTextSize, kPale, false, kTargetAt,
                   hud::target_text(service_.config().win_score, played_targets(service_.config())));
     restaurant_text_ = make_text(font, kLeastTextSize, kGreyBlue, false, {0.f, 0.f},
                                  hud::restaurant_text(played_name(service_.config())));
@@ -219,19 +221,19 @@ void ServiceDisplay::refresh() {
     }
 }
 
-// Right of the controls and left of the lock label; a name longer than the room between them is
-// cut, marked so (the results and the restaurant screen show it whole).
+// Under the target, left of the reputation; a name longer than that room is cut, marked so (the
+// start of service, the restaurant screen and the results show it whole).
 void ServiceDisplay::place_restaurant_name() {
-    const sf::FloatRect controls = controls_text_.getGlobalBounds();
-    const float left = controls.left + controls.width + kRestaurantGap;
-    const float right = lock_text_.getGlobalBounds().left - kRestaurantGap;
+    restaurant_text_.setPosition(kRestaurantAt);
     sf::String shown = restaurant_text_.getString();
-    const auto too_wide = [&] { return restaurant_text_.getLocalBounds().width > right - left; };
+    const auto too_wide = [&] {
+        const sf::FloatRect b = restaurant_text_.getGlobalBounds();
+        return b.left + b.width > kRestaurantRight;
+    };
     while (too_wide() && shown.getSize() > 1) {
         shown.erase(shown.getSize() - 1);
         restaurant_text_.setString(shown + "~");
     }
-    align_right(restaurant_text_, right, kLockTop);
 }
 
 void ServiceDisplay::show_replay(int speed, bool held) {
@@ -242,11 +244,7 @@ void ServiceDisplay::show_replay(int speed, bool held) {
         lock_text_.setString(label);
         align_right(lock_text_, kLockRight, kLockTop);
     }
-    if (controls_text_.getString() != hud::replay_controls_text(held)) {
-        controls_text_.setString(hud::replay_controls_text(held));
-        restaurant_text_.setString(hud::restaurant_text(played_name(service_.config())));
-        place_restaurant_name();
-    }
+    controls_text_.setString(hud::replay_controls_text(held));
 }
 
 void ServiceDisplay::refresh_top_bar() {
