@@ -1,3 +1,4 @@
+#include "game/common/text_size.h"
 #include "game/ui/restaurant_card_view.h"
 
 #include "game/common/text_format.h"
@@ -29,11 +30,11 @@ const sf::Color kInForce = palette::kGreen;
 
 constexpr float kPad = 14.f;
 constexpr unsigned kNameSize = 26;
-constexpr unsigned kLineSize = 18;
-constexpr unsigned kTagSize = 17;
-constexpr unsigned kTargetSize = 17;
+constexpr unsigned kLineSize = kLeastTextSize;
+constexpr unsigned kTagSize = kLeastTextSize;
+constexpr unsigned kTargetSize = kLeastTextSize;
 constexpr unsigned kBestSize = 20;
-constexpr unsigned kRefusalSize = 17;
+constexpr unsigned kRefusalSize = kLeastTextSize;
 // The monospaced font's columns at these sizes over a card's inner width.
 constexpr std::size_t kLineColumns = 36;
 constexpr std::size_t kRefusalColumns = 38;
