@@ -91,4 +91,19 @@ TEST(FrameCheck, TextsUnderAPanelDrawnOverThemAreHidden) {
                                                "s: overlaps: 'Drinks' with 'Food'"}));
 }
 
+// A page drawn over a whole screen (the lab's results over the editor) hides the screen's rows:
+// a line on the page is judged against the page's card, not a row nobody sees any more.
+TEST(FrameCheck, BoxesHiddenUnderAPageAreNoTextsHome) {
+    FrameCapture frame;
+    frame.view = {0, 0, 1280, 720};
+    frame.boxes = {{{0, 0, 1280, 720}, 0, true},
+                   {{100, 100, 300, 40}, 1, true},  // a rule row of the screen below
+                   {{0, 0, 1280, 720}, 2, true},    // the page's background
+                   {{80, 80, 600, 500}, 3, true}};  // the page's card
+    frame.texts = {{"Per service: served 15.4", 20, 20.f, {110, 110, 420, 20}, 4},
+                   {"past the card's edge", 20, 20.f, {500, 300, 300, 20}, 5}};
+    EXPECT_EQ(lines_of(frame),
+              (std::vector<std::string>{"s: leaves its panel: 'past the card's edge'"}));
+}
+
 }  // namespace
