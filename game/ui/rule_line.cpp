@@ -1,5 +1,6 @@
 #include "game/ui/rule_line.h"
 
+#include "game/common/text_format.h"
 #include "game/rules/actions.h"
 
 namespace {
@@ -19,4 +20,17 @@ std::string rule_line(const Rule& rule, std::size_t n) {
     const std::size_t room =
         n > action.size() + kLeastCondition ? n - action.size() : kLeastCondition;
     return clipped(rule.condition_text(), room) + action;
+}
+
+std::vector<std::string> rule_lines(const Rule& rule, std::size_t n) {
+    const std::string arrow = "-> ";
+    const std::string action = arrow + action_info(rule.action).label;
+    const std::string whole = rule.condition_text() + " " + action;
+    if (whole.size() <= n) return {whole};
+    std::vector<std::string> lines = word_wrap(rule.condition_text(), n);
+    if (lines.empty() || lines.back().size() + 1 + action.size() > n)
+        lines.push_back(action);
+    else
+        lines.back() += " " + action;
+    return lines;
 }

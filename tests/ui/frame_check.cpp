@@ -35,15 +35,16 @@ bool covered(const sf::FloatRect& area, std::size_t from, std::size_t until,
 }
 
 // The smallest box drawn before the text that its ink's top left corner falls in: the card, row
-// or button the text was written on. Null when it stands on no box at all. A box a page drawn
-// over it hides (the editor's rows under the lab's results) is no home: nobody sees it.
+// or button the text was written on. Null when it stands on no box at all. A box hidden there
+// by one drawn over it (the editor's rows under the lab's results, a chart under the coach's
+// box) is no home: nobody sees it where the text stands.
 const sf::FloatRect* panel_of(const CapturedText& t, const std::vector<CapturedBox>& boxes) {
     const sf::FloatRect* home = nullptr;
+    const sf::FloatRect corner(t.bounds.left + kSlack, t.bounds.top + kSlack, 0.f, 0.f);
     for (const CapturedBox& box : boxes) {
         const sf::FloatRect& b = box.bounds;
-        if (box.order > t.order || !holds_point(b, t.bounds.left + kSlack, t.bounds.top + kSlack))
-            continue;
-        if (covered(b, box.order, t.order, boxes)) continue;
+        if (box.order > t.order || !holds_point(b, corner.left, corner.top)) continue;
+        if (covered(corner, box.order, t.order, boxes)) continue;
         if (!home || b.width * b.height < home->width * home->height) home = &b;
     }
     return home;
