@@ -6,6 +6,7 @@
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
 #include "game/floor/cmp_guest.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned kTextSize = 15;
+constexpr unsigned kTextSize = kLeastTextSize;
 constexpr float kPadding = 10.f;
 constexpr float kGap = 34.f;            // between the worker's centre and the panel
 constexpr float kHoverRadius = 26.f;    // a little more than half a staff square

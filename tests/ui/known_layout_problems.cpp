@@ -20,8 +20,6 @@ const std::vector<KnownProblem>& known_layout_problems() {
         {"service/debug", kOverlap, "DEBUG (F1)", "floor labels show through the debug panel"},
         {"service/debug", kPanel, "DEBUG (F1)",
          "the translucent panel lets the floor's boxes count as the text's home"},
-        // Drawn over the floor by others: the inspect panel (the screen kit's).
-        {"service/inspect", kSmall, "", "the inspect panel's lines at 15"},
     };
     return known;
 }
