@@ -120,7 +120,7 @@ std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
     for (std::size_t i = 0; i < brain.rules.rules.size(); ++i) {
         const Rule& rule = brain.rules.rules[i];
         const bool chosen = brain.account.chosen == static_cast<int>(i);
-        out.push_back((chosen ? "> P" : "  P") + std::to_string(i + 1) + " " + rule.label());
+        out.push_back((chosen ? "> P" : "  P") + std::to_string(i + 1) + " " + rule.shown_label());
         const RuleLine* line = brain.account.line(static_cast<int>(i));
         out.push_back("      " + (line ? rule_line_text(*line, rule) : std::string("-")));
     }
