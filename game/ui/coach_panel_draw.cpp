@@ -140,8 +140,13 @@ void CoachPanel::build_progress() {
 void CoachPanel::build_results() {
     const CoachReport& r = report();
     parts_.rect(0, 0, kViewW, kViewH, kBg);
-    parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_, win_targets_),
-                kLeft, 26, 32, sf::Color::White, true);
+    // "5,000 points (Expert)": the target's name, when it has one, after the score in points.
+    const int target = win_targets::index_of_score(win_score_, win_targets_);
+    std::string goal = win_targets::points_text(win_score_) + " points";
+    if (target >= 0)
+        goal += std::string(" (") +
+                win_targets::at(static_cast<std::size_t>(target), win_targets_).name + ")";
+    parts_.text("RULE COACH . win at " + goal, kLeft, 26, 32, sf::Color::White, true);
     const CoachSettings& s = settings;
     float y = 72;
     for (const std::string& line :
