@@ -6,6 +6,7 @@
 
 #include "game/coach/coach_evidence.h"
 #include "game/coach/edit_generator.h"
+#include "game/common/win_targets.h"
 #include "game/evaluation/evaluation.h"
 
 namespace {
@@ -301,6 +302,15 @@ bool holdout_better(const PairedDifference& d) {
     return d.wins_after >= d.wins_before && d.low > 0.0;
 }
 
+namespace {
+
+// "5,000 points", written as every score on the screens where the note is shown.
+std::string in_points(int score) {
+    return win_targets::points_text(score) + (score == 1 ? " point" : " points");
+}
+
+}  // namespace
+
 CoachReport run_coach(const RuleSets& start, const CoachSettings& settings,
                       CoachEvaluator& evaluator, const CoachProgressFn& progress) {
     CoachReport report;
@@ -314,13 +324,13 @@ CoachReport run_coach(const RuleSets& start, const CoachSettings& settings,
     if (search.failed()) return report;
     if (!search.any_win()) {
         report.notes.push_back("No training service reached the win score of " +
-                               std::to_string(settings.win_score) +
+                               in_points(settings.win_score) +
                                ": the coach compared mean final scores");
     } else if (search.all_won(report.before)) {
         report.notes.push_back(
             "Your rules already won every training service at the win score "
             "of " +
-            std::to_string(settings.win_score) +
+            in_points(settings.win_score) +
             ": there are no wins to gain, so the coach looked only for a "
             "higher mean final score");
     }

@@ -57,7 +57,7 @@ bool change(RuleSet& set, const RuleEdit& e) {
 }
 
 std::string quoted_rule(const Rule& r) {
-    return "'" + r.condition_text() + "' -> " + action_info(r.action).label;
+    return "'" + r.shown_condition() + "' -> " + action_info(r.action).label;
 }
 
 std::string place(int index) { return "rule " + std::to_string(index + 1); }
@@ -89,7 +89,7 @@ std::string describe_edit(const RuleSets& before, const RuleEdit& e) {
             Rule after = r;
             if (const Condition* c = find_condition(r.condition))
                 after.value = clamp_value(*c, r.value + e.step);
-            return who + "change " + quoted_rule(r) + " to '" + after.condition_text() + "', " +
+            return who + "change " + quoted_rule(r) + " to '" + after.shown_condition() + "', " +
                    place(e.index);
         }
         case Kind::Toggle:

@@ -19,15 +19,16 @@ const sf::Color kZoneLabelColour(255, 255, 255, 110);
 constexpr float kZoneLabelInset = 8.f;
 constexpr float kZoneLabelRise = 28.f;
 constexpr unsigned kTableLabelSize = kLeastTextSize;
-// The number and seats stand a little over the table's middle, leaving room under them for the
-// "dirty" or "closed" word.
-constexpr float kTableLabelLift = 8.f;
+// The number and seats stand over the table's middle and the "dirty" or "closed" word under it:
+// two lines that both lie inside the stain of a one-tile-deep table, whose "7: 2 seats" is
+// nearly as wide as the table. The word's ink starts a little under the middle.
+constexpr float kTableLabelLift = 9.f;
 const sf::Color kTableLabelColour(255, 240, 220);
-constexpr float kDirtInsetX = 6.f;
-constexpr float kDirtInsetY = 10.f;
+constexpr float kDirtInsetX = 3.f;
+constexpr float kDirtInsetY = 7.f;
 constexpr unsigned kDirtyLabelSize = kLeastTextSize;
 const sf::Color kDirtyLabelColour(78, 52, 46);
-constexpr float kDirtyLabelDrop = -4.f;
+constexpr float kDirtyLabelDrop = 3.f;
 
 const sf::Color kClosedFill(93, 81, 72, 235);
 const sf::Color kTableEdge(62, 39, 35);
@@ -41,6 +42,13 @@ constexpr float kReservedThickness = 4.f;
 void centre_text(sf::Text& text, sf::Vector2f centre) {
     const sf::FloatRect b = text.getLocalBounds();
     text.setPosition(centre.x - b.width / 2.f - b.left, centre.y - b.height / 2.f - b.top);
+}
+
+// Centred again on each change: "closed" is a letter wider than "dirty".
+void set_state_word(sf::Text& label, const char* word, const Table& table) {
+    if (label.getString() == word) return;
+    label.setString(word);
+    centre_ink_below(label, table.centre().x, table.centre().y + kDirtyLabelDrop);
 }
 
 }  // namespace
@@ -103,7 +111,7 @@ void FloorDecor::build_table_pictures(const sf::Font& font) {
         dirt.setPosition(b.left + kDirtInsetX, b.top + kDirtInsetY);
         table_dirt_.push_back(dirt);
         sf::Text dirty = screen_text(font, "dirty", kDirtyLabelSize, kDirtyLabelColour);
-        centre_text_on(dirty, table.centre().x, table.centre().y + kDirtyLabelDrop);
+        centre_ink_below(dirty, table.centre().x, table.centre().y + kDirtyLabelDrop);
         dirty_labels_.push_back(dirty);
     }
 }
@@ -128,14 +136,14 @@ void FloorDecor::queue_table_states() {
             dirt.setFillColor(kClosedFill);
             dirt.setOutlineColor(kTableEdge);
             dirt.setOutlineThickness(kThinEdge);
-            label.setString("closed");
+            set_state_word(label, "closed", table);
             label.setFillColor(kClosedText);
             Renderer::queue(&dirt);
             Renderer::queue(&label);
             continue;
         }
         if (!table.dirty && !table.reserved_for) continue;
-        label.setString("dirty");
+        set_state_word(label, "dirty", table);
         label.setFillColor(kDirtyText);
         dirt.setFillColor(table.dirty ? kDirtyFill : sf::Color::Transparent);
         const bool reserved = table.reserved_for != nullptr;

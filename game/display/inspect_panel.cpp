@@ -6,6 +6,7 @@
 #include "engine/level_system.h"
 #include "engine/renderer.h"
 #include "game/common/text_format.h"
+#include "game/common/text_size.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
 #include "game/floor/cmp_guest.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned kTextSize = 15;
+constexpr unsigned kTextSize = kLeastTextSize;
 constexpr float kPadding = 10.f;
 constexpr float kGap = 34.f;            // between the worker's centre and the panel
 constexpr float kHoverRadius = 26.f;    // a little more than half a staff square
@@ -119,7 +120,7 @@ std::vector<std::string> InspectPanel::lines(const StaffBrainComponent& brain,
     for (std::size_t i = 0; i < brain.rules.rules.size(); ++i) {
         const Rule& rule = brain.rules.rules[i];
         const bool chosen = brain.account.chosen == static_cast<int>(i);
-        out.push_back((chosen ? "> P" : "  P") + std::to_string(i + 1) + " " + rule.label());
+        out.push_back((chosen ? "> P" : "  P") + std::to_string(i + 1) + " " + rule.shown_label());
         const RuleLine* line = brain.account.line(static_cast<int>(i));
         out.push_back("      " + (line ? rule_line_text(*line, rule) : std::string("-")));
     }

@@ -53,7 +53,7 @@ std::optional<NextStep> next_step_of(const RunResult& result) {
 
 std::string next_step_text(const NextStep& step) {
     std::string text = std::string("Next step: the ") + role_name(step.role) +
-                       "'s rules. Most likely to help: " + step.rule.label();
+                       "'s rules. Most likely to help: " + step.rule.shown_label();
     if (!step.evidence.empty()) text += " (" + step.evidence + ")";
     return text + ".";
 }
@@ -63,7 +63,7 @@ float EndScene::add_next_step(float y) {
     if (!tasks.empty()) {
         edit_role_ = tasks.front().role;
         Log::info("End scene: " + uncovered_text(tasks.front()) +
-                  "; add: " + covering_rule(tasks.front().action).label());
+                  "; add: " + covering_rule(tasks.front().action).shown_label());
     }
     if (!next_step_) return y;
     // With no task left uncovered, Edit rules too opens where the next step points.

@@ -24,6 +24,11 @@ Condition valued(const char* id, ConditionGroup g, ConditionText text, const cha
     return {id, g, std::move(text), std::move(acts), true, def, unit, {}};
 }
 
+Condition shown_as(Condition c, ConditionText shown) {
+    c.shown = std::move(shown);
+    return c;
+}
+
 std::vector<Condition> build_catalogue() {
     const auto M = ConditionGroup::MainJob;
     const auto G = ConditionGroup::General;
@@ -54,8 +59,11 @@ std::vector<Condition> build_catalogue() {
               {T::CHECK, T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL}),
         plain("finished", M, "Table finished eating", {T::BILL}),
         plain("dirty", M, "Table empty and dirty", {T::RESET}),
-        valued("low_patience", M, around("Group patience below ", ""), "", 30,
-               {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL, T::CHECK}),
+        // Patience runs from 100 down to 0, where the group walks out: a share of a full one.
+        shown_as(valued("low_patience", M, around("Group patience below ", ""), "%", 30,
+                        {T::GREET, T::SEAT, T::ORDER, T::SERVE_DRINKS, T::SERVE_FOOD, T::BILL,
+                         T::CHECK}),
+                 around("Group patience below ", "%")),
         plain("any_task", G, "Any task of this kind", all_nine),
         valued("task_waiting", G, around("Task waiting >= ", " s"), "s", 15, all_nine),
         valued("near_me", G, around("Task within ", " tiles of me"), "tiles", 6, all_nine),

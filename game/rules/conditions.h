@@ -23,6 +23,10 @@ struct Condition {
     float default_value;
     const char* unit;
     std::vector<Role> roles;
+    // The words a player reads, when they are not `text`'s: `text` names a rule in the counts
+    // of rules fired and in a service's digest, so recordings made before a change of wording
+    // still verify. Empty: `text` is shown.
+    ConditionText shown = {};
 
     bool pairs_with(TaskType type) const;
 };

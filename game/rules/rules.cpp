@@ -47,6 +47,15 @@ std::string Rule::condition_text() const {
 
 std::string Rule::label() const { return condition_text() + " -> " + action_info(action).label; }
 
+std::string Rule::shown_condition() const {
+    const Condition* c = find_condition(condition);
+    return c && c->shown ? c->shown(value) : condition_text();
+}
+
+std::string Rule::shown_label() const {
+    return shown_condition() + " -> " + action_info(action).label;
+}
+
 RuleSet RuleSet::defaults(Role role) {
     RuleSet set;
     set.role = role;

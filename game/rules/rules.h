@@ -21,8 +21,12 @@ struct Rule {
     // The value starts at the condition's default; an unknown id still makes a rule (value 0)
     // so a damaged list can be shown and fixed.
     static Rule make(const std::string& condition, TaskType action, bool enabled);
+    // The rule's name, which keys the counts of rules fired and a service's digest.
     std::string condition_text() const;
     std::string label() const;
+    // The rule as the screens write it (a unit the name lacks).
+    std::string shown_condition() const;
+    std::string shown_label() const;
 };
 
 struct RuleSet {

@@ -1,13 +1,13 @@
 #include "game/ui/coach_lists_layout.h"
 
-CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts,
+CoachListsLayout lay_out_lists(const std::vector<int>& rule_lines,
                                const std::vector<CoachListsColumn>& columns, float line,
                                float gap) {
     CoachListsLayout layout;
     std::vector<float> next_y;
     for (const CoachListsColumn& c : columns) next_y.push_back(c.top);
-    for (std::size_t i = 0; i < rule_counts.size(); ++i) {
-        const float height = line * static_cast<float>(rule_counts[i] + 1);
+    for (std::size_t i = 0; i < rule_lines.size(); ++i) {
+        const float height = line * static_cast<float>(rule_lines[i] + 1);
         std::size_t best = columns.size();
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const bool fits = next_y[c] + height <= columns[c].bottom;

@@ -24,9 +24,9 @@ struct CoachListsLayout {
     std::vector<std::size_t> left_out;
 };
 
-// `rule_counts[i]` is the length of the i-th changed list; `line` is one rule (or the name),
-// `gap` the space between two lists in a column.
-CoachListsLayout lay_out_lists(const std::vector<int>& rule_counts,
+// `rule_lines[i]` is the lines the i-th changed list's rules take (a long rule takes two);
+// `line` is one such line (or the name's), `gap` the space between two lists in a column.
+CoachListsLayout lay_out_lists(const std::vector<int>& rule_lines,
                                const std::vector<CoachListsColumn>& columns, float line, float gap);
 
 // "+ Bartender's list changed too (not shown)", "+ Runner's and Bartender's lists changed too

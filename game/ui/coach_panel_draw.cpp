@@ -35,7 +35,8 @@ constexpr float kSearchLine = 22.f;
 // Beside the lab's Paste, before the editor's start button.
 constexpr float kCoachX = 1340.f, kCoachW = 110.f;
 
-constexpr float kBoxX = 460.f, kBoxY = 360.f, kBoxW = 1000.f, kBoxH = 300.f;
+// The box runs 100 past the bar on each side: its bold title is wider than the bar.
+constexpr float kBoxX = 410.f, kBoxY = 360.f, kBoxW = 1100.f, kBoxH = 300.f;
 constexpr float kBarX = 510.f, kBarY = 450.f, kBarW = 900.f, kBarH = 32.f;
 constexpr float kCancelW = 200.f, kCancelH = 50.f;
 
@@ -56,6 +57,15 @@ constexpr float kFooterButtonsY = 975.f, kFooterButtonsH = 56.f;
 
 const sf::Color& kGain = kChartWinning;
 const sf::Color& kAppliedBadge = kChangedRule;
+
+// A rule of a changed list, whole, on as many lines as its column needs.
+std::vector<std::string> listed_rule(const Rule& rule) {
+    const std::string off = " (off)";
+    std::vector<std::string> lines =
+        rule_lines(rule, rule.enabled ? kListChars : kListChars - off.size());
+    if (!rule.enabled) lines.back() += off;
+    return lines;
+}
 
 std::string fixed(double v, const char* format) {
     char buf[48];
@@ -130,8 +140,13 @@ void CoachPanel::build_progress() {
 void CoachPanel::build_results() {
     const CoachReport& r = report();
     parts_.rect(0, 0, kViewW, kViewH, kBg);
-    parts_.text("RULE COACH . win at " + win_targets::label_of_score(win_score_, win_targets_),
-                kLeft, 26, 32, sf::Color::White, true);
+    // "5,000 points (Expert)": the target's name, when it has one, after the score in points.
+    const int target = win_targets::index_of_score(win_score_, win_targets_);
+    std::string goal = win_targets::points_text(win_score_) + " points";
+    if (target >= 0)
+        goal += std::string(" (") +
+                win_targets::at(static_cast<std::size_t>(target), win_targets_).name + ")";
+    parts_.text("RULE COACH . win at " + goal, kLeft, 26, 32, sf::Color::White, true);
     const CoachSettings& s = settings;
     float y = 72;
     for (const std::string& line :
@@ -219,7 +234,10 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
         if (!touched) continue;
         roles.push_back(role);
         marks.push_back(std::move(changed));
-        counts.push_back(static_cast<int>(p.rules[role].rules.size()));
+        int lines = 0;
+        for (const Rule& rule : p.rules[role].rules)
+            lines += static_cast<int>(listed_rule(rule).size());
+        counts.push_back(lines);
     }
     // Beside each other over the histograms, then under the proposals' cards on the left.
     const float right_top = y + kListHeadH;
@@ -250,11 +268,15 @@ void CoachPanel::build_lists_after(const CoachProposal& p, float x, float y) {
         parts_.text(std::string(role_name(staff_roles[role])) + (rules.empty() ? ": no rules" : ""),
                     cx, cy, kSmall, kRoleColours[role], true);
         for (std::size_t k = 0; k < rules.size(); ++k) {
-            cy += kListLine;
             const bool is_changed = k < changed.size() && changed[k];
-            parts_.text(std::to_string(k + 1) + ". " + rule_line(rules[k], kListChars) +
-                            (rules[k].enabled ? "" : " (off)"),
-                        cx + 12, cy, kSmall, is_changed ? kChangedRule : kTabSubline);
+            const std::string number = std::to_string(k + 1) + ". ";
+            bool first = true;
+            for (const std::string& line : listed_rule(rules[k])) {
+                cy += kListLine;
+                parts_.text((first ? number : std::string(number.size(), ' ')) + line, cx + 12, cy,
+                            kSmall, is_changed ? kChangedRule : kTabSubline);
+                first = false;
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/level_system.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
@@ -34,7 +35,7 @@ const sf::Vector2f kPauseNote(900.f, 960.f);
 const sf::Vector2f kPauseTarget(760.f, 1062.f);
 const sf::Vector2f kCloseNote(700.f, 72.f);
 
-constexpr unsigned kNameSize = 16;
+constexpr unsigned kNameSize = kLeastTextSize;
 constexpr float kNameRise = 44.f;  // from the square's centre to the name's
 constexpr float kNamePad = 4.f;
 

@@ -1,6 +1,7 @@
 // The options panel's rows, texts and drawing.
 
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/common/view_size.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
@@ -50,11 +51,11 @@ constexpr float kVolumeW = 240.f, kVolumeH = 14.f, kVolumeDown = 13.f, kVolumeNu
 constexpr float kColumnX = 1140.f, kColumnY = 133.f, kColumnH = 520.f;
 constexpr float kColumnMargin = 900.f;  // the panel's width less the column's
 constexpr float kColumnTextX = 1160.f, kColumnTextY = 143.f, kColumnPitch = 29.f;
-constexpr unsigned kColumnSize = 17;
+constexpr unsigned kColumnSize = kLeastTextSize;
 constexpr float kMessageX = 320.f, kMessageBelow = 52.f;
 constexpr unsigned kMessageSize = 20;
 constexpr float kHelpBelow = 88.f;
-constexpr unsigned kHelpSize = 17;
+constexpr unsigned kHelpSize = kLeastTextSize;
 
 constexpr const char* kHelp =
     "Up/Down choose . Left/Right change . Enter set/apply . Esc back (saves)\n"

@@ -269,7 +269,7 @@ void RuleEditorPanel::build_condition_cell(const Rule& rule, float y, int r, con
         add_text(condition_group_label(c->group, role()), 198, y + 4, kLeastTextSize,
                  rule.enabled ? kBtn : kInkDim);
     }
-    add_text(rule.condition_text(), 198, y + 28, 18, ink);
+    add_text(rule.shown_condition(), 198, y + 28, 18, ink);
     const std::string problem = rule_problem(rule, role());
     if (!problem.empty()) add_text("! " + problem, 198, y + 56, kLeastTextSize, kBad, true);
     if (r == row && column == 1) add_text("<  >", 734, y + 6, kLeastTextSize, kFocus, true);

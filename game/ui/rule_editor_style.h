@@ -145,7 +145,8 @@ inline sf::Color lighter(const sf::Color& c) {
 // The same number the condition's text shows (num never overflows, even for a damaged value).
 inline std::string value_text(const Rule& rule, const Condition& c) {
     std::string s = num(rule.value);
-    if (c.unit && *c.unit) s += std::string(" ") + c.unit;
+    // "30%" as the condition's text writes it; every other unit is a word after a space.
+    if (c.unit && *c.unit) s += (std::string(c.unit) == "%" ? "" : " ") + std::string(c.unit);
     return s;
 }
 

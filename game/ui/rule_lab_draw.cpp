@@ -211,7 +211,8 @@ void RuleLabPanel::build_wins_change(const EvaluationSummary& s, const Evaluatio
     const rule_lab::Change c = rule_lab::compare(wins_in_force(before), wins_in_force(s), 1);
     if (c.direction == 0) return;
     const std::string name =
-        focus >= 0 ? win_targets::at(static_cast<std::size_t>(focus), play_.targets()).name : "wins";
+        focus >= 0 ? win_targets::at(static_cast<std::size_t>(focus), play_.targets()).name
+                   : "wins";
     sf::Text& change = parts_.text(delta(wins_in_force(before), wins_in_force(s), 0) + " " + name,
                                    0, y + 2, kSmall, kHelp);
     const float left = std::round(right - change.getLocalBounds().width);
@@ -238,9 +239,8 @@ float RuleLabPanel::build_histogram(const rule_lab::Trial& t, float x, float y,
                                     std::pair<int, int> range) {
     parts_.text("Final scores, services per bin", x, y, kSmall, kHelp);
     const float top = y + 26;
-    ScoreHistogram chart{t.scores,    range,
-                         t.win_score, {x, top, kHistW, kHistH},
-                         kBg,         play_.targets()};
+    ScoreHistogram chart{t.scores, range,          t.win_score, {x, top, kHistW, kHistH},
+                         kBg,      play_.targets()};
     return top + kHistH + add_score_histogram(chart, parts_);
 }
 
@@ -320,32 +320,62 @@ float RuleLabPanel::build_differences(const rule_lab::Trial& t, const rule_lab::
     return y + 24;
 }
 
-// Each role's rules and how often each fired. When every list fits one under another, a list
-// has the column's width beside its role's name, so its rules read whole; a longer set of lists
-// goes two roles to a row. Each count stands right-aligned after its rule, whatever the rule's
-// ink: a rule marked as changed is bold, and bold runs wider.
+// Each role's rules and how often each fired, every rule whole. The lists go one under another
+// with each role's name beside its list; when that is too tall, each name on a line of its own
+// over a list as wide as the column, where no rule needs a second line; a set of lists too long
+// for either goes two roles to a row, a line a rule, cut where it must be (the editor beside
+// shows it whole). Otherwise a rule wider than its list runs onto a second line. Each
+// count stands right-aligned after its rule, whatever the rule's ink: a rule marked as changed
+// is bold, and bold runs wider.
 void RuleLabPanel::build_fired(const rule_lab::Trial& t, const rule_lab::Trial* partner, float x,
                                float y) {
     parts_.text("Rules fired: tasks each rule chose, per service", x, y, kSmall, kHelp);
     y += 26;
     FiredLists lists{t, partner ? rule_lab::changed_rules(t.rules, partner->rules)
                                 : std::array<std::vector<bool>, 4>{}};
-    std::size_t rows = 0;
-    for (const RuleSet& set : t.rules) rows += std::max<std::size_t>(1, set.rules.size());
     const float room = kColumnY + kColumnH - kPad / 2 - y;
-    const bool stacked = static_cast<float>(rows) * kFiredStep <= room;
+    const float beside_w = kHistW - kRoleColumn;
+    std::size_t beside = 0, over = 0;
+    for (std::size_t role = 0; role < t.rules.size(); ++role) {
+        beside += std::max<std::size_t>(1, fired_lines(t, role, beside_w));
+        over += 1 + fired_lines(t, role, kHistW);
+    }
+    const auto fits = [&](std::size_t lines) {
+        return static_cast<float>(lines) * kFiredStep <= room;
+    };
     const float half = kHistW / 2;
     for (std::size_t role = 0; role < t.rules.size(); ++role) {
-        if (stacked) {
-            parts_.text(fired_title(t, role), x, y, kSmall, kRoleColours[role], true);
-            y = build_fired_list(lists, role, x + kRoleColumn, y, kHistW - kRoleColumn);
+        const std::string title = fired_title(t, role);
+        if (fits(beside)) {
+            parts_.text(title, x, y, kSmall, kRoleColours[role], true);
+            y = std::max(y + kFiredStep,
+                         build_fired_list(lists, role, x + kRoleColumn, y, beside_w));
+        } else if (fits(over)) {
+            parts_.text(title, x, y, kSmall, kRoleColours[role], true);
+            y = build_fired_list(lists, role, x, y + kFiredStep, kHistW);
         } else {
             const float cx = x + half * (role % 2);
             const float cy = y + kFiredBlock * (role / 2);
-            parts_.text(fired_title(t, role), cx, cy, kSmall, kRoleColours[role], true);
-            build_fired_list(lists, role, cx, cy + kFiredStep, half);
+            parts_.text(title, cx, cy, kSmall, kRoleColours[role], true);
+            build_fired_list(lists, role, cx, cy + kFiredStep, half, false);
         }
     }
+}
+
+// The characters of kSmall a list `width` wide holds for its rules, after its rule numbers and
+// before its counts.
+std::size_t RuleLabPanel::fired_chars(float width) const {
+    const float advance = parts_.font->getGlyph('M', kSmall, false).advance;
+    const auto room = static_cast<std::size_t>((width - kCountRoom) / advance);
+    return room > kLinePrefix ? room - kLinePrefix : 1;
+}
+
+std::size_t RuleLabPanel::fired_lines(const rule_lab::Trial& t, std::size_t role,
+                                      float width) const {
+    std::size_t lines = 0;
+    for (const Rule& rule : t.rules[role].rules)
+        lines += rule_lines(rule, fired_chars(width)).size();
+    return lines;
 }
 
 std::string RuleLabPanel::fired_title(const rule_lab::Trial& t, std::size_t role) const {
@@ -355,14 +385,13 @@ std::string RuleLabPanel::fired_title(const rule_lab::Trial& t, std::size_t role
            fixed(static_cast<double>(n) / std::max(1, t.summary.services), 1);
 }
 
-// One role's rules in `width` from `x`, a row each from `y`; returns the y under the last.
+// One role's rules in `width` from `x`, a row each from `y`, or two for a rule that needs them
+// when `whole`; returns the y under the last.
 float RuleLabPanel::build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
-                                     float width) {
+                                     float width, bool whole) {
     const rule_lab::Trial& t = lists.trial;
     const double services = std::max(1, t.summary.services);
-    const float advance = parts_.font->getGlyph('M', kSmall, false).advance;
-    const auto room = static_cast<std::size_t>((width - kCountRoom) / advance);
-    const std::size_t chars = room > kLinePrefix ? room - kLinePrefix : 1;
+    const std::size_t chars = fired_chars(width);
     const std::vector<Rule>& list = t.rules[role].rules;
     const std::vector<int>& counts = t.summary.fired_rules[role];
     const std::vector<bool>& changed = lists.changed[role];
@@ -370,12 +399,18 @@ float RuleLabPanel::build_fired_list(const FiredLists& lists, std::size_t role, 
         const int n = k < counts.size() ? counts[k] : 0;
         const bool differs = k < changed.size() && changed[k];
         const sf::Color ink = differs ? kChanged : list[k].enabled ? kTabSubline : kInkDim;
-        parts_.text(
-            (differs ? "*P" : " P") + std::to_string(k + 1) + " " + rule_line(list[k], chars), x, y,
-            kSmall, ink);
         sf::Text& c = parts_.text(fixed(n / services, 1), 0, y, kSmall, sf::Color::White, true);
         c.setPosition(std::round(x + width - kCountRight - c.getLocalBounds().width), y);
-        y += kFiredStep;
+        const std::string number = (differs ? "*P" : " P") + std::to_string(k + 1) + " ";
+        const std::string indent(number.size(), ' ');
+        bool first = true;
+        const std::vector<std::string> lines =
+            whole ? rule_lines(list[k], chars) : std::vector{rule_line(list[k], chars)};
+        for (const std::string& line : lines) {
+            parts_.text((first ? number : indent) + line, x, y, kSmall, ink);
+            first = false;
+            y += kFiredStep;
+        }
     }
     if (list.empty()) {
         parts_.text("no rules", x, y, kSmall, kInkDim);

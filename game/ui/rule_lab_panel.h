@@ -119,8 +119,10 @@ private:
         std::array<std::vector<bool>, 4> changed;
     };
     std::string fired_title(const rule_lab::Trial& t, std::size_t role) const;
-    float build_fired_list(const FiredLists& lists, std::size_t role, float x, float y,
-                           float width);
+    float build_fired_list(const FiredLists& lists, std::size_t role, float x, float y, float width,
+                           bool whole = true);
+    std::size_t fired_chars(float width) const;
+    std::size_t fired_lines(const rule_lab::Trial& t, std::size_t role, float width) const;
     void build_button(float x, float y, float w, float h, const std::string& label, Button b,
                       bool primary);
     void add_mark(const rule_lab::Change& c, float x, float y);

@@ -1,6 +1,7 @@
 #include "game/ui/score_tabs.h"
 
 #include "engine/renderer.h"
+#include "game/common/text_size.h"
 #include "game/common/win_targets.h"
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
@@ -29,7 +30,7 @@ constexpr unsigned kPlaceTextSize = 18;
 constexpr unsigned kSmallestTabText = 12;
 constexpr float kLabelMargin = 6.f;
 constexpr unsigned kMarkerSize = 28;
-constexpr unsigned kTabHintSize = 15;
+constexpr unsigned kTabHintSize = kLeastTextSize;
 const sf::Color kTab = palette::kButton;
 const sf::Color kTabShown = palette::kGreen;
 const sf::Color kHint = palette::kGrey;

@@ -178,7 +178,8 @@ TEST(CoachSearch, SaysWhatItCouldNotDo) {
     ASSERT_EQ(report.notes.size(), 2u);
     EXPECT_EQ(report.notes[0], "Host has no rules: the coach can only add some");
     EXPECT_EQ(report.notes[1],
-              "No training service reached the win score of 100000: the coach compared mean final "
+              "No training service reached the win score of 100,000 points: the coach compared "
+              "mean final "
               "scores");
 }
 
@@ -192,11 +193,12 @@ TEST(CoachSearch, SaysWhenTheWinScoreLeavesNoWinsToGain) {
         const char* note;  // "" for none
     } cases[] = {
         {1,
-         "Your rules already won every training service at the win score of 1: there are no "
+         "Your rules already won every training service at the win score of 1 point: there are no "
          "wins to gain, so the coach looked only for a higher mean final score"},
         {1150, ""},
         {100000,
-         "No training service reached the win score of 100000: the coach compared mean final "
+         "No training service reached the win score of 100,000 points: the coach compared mean "
+         "final "
          "scores"},
     };
     for (const auto& c : cases) {

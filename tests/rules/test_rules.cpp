@@ -26,6 +26,29 @@ TEST(Rule, MakeTakesTheConditionsDefaultAndKeepsUnknownIds) {
     EXPECT_EQ(unknown.label(), "teleport -> Greet");
 }
 
+// A rule's name keys the counts of rules fired and a service's digest, so it keeps its words;
+// the screens write a unit the name lacks, and every other rule as named.
+TEST(Rule, ShownWithTheUnitItsNameLacks) {
+    const struct {
+        const char* condition;
+        TaskType action;
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {"low_patience", TaskType::GREET, "Group patience below 30 -> Greet",
+         "Group patience below 30% -> Greet"},
+        {"food_checked", TaskType::CHECK,
+         "Food served at least 15 s ago, not checked -> Check back",
+         "Food served at least 15 s ago, not checked -> Check back"},
+        {"teleport", TaskType::GREET, "teleport -> Greet", "teleport -> Greet"},
+    };
+    for (const auto& c : cases) {
+        const Rule rule = Rule::make(c.condition, c.action, true);
+        EXPECT_EQ(rule.label(), c.label);
+        EXPECT_EQ(rule.shown_label(), c.shown);
+    }
+}
+
 TEST(RuleProblem, FirstFailureWins) {
     struct Case {
         const char* condition;

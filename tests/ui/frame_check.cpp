@@ -24,19 +24,6 @@ bool holds_point(const sf::FloatRect& r, float x, float y) {
     return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
 }
 
-// The smallest box drawn before the text that its ink's top left corner falls in: the card, row
-// or button the text was written on. Null when it stands on no box at all.
-const sf::FloatRect* panel_of(const CapturedText& t, const std::vector<CapturedBox>& boxes) {
-    const sf::FloatRect* home = nullptr;
-    for (const CapturedBox& box : boxes) {
-        const sf::FloatRect& b = box.bounds;
-        if (box.order > t.order || !holds_point(b, t.bounds.left + kSlack, t.bounds.top + kSlack))
-            continue;
-        if (!home || b.width * b.height < home->width * home->height) home = &b;
-    }
-    return home;
-}
-
 // Whether an opaque box drawn after `from` and before `until` covers all of `area`: a panel
 // opened over the floor hides the floor's labels, which then collide with nothing.
 bool covered(const sf::FloatRect& area, std::size_t from, std::size_t until,
@@ -45,6 +32,22 @@ bool covered(const sf::FloatRect& area, std::size_t from, std::size_t until,
         if (box.opaque && box.order > from && box.order < until && inside(area, box.bounds))
             return true;
     return false;
+}
+
+// The smallest box drawn before the text that its ink's top left corner falls in: the card, row
+// or button the text was written on. Null when it stands on no box at all. A box hidden there
+// by one drawn over it (the editor's rows under the lab's results, a chart under the coach's
+// box) is no home: nobody sees it where the text stands.
+const sf::FloatRect* panel_of(const CapturedText& t, const std::vector<CapturedBox>& boxes) {
+    const sf::FloatRect* home = nullptr;
+    const sf::FloatRect corner(t.bounds.left + kSlack, t.bounds.top + kSlack, 0.f, 0.f);
+    for (const CapturedBox& box : boxes) {
+        const sf::FloatRect& b = box.bounds;
+        if (box.order > t.order || !holds_point(b, corner.left, corner.top)) continue;
+        if (covered(corner, box.order, t.order, boxes)) continue;
+        if (!home || b.width * b.height < home->width * home->height) home = &b;
+    }
+    return home;
 }
 
 sf::FloatRect intersection(const sf::FloatRect& a, const sf::FloatRect& b) {

@@ -20,15 +20,6 @@ const std::vector<KnownProblem>& known_layout_problems() {
         {"service/debug", kOverlap, "DEBUG (F1)", "floor labels show through the debug panel"},
         {"service/debug", kPanel, "DEBUG (F1)",
          "the translucent panel lets the floor's boxes count as the text's home"},
-        // Drawn over the floor by others: the first service's guide, the inspect panel (the
-        // screen kit's), the options over the pause.
-        {"service/first-service guide", kSmall, "", "the guide's role names at 16"},
-        {"service/inspect", kSmall, "", "the inspect panel's lines at 15"},
-        {"service/options over the pause", kSmall, "", "the fixed keys' list and the hint line"},
-        // The options panel, alone and over the pause; nobody has taken it on yet.
-        {"options", kSmall, "", "the fixed keys' list and the hint line at 15-16"},
-        // The high-score screen, whose tables are being reworked.
-        {"high scores/", kSmall, "Left / Right", "the tab hint at 16"},
     };
     return known;
 }

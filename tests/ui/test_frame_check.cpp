@@ -91,4 +91,24 @@ TEST(FrameCheck, TextsUnderAPanelDrawnOverThemAreHidden) {
                                                "s: overlaps: 'Drinks' with 'Food'"}));
 }
 
+// A page drawn over a whole screen (the lab's results over the editor) hides the screen's rows:
+// a line on the page is judged against the page's card, not a row nobody sees any more, and a
+// line on a box over the page against that box, not a chart the box hides there.
+TEST(FrameCheck, BoxesHiddenUnderAPageAreNoTextsHome) {
+    FrameCapture frame;
+    frame.view = {0, 0, 1280, 720};
+    frame.boxes = {{{0, 0, 1280, 720}, 0, true},
+                   {{100, 100, 300, 40}, 1, true},    // a rule row of the screen below
+                   {{0, 0, 1280, 720}, 2, true},      // the page's background
+                   {{80, 80, 600, 500}, 3, true},     // the page's card
+                   {{100, 400, 200, 100}, 4, true},   // a chart on the card
+                   {{0, 0, 1280, 720}, 5, false},     // a dim over the page
+                   {{150, 350, 800, 200}, 6, true}};  // a box over the dim, half over the chart
+    frame.texts = {{"Per service: served 15.4", 20, 20.f, {110, 110, 420, 20}, 7},
+                   {"past the card's edge", 20, 20.f, {500, 300, 300, 20}, 8},
+                   {"Coaching these rules", 20, 20.f, {160, 420, 700, 20}, 9}};
+    EXPECT_EQ(lines_of(frame),
+              (std::vector<std::string>{"s: leaves its panel: 'past the card's edge'"}));
+}
+
 }  // namespace

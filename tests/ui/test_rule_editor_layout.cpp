@@ -155,7 +155,7 @@ TEST_F(RuleEditorTest, ValuesPrintWholeOrWithOneDecimalAndTheirUnit) {
     const Case cases[] = {
         {"door_wait", 10, "10 s"},           {"door_wait", 2.5f, "2.5 s"},
         {"door_wait", -0.0004f, "0 s"},      {"near_me", 6, "6 tiles"},
-        {"low_patience", 30, "30"},          {"big_group", 4.0004f, "4 guests"},
+        {"low_patience", 30, "30%"},         {"big_group", 4.0004f, "4 guests"},
         {"door_wait", 3e9f, "3000000000 s"},
     };
     for (const Case& c : cases) {
