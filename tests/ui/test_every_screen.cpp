@@ -27,7 +27,10 @@
 #include "game/ui/high_scores_scene.h"
 #include "game/ui/menu_scene.h"
 #include "game/ui/options_scene.h"
+#include "game/ui/restaurant_scene.h"
 #include "game/ui/rule_editor_scene.h"
+#include "game/replay/replay_restaurant.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +259,31 @@ TEST_F(EveryScreen, HighScoresWithOneTableAndWithMany) {
     HighScoresScene many(screens);
     many.load();
     expect_readable("high scores/many tables", many);
+}
+
+// The campaign's restaurants on a new save (the first open, the rest locked) and with two of them
+// won, their stars and best scores on the cards.
+TEST_F(EveryScreen, TheRestaurantsOnANewSaveAndWithTwoWon) {
+    {
+        RestaurantScene fresh(screens);
+        fresh.load();
+        expect_readable("restaurants/new save", fresh);
+    }
+    const RestaurantCatalogue installed = installed_restaurants();
+    ASSERT_GE(installed.restaurants.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SaveSystem::HighScore run;
+        run.restaurant = installed.restaurants[i]->id;
+        run.target = installed.restaurants[i]->targets[0];
+        run.score = run.target + 120;
+        run.won = true;
+        run.date = "03/01/2027";
+        int best = -1;
+        SaveSystem::record_high_score(run, &best);
+    }
+    RestaurantScene won(screens);
+    won.load();
+    expect_readable("restaurants/two won", won);
 }
 
 TEST_F(EveryScreen, OptionsAndTheEditorOnEachRole) {
