@@ -205,7 +205,7 @@ void check_screens(Checker& checker) {
     });
     HighScoresScene scores(bench_screens());
     check_screen(checker, scores, "high scores", [&scores] { scores.buttons.select(0); });
-    EndScene results(sample_result());
+    EndScene results(game_screens(PlaySettings::current()), sample_result());
     check_screen(checker, results, "results", [&results] { results.buttons.select(1); });
 }
 

@@ -246,8 +246,12 @@ std::vector<Screen> make_screens(const RunResult& result) {
     screens.push_back({"high scores",
                        [] { return std::make_shared<HighScoresScene>(bench_screens()); }, nullptr,
                        layer_bytes<HighScoresScene>});
-    screens.push_back({"results", [result] { return std::make_shared<EndScene>(result); }, nullptr,
-                       layer_bytes<EndScene>});
+    screens.push_back({"results",
+                       [result] {
+                           return std::make_shared<EndScene>(game_screens(PlaySettings::current()),
+                                                             result);
+                       },
+                       nullptr, layer_bytes<EndScene>});
     return screens;
 }
 

@@ -347,10 +347,8 @@ int run(const CommandLine& cl, const std::vector<std::string>& warnings, const f
     install_chosen_target(cl);
 
     GameSystem::require_display();
-    // Every screen is handed this table and the settings it carries; the results screen still
-    // finds it as the process's table.
+    // Every screen is handed this table and the settings it carries.
     const Screens screens = game_screens(PlaySettings::current());
-    Screens::current() = screens;
     const auto first = make_first_scene(screens, cl);
     first->load();
     GameSystem::set_active_scene(first);

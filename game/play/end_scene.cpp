@@ -114,7 +114,8 @@ SaveSystem::HighScore entry_of(const RunResult& result) {
 
 }  // namespace
 
-EndScene::EndScene(RunResult r) : result(std::move(r)) {}
+EndScene::EndScene(Screens screens, RunResult r)
+    : result(std::move(r)), screens_(std::move(screens)) {}
 
 void EndScene::add_text(const std::string& text, unsigned int size, sf::Color colour, float x,
                         float y, bool bold) {
@@ -382,7 +383,8 @@ float EndScene::add_notes(float y) {
 
 void EndScene::watch_this_run() {
     std::string problem;
-    auto scene = make_replay_scene(ServiceRecorder::folder() / result.replay_file, problem);
+    auto scene =
+        make_replay_scene(screens_, ServiceRecorder::folder() / result.replay_file, problem);
     if (scene) {
         // Leaving the replay comes back here, to this very screen.
         const std::shared_ptr<Scene> self = GameSystem::get_active_scene();
@@ -396,9 +398,7 @@ void EndScene::watch_this_run() {
     }
 }
 
-void EndScene::open_editor() {
-    GameSystem::change_scene(Screens::current().rule_editor(edit_role_));
-}
+void EndScene::open_editor() { GameSystem::change_scene(screens_.rule_editor(edit_role_)); }
 
 // The buttons past the first three come and go with the run: they are told apart by their label.
 void EndScene::press_later_button(const std::string& label) {
@@ -411,7 +411,7 @@ void EndScene::press_later_button(const std::string& label) {
             label == kTryChoice ? Screens::EditorStart::Lab : Screens::EditorStart::Coach;
         Log::info(std::string("End scene: ") + label + " on the " + role_name(next_step_->role) +
                   "'s rules");
-        GameSystem::change_scene(Screens::current().rule_editor_starting(next_step_->role, start));
+        GameSystem::change_scene(screens_.rule_editor_starting(next_step_->role, start));
     }
 }
 
@@ -455,13 +455,13 @@ void EndScene::step(const Frame& frame) {
 void EndScene::choose(int button) {
     switch (button) {
         case kPlayAgainButton:
-            GameSystem::change_scene(Screens::current().service(""));
+            GameSystem::change_scene(screens_.service(""));
             break;
         case kEditButton:
             open_editor();
             break;
         case kLeaveButton:
-            GameSystem::change_scene(back_to ? back_to() : Screens::current().menu(""));
+            GameSystem::change_scene(back_to ? back_to() : screens_.menu(""));
             break;
         default:
             if (button > kLeaveButton && button < static_cast<int>(buttons.buttons.size()))

@@ -6,6 +6,7 @@
 #include "game/play/run_result.h"
 #include "game/rules/rules.h"
 #include "game/save/save_system.h"
+#include "game/screens_common/screens.h"
 #include "game/ui/button_list.h"
 #include "game/ui/target_choice.h"
 
@@ -96,7 +97,7 @@ bool run_was_saved(int position, const SaveSystem::HighScore& run,
 // ways on: after a loss, straight into the rule lab or the coach on the role the run points at.
 class EndScene : public Scene {
 public:
-    explicit EndScene(RunResult result);
+    EndScene(Screens screens, RunResult result);
     ~EndScene() override = default;
 
     // What the screen needs of one frame's input; `update` reads it from Input, tests build it.
@@ -135,6 +136,7 @@ public:
     StaticLayer static_layer;
 
 private:
+    Screens screens_;
     float add_heading_lines();
     void add_restaurant_line();
     void watch_this_run();

@@ -45,7 +45,7 @@ std::string target_note(const RunResult& result) {
 void EndScene::add_target_row() {
     const int played = win_targets::index_of_score(result.win_score, result.restaurant.targets);
     targets.chip_width = kChipWidth;
-    targets.setup(font, 0.f, kRowTop, TargetChoice::won_targets());
+    targets.setup(font, 0.f, kRowTop, TargetChoice::won_targets(*screens_.play), *screens_.play);
     // After a win the next target is offered; a recording watched again changes nothing.
     if (result.won && !result.watched && played >= 0 && targets.chosen == played) targets.step(1);
     targets.align_right(kRowRight);

@@ -19,8 +19,3 @@ std::shared_ptr<ServiceScene> make_replay_scene(Screens screens, const std::file
     scene->set_watched_file(file.filename().u8string());
     return scene;
 }
-
-std::shared_ptr<ServiceScene> make_replay_scene(const std::filesystem::path& file,
-                                                std::string& problem) {
-    return make_replay_scene(Screens::current(), file, problem);
-}

@@ -13,6 +13,3 @@ class ServiceScene;
 // `problem`.
 std::shared_ptr<ServiceScene> make_replay_scene(Screens screens, const std::filesystem::path& file,
                                                 std::string& problem);
-// The same through the process's table, for the results screen, which is not yet handed one.
-std::shared_ptr<ServiceScene> make_replay_scene(const std::filesystem::path& file,
-                                                std::string& problem);

@@ -69,7 +69,7 @@ void ServiceScene::show_unfinished_results() {
 
 // The results of a watched recording lead back to where the watching started.
 void ServiceScene::show_results(RunResult result) {
-    auto end = std::make_shared<EndScene>(std::move(result));
+    auto end = std::make_shared<EndScene>(screens_, std::move(result));
     if (replay_) {
         end->result.watched = true;
         end->result.watched_file = watched_file_;

@@ -109,9 +109,10 @@ void ServiceScene::open_rule_editor() {
     rule_editor_.reset();
     rule_editor_ = std::make_unique<RuleEditorPanel>();
     rule_editor_->load(font_, RuleEditorPanel::MidRun, *screens_.play);
-    rule_editor_->evidence =
-        hud::pause_evidence(service_->floor().time, service_->points().score, service_->points().served,
-                            service_->points().walkouts, service_->points().reputation);
+    rule_editor_->tell_rules_copied(*screens_.play);
+    rule_editor_->evidence = hud::pause_evidence(
+        service_->floor().time, service_->points().score, service_->points().served,
+        service_->points().walkouts, service_->points().reputation);
     for (const StaffBrainComponent* brain : service_->staff()) {
         const int i = staff_role_index(brain->role());
         if (i >= 0) rule_editor_->fired[static_cast<std::size_t>(i)] = brain->fired_counts;

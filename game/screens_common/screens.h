@@ -42,6 +42,7 @@ struct Screens {
     // as long as any screen runs; the screens that start a service or show a target read it.
     PlaySettings* play = nullptr;
 
-    // The table the entry point filled, for the results screen, which is not yet handed one.
+    // A table the tests fill for the screens they build by hand; the game itself hands its table
+    // down from the entry point and never reads this one.
     static Screens& current();
 };

@@ -71,7 +71,8 @@ void MenuScene::load() {
                    {"Quit", false}},
                   kCentreX, kButtonsTop);
     const float targets_y = kButtonsTop + buttons.height() + kTargetsGap;
-    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets(), *screens_.play);
+    targets.setup(font, kCentreX, targets_y, TargetChoice::won_targets(*screens_.play),
+                  *screens_.play);
     relabel_play();
     const float controls_y = targets_y + TargetChoice::kChipHeight + kControlsGap;
     controls = centred(controls_text(), font, 18, kControls, controls_y);

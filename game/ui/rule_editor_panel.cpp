@@ -35,17 +35,14 @@ void RuleEditorPanel::load(const sf::Font& f, Mode m, const PlaySettings& play) 
     lab.load(f, play);
     coach.load(f, play);
     clamp_focus();
-    tell_rules_copied();
     build();
 }
 
-// A restaurant first opened starts from the rules of the one left; the first editor to open
-// there says whose they are, once.
-void RuleEditorPanel::tell_rules_copied() {
-    PlaySettings& play = PlaySettings::current();
+void RuleEditorPanel::tell_rules_copied(PlaySettings& play) {
     if (play.rules_copied_from.empty()) return;
     set_message(rules_copied_text(play.rules_copied_from, play.restaurant_name()), false);
     play.rules_copied_from.clear();
+    build();
 }
 
 RuleSet& RuleEditorPanel::rules() { return RuleBook::current()[tab]; }

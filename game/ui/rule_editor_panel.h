@@ -85,6 +85,9 @@ public:
 
     // `play`: the target in force, which the notes name, and the lab's and the coach's settings.
     void load(const sf::Font& font, Mode mode, const PlaySettings& play);
+    // A restaurant first opened starts from the rules of the one left: the first editor to open
+    // there says whose they are, once, and `play` forgets it.
+    void tell_rules_copied(PlaySettings& play);
     int update();
     int update(const Frame& frame);
     static Frame read_frame();
@@ -164,7 +167,6 @@ private:
     bool valid_row(int r) const;
     Rule* rule_at(int r);
     void set_message(const std::string& text, bool is_error);
-    void tell_rules_copied();
 
     int update_frame(const Frame& frame);
     // True when the coach took the frame.

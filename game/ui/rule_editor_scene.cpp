@@ -12,6 +12,7 @@
 void RuleEditorScene::load() {
     load_screen_font(font_);
     panel_.load(font_, RuleEditorPanel::BeforeService, *screens_.play);
+    panel_.tell_rules_copied(*screens_.play);
     if (first_role_ && staff_role_index(*first_role_) >= 0)
         panel_.set_role(staff_role_index(*first_role_));
     Log::info("Rule editor opened (pre-run)");

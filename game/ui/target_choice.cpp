@@ -121,9 +121,8 @@ std::string TargetChoice::play_label(const std::string& verb) const {
     return verb + ": " + win_targets::at(static_cast<std::size_t>(chosen), scores_).name;
 }
 
-std::array<bool, win_targets::kCount> TargetChoice::won_targets() {
+std::array<bool, win_targets::kCount> TargetChoice::won_targets(const PlaySettings& play) {
     std::array<bool, win_targets::kCount> won{};
-    const PlaySettings& play = PlaySettings::current();
     const std::string here = play.restaurant_id();
     for (const SaveSystem::HighScore& h : SaveSystem::peek_high_scores()) {
         const int index = win_targets::index_of_score(h.target, play.targets());

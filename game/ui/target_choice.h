@@ -25,8 +25,7 @@ public:
     // `play`, which a choice changes. The screen that shows the row hands its settings down; the
     // default is for the results screen, which is not yet handed any.
     void setup(const sf::Font& font, float centre_x, float top,
-               const std::array<bool, win_targets::kCount>& won,
-               PlaySettings& play = PlaySettings::current());
+               const std::array<bool, win_targets::kCount>& won, PlaySettings& play);
     // What the row needs of one frame's input; `update` reads it from Input, tests build it.
     struct Frame {
         bool left = false;
@@ -46,7 +45,7 @@ public:
     // "Play Standard": what a button that starts a service says with this choice.
     std::string play_label(const std::string& verb) const;
     // The targets of the restaurant in force the high-score tables hold a won run for.
-    static std::array<bool, win_targets::kCount> won_targets();
+    static std::array<bool, win_targets::kCount> won_targets(const PlaySettings& play);
     void render() const;
 
     // Moves the row so its right edge is at `right`.

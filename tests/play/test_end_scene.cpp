@@ -150,6 +150,8 @@ protected:
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         SaveSystem::init(dir, dir);
+        // The results read the play settings through the table they are made with.
+        Screens::current().play = &PlaySettings::current();
     }
 
     void TearDown() override {
@@ -193,7 +195,7 @@ protected:
 const sf::Color kGold(255, 213, 79);
 
 TEST_F(EndSceneTest, AFirstLostRunIsSavedWithTipsAndHighlighted) {
-    EndScene scene(lost_run(-85));
+    EndScene scene(Screens::current(), lost_run(-85));
     scene.load();
     const sf::Text* header = find(scene, "High scores  -  first run saved");
     ASSERT_NE(header, nullptr);
@@ -223,7 +225,7 @@ TEST_F(EndSceneTest, AFirstLostRunIsSavedWithTipsAndHighlighted) {
 
 TEST_F(EndSceneTest, ASecondLossWithOwnRulesGetsNoTipAndATieRanksSecond) {
     SaveSystem::record_high_score(score(-85, false), nullptr);
-    EndScene scene(lost_run(-85));
+    EndScene scene(Screens::current(), lost_run(-85));
     scene.load();
     const sf::Text* header = find(scene, "High scores");
     ASSERT_NE(header, nullptr);
@@ -239,7 +241,7 @@ TEST_F(EndSceneTest, ASecondLossWithOwnRulesGetsNoTipAndATieRanksSecond) {
 
 TEST_F(EndSceneTest, BeatingAnOldBestOfMinusOneIsANewHighScore) {
     SaveSystem::record_high_score(score(-1, false), nullptr);
-    EndScene scene(lost_run(5));
+    EndScene scene(Screens::current(), lost_run(5));
     scene.load();
     EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);
     EXPECT_NE(find(scene, "High scores  -  New high score!"), nullptr);
@@ -247,7 +249,7 @@ TEST_F(EndSceneTest, BeatingAnOldBestOfMinusOneIsANewHighScore) {
 
 TEST_F(EndSceneTest, ARunBelowTenBetterOnesIsNotListed) {
     for (int i = 0; i < 10; ++i) SaveSystem::record_high_score(score(100 + i), nullptr);
-    EndScene scene(lost_run(50));
+    EndScene scene(Screens::current(), lost_run(50));
     scene.load();
     EXPECT_NE(find(scene, "High scores"), nullptr);
     EXPECT_EQ(gold_rows(scene), 0);
@@ -258,7 +260,7 @@ TEST_F(EndSceneTest, ARunThatCouldNotBeWrittenDoesNotClaimToBeSaved) {
     // A plain file where the save folder was makes every write fail.
     std::filesystem::remove_all(dir);
     std::ofstream(dir) << "not a folder";
-    EndScene scene(lost_run(-85));
+    EndScene scene(Screens::current(), lost_run(-85));
     scene.load();
     EXPECT_EQ(find(scene, "High scores  -  first run saved"), nullptr);
     const sf::Text* header = find(scene, "High scores  -  this run could not be saved");
@@ -276,7 +278,7 @@ TEST_F(EndSceneTest, ARunIsJudgedWithinItsTargetAndAWinOffersTheNext) {
     r.win_score = win_targets::at(0).score;
     r.won = true;
     r.reached_at = {300.f, -1.f, -1.f};
-    EndScene scene(r);
+    EndScene scene(Screens::current(), r);
     scene.load();
     EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
     EXPECT_EQ(gold_rows(scene), 1);
@@ -298,7 +300,7 @@ TEST_F(EndSceneTest, ARunElsewhereIsJudgedAndRecordedForItsOwnRestaurant) {
     RunResult r = lost_run(1200);
     r.restaurant = {"harbour", "Harbour", {1000, 1100, 1500}, false};
     r.win_score = 5000;
-    EndScene scene(r);
+    EndScene scene(Screens::current(), r);
     scene.load();
     EXPECT_NE(find(scene, "High scores  -  first run saved"), nullptr);
     EXPECT_EQ(gold_rows(scene), 1);
@@ -323,7 +325,7 @@ TEST_F(EndSceneTest, TheRunNamesTheUncoveredTaskAndTheRuleThatCoversIt) {
     r.lost_points.causes[static_cast<std::size_t>(LossCause::LateSeat)] = {2, 0.3};
     r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 8;
     r.uncovered_seconds[static_cast<std::size_t>(TaskType::RESET)] = 185.f;
-    EndScene scene(std::move(r));
+    EndScene scene(Screens::current(), std::move(r));
     scene.load();
     std::string all;
     for (const auto& t : scene.texts) all += t.getString().toAnsiString() + "\n";
@@ -397,7 +399,7 @@ namespace {
 // Back from watching its replay, the results screen is the same screen: the run is not counted a
 // second time and nothing is drawn twice.
 TEST_F(EndSceneTest, ShownAgainAfterItsReplayTheRunIsCountedOnce) {
-    EndScene scene(lost_run(-85));
+    EndScene scene(Screens::current(), lost_run(-85));
     scene.load();
     const std::size_t texts = scene.texts.size();
     scene.load();
@@ -425,7 +427,7 @@ TEST_F(EndSceneTest, AWatchedRunAgreesWithTheTable) {
         RunResult r = lost_run(200);
         r.watched = true;
         r.watched_file = c.file;
-        EndScene scene(r);
+        EndScene scene(Screens::current(), r);
         scene.back_to = [] { return std::shared_ptr<Scene>(); };
         scene.load();
         EXPECT_EQ(SaveSystem::load_high_scores().size(), 3u) << c.file;
@@ -450,7 +452,7 @@ TEST_F(EndSceneTest, AServiceLeftUnfinishedSaysSo) {
     r.watched = true;
     r.left_unfinished = true;
     r.reason = "The player left this service at 00:24";
-    EndScene scene(r);
+    EndScene scene(Screens::current(), r);
     scene.load();
     EXPECT_NE(find(scene, "Service left unfinished."), nullptr);
     EXPECT_EQ(find(scene, "Service over: you lose."), nullptr);
@@ -490,7 +492,7 @@ TEST_F(EndSceneTest, TheResultsKeysDoWhatTheScreenSays) {
         Options::current().target = static_cast<int>(win_targets::kDefault);
         RunResult r = lost_run(40);
         r.watched = true;
-        EndScene scene(r);
+        EndScene scene(Screens::current(), r);
         scene.back_to = [marker]() -> std::shared_ptr<Scene> { return marker; };
         scene.load();
         const int target = scene.targets.chosen;
@@ -539,7 +541,7 @@ TEST_F(EndSceneTest, TheButtonsOpenTheirScreensThroughTheTable) {
             r.uncovered_counts[static_cast<std::size_t>(TaskType::RESET)] = 3;
         if (c.run == DoorWalkouts)
             r.lost_points.causes[static_cast<std::size_t>(LossCause::DoorWalkouts)] = {3, 135.0};
-        EndScene scene(r);
+        EndScene scene(Screens::current(), r);
         scene.load();
         scene.buttons.selected = c.button;
         test_keys::begin_frame(sf::Keyboard::Enter);
@@ -603,7 +605,7 @@ TEST_F(EndSceneTest, TheNextStepIsOnePressAwayOnPlainFrames) {
     };
     {
         GameSystem::change_scene(nullptr);
-        EndScene scene(r);
+        EndScene scene(Screens::current(), r);
         scene.load();
         EndScene::Frame up;
         up.buttons.up = true;
@@ -617,7 +619,7 @@ TEST_F(EndSceneTest, TheNextStepIsOnePressAwayOnPlainFrames) {
     }
     {
         GameSystem::change_scene(nullptr);
-        EndScene scene(r);
+        EndScene scene(Screens::current(), r);
         scene.load();
         EndScene::Frame press;
         press.buttons.in_view = true;
@@ -653,7 +655,7 @@ TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
         for (int k = 0; k < 6; ++k) f.counts[long_label + std::to_string(k)] = 10 + k;
         crowded.fired.push_back(f);
     }
-    EndScene scene(crowded);
+    EndScene scene(Screens::current(), crowded);
     scene.load();
     int shown = 0;
     for (const sf::Text& t : scene.texts) shown += t.getString().find(long_label) == 0 ? 1 : 0;
@@ -677,7 +679,7 @@ TEST_F(EndSceneTest, RulesThatDoNotFitAreListedOnAPageOfTheirOwn) {
     EXPECT_EQ(opened_entry(GameSystem::next_scene()), "menu") << "the next Esc leaves the results";
     GameSystem::change_scene(nullptr);
 
-    EndScene fits(lost_run(40));
+    EndScene fits(Screens::current(), lost_run(40));
     fits.load();
     for (const ButtonList::Button& b : fits.buttons.buttons)
         EXPECT_NE(b.label.getString(), "All rules fired");
@@ -718,7 +720,7 @@ TEST_F(EndSceneTest, AReplayGoneByThenIsToldOnceInThePlaceOfTheNotes) {
     MarkerScreens screens;
     RunResult r = lost_run(40);
     r.replay_file = "gone.replay.json";
-    EndScene scene(r);
+    EndScene scene(Screens::current(), r);
     scene.load();
     const std::size_t before = scene.texts.size();
     ASSERT_EQ(scene.buttons.buttons[3].label.getString(), "Watch replay");
@@ -784,7 +786,7 @@ TEST_F(EndSceneTest, TheDecisionLineCountsTheTablesEachRoleCleared) {
     r.decision = {{Role::Host, 0.f}, {Role::Waiter, 0.45f}};
     r.reset_drops = {{Role::Host, 3}, {Role::Runner, 11}};
     r.thinking_total = 12.4f;
-    EndScene scene(r);
+    EndScene scene(Screens::current(), r);
     scene.load();
     std::string all;
     for (const auto& t : scene.texts) all += t.getString().toAnsiString() + " ";

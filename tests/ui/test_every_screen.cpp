@@ -15,6 +15,8 @@
 #include "game/play/replay_scene.h"
 #include "game/play/run_result.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_restaurant.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/rules/conditions.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
@@ -29,8 +31,6 @@
 #include "game/ui/options_scene.h"
 #include "game/ui/restaurant_scene.h"
 #include "game/ui/rule_editor_scene.h"
-#include "game/replay/replay_restaurant.h"
-#include "game/restaurants/restaurant_catalogue.h"
 #include "tests/support/key_events.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST_F(EveryScreen, TheResultsAfterAWinALossAndALeftService) {
     for (const Case& c : cases) {
         // Played to the target it was played at, as from the menu: a win offers the next one.
         PlaySettings::current().use_target(win_targets::index_of_score(c.result.win_score));
-        EndScene end(c.result);
+        EndScene end(screens, c.result);
         end.load();
         frame(end);
         expect_readable(c.name, end);
@@ -416,7 +416,7 @@ TEST_F(EveryScreen, WatchingARecording) {
     const fs::path file =
         fs::path(__FILE__).parent_path().parent_path() / "replays" / "won_good.replay.json";
     std::string problem;
-    auto scene = make_replay_scene(file, problem);
+    auto scene = make_replay_scene(screens, file, problem);
     ASSERT_TRUE(scene) << problem;
     scene->load();
     for (int i = 0; i < 200; ++i) frame(*scene);

@@ -152,7 +152,8 @@ TEST_F(MenuTest, AWonTargetIsMarked) {
     lost.score = 100;
     lost.target = win_targets::at(1).score;
     SaveSystem::record_high_score(lost, nullptr);
-    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(TargetChoice::won_targets(PlaySettings::current()),
+              (std::array<bool, 3>{true, false, false}));
     MenuScene menu(screens);
     menu.load();
     EXPECT_NE(

@@ -136,11 +136,13 @@ TEST_F(PlayRestaurant, AFirstVisitStartsFromTheRulesOfTheRestaurantLeft) {
     // The editor says so once, and saves there as the restaurant's own.
     RuleEditorPanel editor;
     editor.load(font, RuleEditorPanel::BeforeService, PlaySettings::current());
+    editor.tell_rules_copied(PlaySettings::current());
     EXPECT_EQ(editor.message,
               "First visit to Little Cafe: these rules are a copy of your Tavolune rules. "
               "Changes here stay with Little Cafe.");
     RuleEditorPanel again;
     again.load(font, RuleEditorPanel::BeforeService, PlaySettings::current());
+    again.tell_rules_copied(PlaySettings::current());
     EXPECT_EQ(again.message, "");
     // Its notes name the restaurant and its own target.
     std::string notes;

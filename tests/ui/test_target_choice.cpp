@@ -96,7 +96,7 @@ TEST_F(TargetChoiceTest, KeysAndClicksOnAFrameMoveTheChoice) {
         SCOPED_TRACE(c.what);
         SetUp();
         TargetChoice row;
-        row.setup(font, kCentre, kTop, {});
+        row.setup(font, kCentre, kTop, {}, PlaySettings::current());
         ASSERT_EQ(row.chosen, 1);
         EXPECT_EQ(row.update(c.frame), c.changed);
         EXPECT_EQ(row.chosen, c.chosen);
@@ -108,14 +108,14 @@ TEST_F(TargetChoiceTest, KeysAndClicksOnAFrameMoveTheChoice) {
 // Pressed at the end of the row, the key changes nothing; with --win-score nothing moves it.
 TEST_F(TargetChoiceTest, TheEndsHoldAndAFixedScoreTakesNoChoice) {
     TargetChoice row;
-    row.setup(font, kCentre, kTop, {});
+    row.setup(font, kCentre, kTop, {}, PlaySettings::current());
     ASSERT_TRUE(row.update(keys(true, false)));
     ASSERT_EQ(row.chosen, 0);
     EXPECT_FALSE(row.update(keys(true, false)));
     EXPECT_EQ(row.chosen, 0);
     PlaySettings::current().win_score_fixed = true;
     TargetChoice fixed;
-    fixed.setup(font, kCentre, kTop, {});
+    fixed.setup(font, kCentre, kTop, {}, PlaySettings::current());
     const int before = fixed.chosen;
     EXPECT_FALSE(fixed.update(keys(false, true)));
     EXPECT_FALSE(fixed.update(click(over(2))));
@@ -139,14 +139,17 @@ TEST_F(TargetChoiceTest, TheRowIsTheRestaurantInForcesOwn) {
     house.won = true;
     house.target = 2600;
     SaveSystem::record_high_score(house, nullptr);
-    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(TargetChoice::won_targets(PlaySettings::current()),
+              (std::array<bool, 3>{false, false, false}));
     SaveSystem::HighScore here = house;
     here.restaurant = "cafe";
     SaveSystem::record_high_score(here, nullptr);
-    EXPECT_EQ(TargetChoice::won_targets(), (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(TargetChoice::won_targets(PlaySettings::current()),
+              (std::array<bool, 3>{false, true, false}));
 
     TargetChoice row;
-    row.setup(font, kCentre, kTop, TargetChoice::won_targets());
+    row.setup(font, kCentre, kTop, TargetChoice::won_targets(PlaySettings::current()),
+              PlaySettings::current());
     EXPECT_EQ(row.chosen, 1);
     EXPECT_EQ(row.texts[3].getString().toAnsiString(), "2,600 . won");
     EXPECT_EQ(row.texts[5].getString().toAnsiString(), "4,100");
