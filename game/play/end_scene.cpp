@@ -11,6 +11,7 @@
 #include "game/display/palette.h"
 #include "game/display/screen_text.h"
 #include "game/floor/cmp_staff.h"
+#include "game/play/campaign_opening.h"
 #include "game/play/replay_scene.h"
 #include "game/play/service_scene.h"
 #include "game/replay/replay_recorder.h"
@@ -19,6 +20,7 @@
 #include "game/screens_common/high_score_line.h"
 #include "game/screens_common/screens.h"
 #include "game/service/sounds.h"
+#include "game/ui/campaign_order.h"
 #include "game/ui/screen_font.h"
 
 #include <algorithm>
@@ -131,8 +133,12 @@ EndScene::Recorded EndScene::record_once() {
     r.lost_before = SaveSystem::has_lost_before();
     // A recording watched again was counted when it was played.
     if (!result.watched) {
+        // Read before the high score is saved: the progress also counts the high scores' wins.
+        const std::vector<CampaignEntry> order = campaign_order();
+        const Progress before = Progress::read(order);
         r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
         Progress::record_run(result.restaurant, result.win_score, result.points.score, result.won);
+        r.opened = newly_opened(order, before, Progress::read(order));
     }
     recorded = r;
     return r;
@@ -220,8 +226,12 @@ float EndScene::add_heading_lines() {
 }
 
 // Over the title: where the run was played, as the campaign's runs may be anywhere.
+// The restaurant played and, after the win that opened the next, where the campaign goes on.
 void EndScene::add_restaurant_line() {
-    add_text(result.restaurant.name, kRestaurantSize, dim_col, kLeft, kRestaurantY, true);
+    std::string line = result.restaurant.name;
+    const std::string opened = opened_text(record_once().opened);
+    if (!opened.empty()) line += "  .  " + opened;
+    add_text(line, kRestaurantSize, dim_col, kLeft, kRestaurantY, true);
 }
 
 float EndScene::add_paragraph(const std::string& text, sf::Color colour, float y) {

@@ -149,6 +149,8 @@ private:
         bool lost_before = false;
         int position = -1;
         int best_before = -1;
+        // Restaurants this run opened, by name.
+        std::vector<std::string> opened;
     };
     std::optional<Recorded> recorded;
     Recorded record_once();

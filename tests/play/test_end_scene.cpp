@@ -2,11 +2,13 @@
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "game/common/win_targets.h"
+#include "game/play/campaign_opening.h"
 #include "game/play/end_scene.h"
 #include "game/save/options.h"
 #include "game/save/progress.h"
 #include "game/save/save_system.h"
 #include "game/screens_common/play_settings.h"
+#include "game/ui/campaign_order.h"
 #include "game/ui/high_scores_scene.h"
 #include "tests/support/key_events.h"
 #include "tests/support/marker_screens.h"
@@ -311,6 +313,29 @@ TEST_F(EndSceneTest, ARunElsewhereIsJudgedAndRecordedForItsOwnRestaurant) {
     EXPECT_EQ(progress.of("harbour").stars, (std::array<bool, 3>{true, true, false}));
     EXPECT_EQ(progress.of("harbour").best, 1200);
     EXPECT_TRUE(std::filesystem::exists(SaveSystem::progress_path()));
+}
+
+// A first win at the campaign's first restaurant's easiest target opens the next, and the
+// results say so once; the same win again opens nothing new.
+TEST_F(EndSceneTest, AWinThatOpensTheNextRestaurantSaysSo) {
+    const std::vector<CampaignEntry> order = campaign_order();
+    ASSERT_GE(order.size(), 2u);
+    RunResult r = lost_run(order[0].targets[0] + 10);
+    r.restaurant = order[0];
+    r.won = true;
+    r.win_score = order[0].targets[0];
+    r.reason = "Reached the target";
+    const std::string opened = order[0].name + "  .  " + order[1].name + " is now open.";
+    {
+        EndScene first(Screens::current(), r);
+        first.load();
+        EXPECT_NE(find(first, opened), nullptr);
+    }
+    EndScene again(Screens::current(), r);
+    again.load();
+    EXPECT_EQ(find(again, opened), nullptr);
+    EXPECT_NE(find(again, order[0].name), nullptr);
+    EXPECT_EQ(opened_text({"A", "B", "C"}), "A, B and C are now open.");
 }
 
 // The run a Runner without a Reset table rule plays: walkouts at the door, one of which
