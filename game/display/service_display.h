@@ -53,6 +53,8 @@ public:
     // The floor's labels ask here while the entities draw; queue() places them.
     LabelSlots& labels() { return labels_; }
     const LabelSlots& labels() const { return labels_; }
+    // The bar's count of drink orders, as last queued (for tests).
+    const sf::Text& drink_orders_text() const { return drink_orders_text_; }
 
     const std::vector<Flash>& flashes() const { return flashes_; }
     const sf::Text& rush_text() const { return rush_text_; }

@@ -51,11 +51,14 @@ void ServiceDisplay::queue_pass_and_bar() {
         cooking_text_.setPosition(plates_at + kCookingInset);
         cooking_text_.setString(hud::cooking_text(cooking));
         Renderer::queue(&cooking_text_);
+        // The floor's labels make way for the counters' own words.
+        labels_.block(cooking_text_.getGlobalBounds());
     }
     if (drink_orders > 0) {
         drink_orders_text_.setPosition(drinks_at + kDrinkOrdersInset);
         drink_orders_text_.setString(hud::drink_orders_text(drink_orders));
         Renderer::queue(&drink_orders_text_);
+        labels_.block(drink_orders_text_.getGlobalBounds());
     }
     drink_markers_.resize(static_cast<std::size_t>(drinks_ready));
     for (std::size_t n = 0; n < drink_markers_.size(); ++n) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,8 @@
 #include "game/display/service_display.h"
 #include "game/floor/cmp_guest.h"
 #include "game/play/service_scene.h"
+#include "game/replay/replay_restaurant.h"
+#include "game/restaurants/restaurant_catalogue.h"
 #include "game/rules/rule_book.h"
 #include "game/rules/test_rule_sets.h"
 #include "game/screen_table.h"
@@ -436,6 +440,35 @@ TEST_F(FloorLabelsTest, LabelsOfABusyMomentCoverNeitherEachOtherNorAGuest) {
         EXPECT_LE(box.left + box.width, 1920.f);
         EXPECT_LE(box.top + box.height, 1020.f);
     }
+}
+
+// At the Critics' Table the Bartender works beside the bar's count of drink orders: its label
+// wants the place the count stands in, and takes the next free one.
+TEST_F(FloorLabelsTest, TheBarsOwnWordsAreLeftClearByTheStaffsLabels) {
+    const std::shared_ptr<const RestaurantDef> critics = installed_restaurants().find("critics");
+    if (!critics) GTEST_SKIP() << "the Critics' Table is not installed";
+    scene->unload();
+    PlaySettings::current().restaurant = critics;
+    PlaySettings::current().seed_offset = 3;
+    PlaySettings::current().c_seed = 3;
+    for (std::size_t i = 0; i < staff_roles.size(); ++i)
+        test_rule_set("good", staff_roles[i], RuleBook::current()[i]);
+    scene = std::make_shared<ServiceScene>(game_screens(PlaySettings::current()));
+    scene->load();
+    constexpr float kStep = 1.f / 60.f;
+    for (int frame = 0; frame < 150 * 60; ++frame) scene->service().advance(kStep, ManagerInput{});
+    scene->update_hud();
+    scene->render();
+    Renderer::render();
+    const sf::FloatRect count = scene->display()->drink_orders_text().getGlobalBounds();
+    ASSERT_EQ(scene->display()->drink_orders_text().getString(), "1 drink order");
+    const LabelSlots& slots = scene->display()->labels();
+    const auto covering = [&count](const std::vector<sf::FloatRect>& boxes) {
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&count](const sf::FloatRect& b) { return overlap(b, count); });
+    };
+    EXPECT_GT(covering(slots.wanted()), 0) << "the Bartender's label wants the count's place";
+    EXPECT_EQ(covering(slots.placed()), 0);
 }
 
 }  // namespace
