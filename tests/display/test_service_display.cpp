@@ -394,6 +394,8 @@ protected:
         for (std::size_t i = 0; i < staff_roles.size(); ++i)
             test_rule_set("bad", staff_roles[i], RuleBook::current()[i]);
         window = std::make_unique<sf::RenderWindow>(sf::VideoMode(1920, 1080), "labels");
+        // Drawables an earlier test of this process queued without a window are long gone.
+        Renderer::shutdown();
         Renderer::initialise(*window);
         scene = std::make_shared<ServiceScene>(game_screens(PlaySettings::current()));
         scene->load();
