@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kLongestId = 32;
-
 void digest_plan(const RestaurantPlan& plan, StateDigest& d) {
     for (const sf::Vector2<int>& place : {plan.door, plan.podium, plan.bar_work, plan.bar_pickup,
                                           plan.pass_pickup, plan.reset_drop, plan.manager_start})
@@ -37,16 +35,6 @@ void digest_arrivals(const ArrivalProfile& a, StateDigest& d) {
 }
 
 }  // namespace
-
-bool is_restaurant_id(const std::string& id) {
-    if (id.empty() || id.size() > kLongestId) return false;
-    if (id[0] < 'a' || id[0] > 'z') return false;
-    for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 std::string RestaurantDef::level_path() const { return folder + "/level.txt"; }
 

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "engine/level_system.h"
+#include "game/common/restaurant_id.h"
 #include "game/restaurants/arrival_profile.h"
 #include "game/restaurants/restaurant_plan.h"
 
-// The restaurant every command plays when none is named.
-constexpr const char* kHomeRestaurantId = "tavolune";
 // Where the shipped restaurants and the campaign's order live, under the resources folder.
 constexpr const char* kShippedRestaurantsRoot = "res/restaurants";
 
@@ -44,9 +43,6 @@ struct RestaurantLoad {
 
     explicit operator bool() const { return def != nullptr; }
 };
-
-// Whether `id` may name a restaurant: 1 to 32 of a-z, 0-9 and '-', starting with a letter.
-bool is_restaurant_id(const std::string& id);
 
 // Reads and checks folder/restaurant.json and folder/level.txt. Touches no engine state.
 RestaurantLoad load_restaurant(const std::string& folder, const std::string& id, bool players_own);

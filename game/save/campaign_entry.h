@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/restaurant_id.h"
 #include "game/common/win_targets.h"
 
 #include <array>
@@ -20,13 +21,7 @@ namespace restaurant_ids {
 
 // The restaurant of every save made before there were others: its rules are "rules.json" and
 // its high-score entries name no restaurant.
-constexpr const char* kHome = "tavolune";
-constexpr std::size_t kMaxLength = 32;
-
-// 1 to 32 characters of a-z, 0-9 and '-', starting with a letter. Ids become parts of file
-// names ("rules-" + id + ".json"), so nothing that could climb out of the save folder, hide a
-// file or clash in a case-blind file system passes.
-bool is_valid(const std::string& id);
+constexpr const char* kHome = kHomeRestaurantId;
 
 // The home restaurant with its targets of today.
 CampaignEntry home();

@@ -69,7 +69,7 @@ std::string read_entry(const Json& e, HighScore& out) {
                std::to_string(win_targets::kMaxWinScore);
     if (const Json* v = e.member(kRestaurantKey); v != nullptr) {
         // An id no restaurant could have would open a table nobody can play to.
-        if (!v->is(Json::String) || !restaurant_ids::is_valid(v->text))
+        if (!v->is(Json::String) || !is_restaurant_id(v->text))
             return "skipped an entry whose restaurant is not a restaurant id";
         out.restaurant = v->text;
     }

@@ -57,7 +57,7 @@ void read_stars(const Json& e, const std::string& id, RestaurantProgress& p, Loa
 
 void read_entry(const Json& e, ProgressMap& out, LoadReport& report) {
     const Json* id = e.member("id");
-    if (id == nullptr || !id->is(Json::String) || !restaurant_ids::is_valid(id->text)) {
+    if (id == nullptr || !id->is(Json::String) || !is_restaurant_id(id->text)) {
         report.warn("skipped an entry without a restaurant id");
         return;
     }
@@ -148,7 +148,7 @@ const RestaurantProgress& Progress::of(const std::string& id) const {
 std::array<bool, win_targets::kCount> Progress::record_result(const std::string& id, int win_score,
                                                               int score, bool won) {
     std::array<bool, win_targets::kCount> fresh{};
-    if (!restaurant_ids::is_valid(id)) {
+    if (!is_restaurant_id(id)) {
         Log::warn(kPrefix + std::string("a run of '") + id + "' is not kept: no restaurant id");
         return fresh;
     }

@@ -25,7 +25,7 @@ bool has_own_file(const std::filesystem::path& file) {
 }  // namespace
 
 std::filesystem::path path(const std::string& restaurant) {
-    if (!restaurant_ids::is_valid(restaurant)) return {};
+    if (!is_restaurant_id(restaurant)) return {};
     if (restaurant == restaurant_ids::kHome) return SaveSystem::rules_path();
     return SaveSystem::dir() / (kFilePrefix + restaurant + kFileSuffix);
 }
