@@ -1,26 +1,15 @@
 #include "game/ui/layout_check.h"
 
+#include "game/ui/ink_boxes.h"
+
 #include <cstddef>
 
 namespace {
 
-// Ink that merely touches, or anti-aliasing a fraction of a pixel over an edge, is no collision.
-constexpr float kSlack = 0.5f;
-
-bool inside(const sf::FloatRect& inner, const sf::FloatRect& outer) {
-    return inner.left >= outer.left - kSlack && inner.top >= outer.top - kSlack &&
-           inner.left + inner.width <= outer.left + outer.width + kSlack &&
-           inner.top + inner.height <= outer.top + outer.height + kSlack;
-}
-
-bool overlap(const sf::FloatRect& a, const sf::FloatRect& b) {
-    return a.left + kSlack < b.left + b.width && b.left + kSlack < a.left + a.width &&
-           a.top + kSlack < b.top + b.height && b.top + kSlack < a.top + a.height;
-}
-
-bool contains_point(const sf::FloatRect& r, float x, float y) {
-    return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
-}
+using ink_boxes::holds_point;
+using ink_boxes::inside;
+using ink_boxes::kSlack;
+using ink_boxes::overlap;
 
 std::string name_of(const sf::Text& t) { return "'" + t.getString().toAnsiString() + "'"; }
 
@@ -31,7 +20,7 @@ const sf::RectangleShape* home_of(const sf::FloatRect& ink, const ScreenParts& p
     for (const sf::RectangleShape& r : parts.rects) {
         const sf::FloatRect box = r.getGlobalBounds();
         const float area = box.width * box.height;
-        if (!contains_point(box, ink.left + kSlack, ink.top + kSlack)) continue;
+        if (!holds_point(box, ink.left + kSlack, ink.top + kSlack)) continue;
         if (!home || area < home_area) {
             home = &r;
             home_area = area;

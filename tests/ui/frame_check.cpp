@@ -1,28 +1,17 @@
 #include "tests/ui/frame_check.h"
 
+#include "game/ui/ink_boxes.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <utility>
 
 namespace {
 
-// Ink that merely touches, or anti-aliasing a fraction of a pixel over an edge, is no collision.
-constexpr float kSlack = 0.5f;
-
-bool inside(const sf::FloatRect& inner, const sf::FloatRect& outer) {
-    return inner.left >= outer.left - kSlack && inner.top >= outer.top - kSlack &&
-           inner.left + inner.width <= outer.left + outer.width + kSlack &&
-           inner.top + inner.height <= outer.top + outer.height + kSlack;
-}
-
-bool overlap(const sf::FloatRect& a, const sf::FloatRect& b) {
-    return a.left + kSlack < b.left + b.width && b.left + kSlack < a.left + a.width &&
-           a.top + kSlack < b.top + b.height && b.top + kSlack < a.top + a.height;
-}
-
-bool holds_point(const sf::FloatRect& r, float x, float y) {
-    return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
-}
+using ink_boxes::holds_point;
+using ink_boxes::inside;
+using ink_boxes::kSlack;
+using ink_boxes::overlap;
 
 // Whether an opaque box drawn after `from` and before `until` covers all of `area`: a panel
 // opened over the floor hides the floor's labels, which then collide with nothing.
