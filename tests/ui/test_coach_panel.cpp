@@ -1,4 +1,5 @@
 #include "tests/support/child_processes.h"
+#include "tests/support/scored_rules_evaluator.h"
 #include "tests/ui/test_rule_editor_fixture.h"
 
 #include "game/coach/coach_evaluator.h"
@@ -33,35 +34,8 @@ CoachSettings quick_settings() {
     return s;
 }
 
-// Plays no service: any rules but the house rules score higher, so the search always has a
-// proposal to offer, in a fraction of the time the workers take. It counts its services like the
-// workers do, so what the panel says about them can still be checked.
-class OtherRulesWin : public CoachEvaluator {
-public:
-    explicit OtherRulesWin(std::string house) : house_(std::move(house)) {}
-
-    std::string play(const std::vector<CoachTrial>& trials, int win_score,
-                     std::vector<std::vector<ServiceOutcome>>& out) override {
-        constexpr int kHouseScore = 1000, kOtherScore = 1600, kSpread = 300;
-        out.assign(trials.size(), {});
-        for (std::size_t i = 0; i < trials.size(); ++i) {
-            const bool house = rule_sets_key(trials[i].rules) == house_;
-            for (int k = 0; k < trials[i].services; ++k) {
-                if (should_stop && should_stop()) return "cancelled";
-                ServiceOutcome o;
-                o.seed = trials[i].first_seed + static_cast<std::uint32_t>(k);
-                o.score = (house ? kHouseScore : kOtherScore) + static_cast<int>(o.seed % kSpread);
-                o.won = o.score >= win_score;
-                out[i].push_back(o);
-                if (on_service) on_service();
-            }
-        }
-        return "";
-    }
-
-private:
-    std::string house_;
-};
+// Any rules but the house rules score higher, so the search always has a proposal to offer.
+constexpr int kHouseScore = 1000, kOtherScore = 1600;
 
 class CoachPanelTest : public RuleEditorTest {
 protected:
@@ -112,7 +86,9 @@ TEST_F(CoachPanelTest, CancellingEndsEveryWorkerAndKeepsTheRules) {
 // Pressed from the footer, the coach shows what it found and changes nothing until Apply; Undo
 // gives the rules back, and the same rules show the same proposals again without a new search.
 TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
-    panel.coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
+    panel.coach.evaluator = [house = before] {
+        return std::make_unique<ScoredRulesEvaluator>(house, kHouseScore, kOtherScore);
+    };
     panel.row = panel.rule_count();
     panel.lab_focus = rule_editor::kCoachButton;
     press(K::Enter);
@@ -157,7 +133,9 @@ TEST_F(CoachPanelTest, OnlyApplyChangesTheRulesAndUndoGivesThemBack) {
 // The proposals screen is built from measured parts: none of its labels run into another or out
 // of its card or button, and nothing leaves the view.
 TEST_F(CoachPanelTest, TheProposalsFitTheScreenWithNothingOverlapping) {
-    panel.coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
+    panel.coach.evaluator = [house = before] {
+        return std::make_unique<ScoredRulesEvaluator>(house, kHouseScore, kOtherScore);
+    };
     press(K::K);
     frames_until([&] { return panel.coach.state() != State::Running; });
     ASSERT_EQ(panel.coach.state(), State::Showing) << panel.message;
@@ -199,7 +177,9 @@ bool point_over(const CoachPanel& coach, CoachPanel::Button wanted, sf::Vector2f
 // coach owns every one of those frames.
 TEST_F(CoachPanelTest, FramesChooseApplyUndoAndClose) {
     CoachPanel& coach = panel.coach;
-    coach.evaluator = [house = before] { return std::make_unique<OtherRulesWin>(house); };
+    coach.evaluator = [house = before] {
+        return std::make_unique<ScoredRulesEvaluator>(house, kHouseScore, kOtherScore);
+    };
     RuleSets rules = RuleBook::current();
     CoachPanel::Note note;
     EXPECT_TRUE(coach.update(coach_frame(&CoachFrame::coach), rules, note));

@@ -3,6 +3,7 @@
 // small to read. A problem on the known list (known_layout_problems.cpp) is tolerated and
 // counted; anything else fails, one line per problem.
 
+#include "tests/support/scored_rules_evaluator.h"
 #include "tests/ui/screen_walk.h"
 
 #include "engine/input.h"
@@ -66,41 +67,6 @@ RunResult played_run(const std::string& rules, std::uint32_t seed, int win_score
     service.play_to_end(stop_at);
     return run_result_of(service);
 }
-
-// Plays no service. While held it waits (the search stays running); the house rules score
-// `house`, any other rules `others`, so the search offers a proposal or finds nothing.
-class ScriptedScores : public CoachEvaluator {
-public:
-    ScriptedScores(std::string house, int house_score, int others, std::atomic<bool>& hold)
-        : house_(std::move(house)), house_score_(house_score), others_(others), hold_(hold) {}
-
-    std::string play(const std::vector<CoachTrial>& trials, int win_score,
-                     std::vector<std::vector<ServiceOutcome>>& out) override {
-        constexpr int kSpread = 300;
-        while (hold_) {
-            if (should_stop && should_stop()) return "cancelled";
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        out.assign(trials.size(), {});
-        for (std::size_t i = 0; i < trials.size(); ++i) {
-            const bool house = rule_sets_key(trials[i].rules) == house_;
-            for (int k = 0; k < trials[i].services; ++k) {
-                ServiceOutcome o;
-                o.seed = trials[i].first_seed + static_cast<std::uint32_t>(k);
-                o.score = (house ? house_score_ : others_) + static_cast<int>(o.seed % kSpread);
-                o.won = o.score >= win_score;
-                out[i].push_back(o);
-                if (on_service) on_service();
-            }
-        }
-        return "";
-    }
-
-private:
-    std::string house_;
-    int house_score_, others_;
-    std::atomic<bool>& hold_;
-};
 
 // Tests run from the build folder, next to the game's executable, which the lab's workers run.
 fs::path game_exe() { return fs::absolute("tavolune"); }
@@ -399,7 +365,7 @@ TEST_F(EveryScreen, TheLabAndTheCoachInTheEditor) {
         if (search.others == 1000) panel.toggle_rule(0);
         panel.coach.evaluator = [&, house = rule_sets_key(RuleBook::current()),
                                  others = search.others] {
-            return std::make_unique<ScriptedScores>(house, 1000, others, hold);
+            return std::make_unique<ScoredRulesEvaluator>(house, 1000, others, &hold);
         };
         CoachPanel::Note coach_note;
         panel.coach.press(CoachPanel::Button::Coach, 0, RuleBook::current(), coach_note);
