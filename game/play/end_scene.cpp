@@ -133,12 +133,20 @@ EndScene::Recorded EndScene::record_once() {
     r.lost_before = SaveSystem::has_lost_before();
     // A recording watched again was counted when it was played.
     if (!result.watched) {
-        // Read before the high score is saved: the progress also counts the high scores' wins.
-        const std::vector<CampaignEntry> order = campaign_order();
-        const Progress before = Progress::read(order);
+        // Read once, before the high score is saved, since the progress also counts the high
+        // scores' wins: what stood open before this run is then the file's.
+        std::vector<CampaignEntry> order = campaign_order();
+        const bool listed = std::any_of(order.begin(), order.end(), [this](const CampaignEntry& e) {
+            return e.id == result.restaurant.id;
+        });
+        if (!listed) order.push_back(result.restaurant);
+        Progress progress = Progress::read(order);
+        const Progress before = progress;
         r.position = SaveSystem::record_high_score(entry_of(result), &r.best_before);
-        Progress::record_run(result.restaurant, result.win_score, result.points.score, result.won);
-        r.opened = newly_opened(order, before, Progress::read(order));
+        progress.record_result(result.restaurant.id, result.win_score, result.points.score,
+                               result.won);
+        progress.save();
+        r.opened = newly_opened(order, before, progress);
     }
     recorded = r;
     return r;

@@ -165,14 +165,6 @@ std::array<bool, win_targets::kCount> Progress::record_result(const std::string&
     return fresh;
 }
 
-std::array<bool, win_targets::kCount> Progress::record_run(const CampaignEntry& where,
-                                                           int win_score, int score, bool won) {
-    Progress progress = read({where});
-    const auto fresh = progress.record_result(where.id, win_score, score, won);
-    progress.save();
-    return fresh;
-}
-
 // The campaign's restaurants in their order, then any the campaign no longer lists (a player's
 // restaurant moved away, a shipped one renamed), so putting one back brings its stars back too.
 std::string Progress::text() const {

@@ -45,11 +45,6 @@ public:
                                                         int score, bool won);
     // Writes the file safely; false (logged) when it could not be written.
     bool save() const;
-    // Reads, records one run of `where` and saves: what the end of a service does. The other
-    // restaurants' progress is written back as the file held it.
-    static std::array<bool, win_targets::kCount> record_run(const CampaignEntry& where,
-                                                            int win_score, int score, bool won);
-
     // The file's text, for the tests and the writer alike.
     std::string text() const;
 
